@@ -1,0 +1,14 @@
+#include "tests/support/isolated_environment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+    quarn::test::isolateProcess();
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // numbers in files never follow the user's locale
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
