@@ -1,0 +1,159 @@
+#pragma once
+// The abstract token reader that records read themselves from.
+//
+// Each next_token gives a kind, a name and a value, and keeps the stack of open
+// elements, so a record can tell its own end from the end of a nested element.
+// Malformed input never stops a reader: problems go into its error log (code, line,
+// column, text) and reading goes on.
+
+#include "foundation/status.h"
+#include "foundation/string8.h"
+#include "foundation/string_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+namespace KZ {
+
+class serializable_base;
+
+// Token kinds returned by next_token.
+enum token_kind : int {
+    token_error = 0,
+    token_end = 1,           // end of input; name and value empty
+    token_value = 2,         // a name and its value
+    token_begin_object = 3,  // the level is already pushed
+    token_end_object = 4,    // the level is already popped
+    token_begin_list = 5,
+    token_end_list = 6,
+    token_quoted_name = 7,
+    token_comment = 8,
+};
+
+// Error codes; error_name gives their names ("Error_None" ... "Error_BadSyntax").
+enum deserializer_error : int {
+    Error_None = 0,
+    Warning_EmptyFile = 1,
+    Error_Internal = 2,
+    Error_FileReadError = 3,
+    Error_UnexpectedCharacter = 4,
+    Error_UnexpectedEOF = 5,
+    Error_NestMismatch = 6,
+    Error_UnknownTag = 7,
+    Error_BadName = 8,
+    Error_BadValue = 9,
+    Error_BadSyntax = 10,
+};
+
+class deserializer {
+public:
+    struct level {
+        int depth = 0;  // levels below it; equals its index in the stack
+        string8 name;
+        int item_count = 0;  // child elements begun inside it
+        int kind = token_begin_object;  // 3 object, 5 list
+        void* owner = nullptr;
+    };
+
+    struct error_record {
+        int code = 0;
+        int line = 0;    // 1-based number of the line being read
+        int column = 0;  // 0-based byte offset in that line
+        string8 text;
+    };
+
+    explicit deserializer(std::istream* input);
+    virtual ~deserializer();
+    deserializer(const deserializer&) = delete;
+    deserializer& operator=(const deserializer&) = delete;
+
+    // Clears name and value and returns the next token's kind.
+    virtual int next_token(string8& name, string8& value) = 0;
+
+    // May be set after construction, before the first token.
+    void set_input(std::istream* input) { input_ = input; }
+
+    // Levels: a negative index counts from the innermost (-1) outwards.
+    // depth: a negative index beyond the bottom gives the innermost depth; a
+    // non-negative index is returned as it is.
+    int depth(int index = -1) const;
+    // Empty / false / 0 / null when the index is out of range.
+    string8 level_name(int index = -1) const;
+    bool is_list(int index = -1) const;
+    int item_count(int index = -1) const;
+    void* owner(int index = -1) const;
+    // The n innermost level names, outermost first, equal names[0..n-1]; n <= 0 takes
+    // the length of the null-terminated array.
+    bool in_context(const char* const* names, int n = 0) const;
+
+    // The error log.
+    int error_count() const { return static_cast<int>(errors_.size()); }
+    int error_code(int n) const;  // Error_Internal when there is no record n
+    int error_line(int n) const;
+    int error_column(int n) const;
+    string8 error_text(int n) const;
+    // Empty outside 0 to 10.
+    static string8 error_name(int code);
+    // Appends a record at the current line and column; returns the new count.
+    int log_error(int code, const string8& text);
+    void clear_errors() { errors_.clear(); }
+
+    // Reads tokens until one is named `name` (true) or the input ends (false).
+    bool skip_to_name(const string8& name);
+    // Reads tokens until the innermost depth is below `d` (true) or the input ends.
+    bool skip_to_depth(int d);
+    // Lets `record` read itself: token_end_object on success, else logs
+    // Error_BadSyntax and gives token_error.
+    int read_object(serializable_base& record);
+    // Takes the values of the current element whose names are entries of `list`,
+    // replacing those entries. Returns the count taken, or minus the count of
+    // values that matched no entry.
+    int read_named_values(string_list& list);
+    // Renames the process-wide error names from the current element.
+    int load_error_names();
+
+    void push_level(const string8& name, void* owner, int kind);
+    // okay, or status_ended (removing nothing) when only the root is left.
+    status pop_level();
+
+    const string8& format() const { return format_; }
+    const string8& syntax() const { return syntax_; }
+    const string8& encoding() const { return encoding_; }
+    int line_count() const { return line_count_; }
+
+protected:
+    // Reads one physical line into line_ (without its line end; CR, LF, CR LF and LF CR
+    // each end one line; a byte-order mark is dropped anywhere; a NUL is logged and
+    // skipped). Sets the position to the line start; returns the bytes read.
+    std::size_t read_line();
+    // Makes sure the position is inside a line with content, reading on as needed;
+    // false at the end of the input.
+    bool next_line();
+    bool at_line_end() const { return position_ >= line_.size(); }
+    const char* here() const { return line_.c_str() + position_; }
+    // Moves past the UTF-8 sequence at the position (never past the line end).
+    void advance();
+
+    level& innermost() { return levels_.back(); }
+    const level& innermost() const { return levels_.back(); }
+    const level* level_at(int index) const;
+
+    std::istream* input_;
+    string8 line_;
+    std::size_t line_start_ = 0;
+    std::size_t position_ = 0;
+    std::vector<level> levels_;
+    string8 format_;
+    string8 syntax_;
+    string8 encoding_;
+    string8 class_name_;
+    string8 version_;
+    string8 date_;
+    int line_count_ = 0;
+    std::vector<error_record> errors_;
+    string_list item_names_;
+};
+
+}  // namespace KZ

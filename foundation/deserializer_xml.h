@@ -1,0 +1,31 @@
+#pragma once
+// The record file reader. Besides what the writer produces it takes prologs,
+// processing instructions, comments, attributes, empty elements, text spread over
+// lines, any line-end convention and a byte-order mark.
+
+#include "foundation/deserializer.h"
+
+namespace KZ {
+
+class deserializer_XML : public deserializer {
+public:
+    explicit deserializer_XML(std::istream* input = nullptr);
+
+    int next_token(string8& name, string8& value) override;
+
+private:
+    void skip_space();
+    bool starts_with(const char* text) const;
+    bool skip_past(const char* text);
+    bool read_name(string8& name);
+    bool text_until(const char* end, string8& value);
+    void decode_entities(string8& value);
+    bool read_quoted(string8& value);
+    bool line_holds_end_of(const string8& name) const;
+    int end_element(string8& name);
+    int start_tag(string8& name, string8& value);
+
+    bool in_content_ = true;
+};
+
+}  // namespace KZ

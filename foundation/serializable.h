@@ -1,0 +1,66 @@
+#pragma once
+// The base of every stored record and its two file operations.
+//
+// Records implement serialize and deserialize only; opening files, checking the root
+// element, writing atomically and reporting to standard output happen here, the same
+// way for every record kind.
+
+#include "foundation/status.h"
+#include "foundation/string8.h"
+
+#include <functional>
+
+namespace KZ {
+
+class serializer;
+class deserializer;
+
+class serializable_base {
+public:
+    explicit serializable_base(const string8& tag);
+    serializable_base(const serializable_base&) = default;
+    serializable_base& operator=(const serializable_base&) = default;
+    virtual ~serializable_base();
+
+    // Writes the record's fields (its root element is written by the caller).
+    virtual status serialize(serializer& out) const = 0;
+    // Reads the record's fields until the end of its own element.
+    virtual status deserialize(deserializer& in) = 0;
+
+    const string8& file_name() const { return file_name_; }
+    void set_file_name(const string8& path) { file_name_ = path; }
+    const string8& tag() const { return tag_; }
+
+    // Loads the record from its file. Exactly status_okay or status_failure.
+    status read_file();
+    // Stores the record into its file: written to a temporary file in the same folder
+    // and renamed over the old one only when everything was written, so a failure
+    // leaves the previous file as it was. Returns serialize's status, or
+    // status_failure when the file could not be written.
+    status write_file() const;
+
+    // Reads one token; when its name is `expected_name` deserializes, else fails.
+    status deserialize_if_named(deserializer& in, const string8& expected_name);
+
+private:
+    string8 file_name_;
+    string8 tag_;
+};
+
+// What read_file hands on when the reader logged errors during a read (also a read
+// that succeeded): the file, the number of errors and the first one.
+struct read_error_report {
+    string8 file_name;
+    int error_count = 0;
+    int first_code = 0;
+    string8 first_name;  // the error name of first_code
+    int first_line = 0;
+    string8 first_text;
+};
+
+// The application installs this once at start-up to send the reports to its log;
+// without a hook they are dropped. An empty function removes the hook.
+using read_error_hook = std::function<void(const read_error_report&)>;
+void set_read_error_hook(read_error_hook hook);
+
+}  // namespace KZ
