@@ -1,0 +1,107 @@
+#pragma once
+// Small pieces every record uses to write and read itself: text conversion, the
+// rule that the first element's status decides a write, the end rules of a
+// record's token loop, and multi-line texts read from "segment" values.
+
+#include "foundation/deserializer.h"
+#include "foundation/serializer.h"
+#include "foundation/status.h"
+#include "foundation/string8.h"
+
+#include <QString>
+
+namespace quarn {
+
+inline KZ::string8 toString8(const QString& text) { return KZ::string8(text.toUtf8().toStdString()); }
+inline QString toQString(const KZ::string8& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// Writes a record's elements in order. The first element written decides the
+// result: when it fails, that status is the result and nothing more is written;
+// later statuses are not looked at.
+class FieldWriter {
+public:
+    explicit FieldWriter(KZ::serializer& out) : out_(out) {}
+
+    void text(const char* name, const QString& value);
+    void bytes(const char* name, const KZ::string8& value);
+    void integer(const char* name, int value);
+    void flag(const char* name, bool value, const char* yes, const char* no);
+    void multiLine(const char* name, const QString& value);
+    void object(const char* name, const KZ::serializable_base& record);
+    void beginObject(const char* name);
+    void endObject();
+    void beginList(const char* name);
+    void endList();
+
+    // Okay, or the failure of the first element.
+    KZ::status status() const { return status_; }
+    bool stopped() const { return started_ && !status_.is_okay(); }
+
+private:
+    void take(KZ::status s);
+
+    KZ::serializer& out_;
+    KZ::status status_ = KZ::status_okay;
+    bool started_ = false;
+};
+
+// The token loop of a record's deserialize. Made right after the caller has read
+// the begin token of the record's element; next() gives every token the record
+// should look at (values, nested begins and nested ends) and answers false once
+// the record is over: its own element closed or the input ended (okay), an end
+// above its element (failure 6) or an error token (failure 7).
+class RecordTokens {
+public:
+    explicit RecordTokens(KZ::deserializer& in) : in_(in), ownDepth_(in.depth(-1)) {}
+
+    bool next();
+
+    int kind() const { return kind_; }
+    bool isValue() const { return kind_ == KZ::token_value; }
+    bool isBegin() const { return kind_ == KZ::token_begin_object || kind_ == KZ::token_begin_list; }
+    bool isEnd() const { return kind_ == KZ::token_end_object || kind_ == KZ::token_end_list; }
+    bool is(const char* name) const { return name_ == name; }
+    const KZ::string8& name() const { return name_; }
+    const KZ::string8& value() const { return value_; }
+    QString text() const { return toQString(value_); }
+
+    // Reads past the rest of an element whose begin token was just given.
+    void skipElement();
+    KZ::deserializer& reader() { return in_; }
+    // The depth of the record's own element.
+    int ownDepth() const { return ownDepth_; }
+
+    KZ::status status() const { return status_; }
+
+private:
+    KZ::deserializer& in_;
+    int ownDepth_;
+    int kind_ = KZ::token_end;
+    KZ::string8 name_;
+    KZ::string8 value_;
+    KZ::status status_ = KZ::status_okay;
+};
+
+// Collects a multi-line text from the "segment" values of its element. Starting
+// a text empties it, so a text read twice is not doubled, and every segment
+// after the first starts a new line, so leading and empty lines survive.
+class MultiLineReader {
+public:
+    void start(QString* target);
+    void stop() { target_ = nullptr; }
+    bool active() const { return target_ != nullptr; }
+    // Appends the segment when a text is being read.
+    void segment(const QString& line);
+
+private:
+    QString* target_ = nullptr;
+    bool first_ = true;
+};
+
+// "<who> Unknown Parameter code: <code>", the answer to a report code a record
+// does not know.
+QString unknownCodeText(const char* who, int code);
+
+}  // namespace quarn
