@@ -1,0 +1,225 @@
+#include "platform/serial_termios.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quarn::platform {
+namespace {
+
+// How long a write may wait for room in the output queue before it gives up.
+constexpr int kWriteTimeoutMs = 1000;
+
+struct RateEntry {
+    int rate;
+    speed_t speed;
+};
+
+// Index = library rate code 0..13.
+constexpr RateEntry kRateCodes[] = {
+    {110, B110},     {150, B150},     {300, B300},     {600, B600},     {1200, B1200},
+    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {14400, B0},   {28800, B0},
+};
+
+// Rates a custom rate may name; others cannot be set through termios speeds.
+constexpr RateEntry kOtherRates[] = {
+    {50, B50},           {75, B75},           {134, B134},         {200, B200},
+    {1800, B1800},       {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000},
+};
+
+constexpr int kCustomRateCode = 14;
+
+// The termios speed of a rate, or B0 when termios has none for it.
+speed_t speedOfRate(int rate) {
+    for (const RateEntry& e : kRateCodes)
+        if (e.rate == rate) return e.speed;
+    for (const RateEntry& e : kOtherRates)
+        if (e.rate == rate) return e.speed;
+    return B0;
+}
+
+int openErrorCode(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return kSerialNoSuchPort;
+    case EACCES:
+    case EPERM:
+        return kSerialAccessDenied;
+    case EBUSY:
+        return kSerialBusy;
+    default:
+        return kSerialFailed;
+    }
+}
+
+// Modem-line calls that the device does not have count as done.
+bool lineCallRefused(int error) { return error == ENOTTY || error == EINVAL; }
+
+}  // namespace
+
+TermiosSerialLibrary::~TermiosSerialLibrary() {
+    for (int slot = 0; slot < kSerialSlotCount; ++slot) close(slot);
+}
+
+int TermiosSerialLibrary::fdOf(int slot) const {
+    if (slot < 0 || slot >= kSerialSlotCount) return -1;
+    return slots_[slot].fd;
+}
+
+bool TermiosSerialLibrary::slotAvailable(int slot) {
+    return slot >= 0 && slot < kSerialSlotCount && slots_[slot].fd < 0;
+}
+
+int TermiosSerialLibrary::open(int slot, int portIndex, int /*rxBufferSize*/, int /*txBufferSize*/) {
+    // The kernel sizes its own queues; the buffer sizes need no action here.
+    if (!slotAvailable(slot)) return kSerialFailed;
+    const std::vector<std::string> paths = serialDevicePaths();
+    if (portIndex < 0 || portIndex >= static_cast<int>(paths.size())) return kSerialNoSuchPort;
+
+    const int fd = ::open(paths[portIndex].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return openErrorCode(errno);
+    if (!isatty(fd)) {
+        ::close(fd);
+        return kSerialNoSuchPort;
+    }
+    // A second program (or a second driver) must not talk to the same device.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno == EWOULDBLOCK ? kSerialBusy : kSerialFailed;
+        ::close(fd);
+        return code;
+    }
+    slots_[slot] = Slot{fd, 0};
+    return kSerialOk;
+}
+
+int TermiosSerialLibrary::close(int slot) {
+    const int fd = fdOf(slot);
+    if (fd < 0) return kSerialBusy;
+    // The slot is free whatever close reports: the descriptor is gone either way.
+    slots_[slot] = Slot{};
+    return ::close(fd) == 0 ? kSerialOk : kSerialFailed;
+}
+
+int TermiosSerialLibrary::setLine(int slot, int rateCode, int parity, int dataBitsCode,
+                                  int stopBitsCode, int handshake) {
+    const int fd = fdOf(slot);
+    if (fd < 0) return kSerialBusy;
+
+    const int rate = rateCode == kCustomRateCode ? customRate_
+                     : (rateCode >= 0 && rateCode < kCustomRateCode) ? kRateCodes[rateCode].rate
+                                                                      : 0;
+    const speed_t speed = speedOfRate(rate);
+    if (speed == B0) return kSerialBadRate;
+
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    if (dataBitsCode < 0 || dataBitsCode > 3 || stopBitsCode < 0 || stopBitsCode > 1 || parity < 0 ||
+        parity > 2)
+        return kSerialFailed;
+
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return kSerialFailed;
+    cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= kSizes[dataBitsCode];
+    if (parity != 0) tio.c_cflag |= PARENB | (parity == 1 ? PARODD : 0);
+    if (stopBitsCode == 1) tio.c_cflag |= CSTOPB;
+    if (handshake != 0) tio.c_cflag |= CRTSCTS;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return kSerialBadRate;
+    return tcsetattr(fd, TCSANOW, &tio) == 0 ? kSerialOk : kSerialFailed;
+}
+
+void TermiosSerialLibrary::setCustomRate(int rate) { customRate_ = rate; }
+
+int TermiosSerialLibrary::setWaitMode(int slot, int mode) {
+    if (fdOf(slot) < 0) return kSerialBusy;
+    slots_[slot].waitMode = mode;
+    return kSerialOk;
+}
+
+int TermiosSerialLibrary::write(int slot, int count, const void* bytes) {
+    const int fd = fdOf(slot);
+    if (fd < 0 || count < 0 || (count > 0 && bytes == nullptr)) return -1;
+    const auto* next = static_cast<const unsigned char*>(bytes);
+    int written = 0;
+    int waitedMs = 0;
+    while (written < count) {
+        const ssize_t n = ::write(fd, next + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return written > 0 ? written : -1;
+        // The output queue is full: wait for room, but never for long.
+        if (waitedMs >= kWriteTimeoutMs) break;
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 10);
+        waitedMs += 10;
+    }
+    if (slots_[slot].waitMode != 0) {
+        while (tcdrain(fd) != 0 && errno == EINTR) {
+        }
+    }
+    return written;
+}
+
+int TermiosSerialLibrary::writeString(int slot, const char* text) {
+    if (text == nullptr) return -1;
+    return write(slot, static_cast<int>(std::strlen(text)), text);
+}
+
+int TermiosSerialLibrary::read(int slot, int count, void* buffer) {
+    const int fd = fdOf(slot);
+    if (fd < 0 || count < 0 || (count > 0 && buffer == nullptr)) return -1;
+    if (count == 0) return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, static_cast<size_t>(count));
+        if (n >= 0) return static_cast<int>(n);
+        if (errno == EINTR) continue;
+        return errno == EAGAIN ? 0 : -1;
+    }
+}
+
+int TermiosSerialLibrary::bytesWaiting(int slot) {
+    const int fd = fdOf(slot);
+    int waiting = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0) return -1;
+    return waiting;
+}
+
+int TermiosSerialLibrary::purge(int slot) {
+    const int fd = fdOf(slot);
+    if (fd < 0) return -1;
+    return tcflush(fd, TCIFLUSH) == 0 ? 0 : -1;
+}
+
+int TermiosSerialLibrary::modemLine(int slot, ModemLine line) {
+    const int fd = fdOf(slot);
+    if (fd < 0) return -1;
+    int bits = 0;
+    if (ioctl(fd, TIOCMGET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
+    switch (line) {
+    case ModemLine::DtrOff: bits &= ~TIOCM_DTR; break;
+    case ModemLine::DtrOn: bits |= TIOCM_DTR; break;
+    case ModemLine::RtsOff: bits &= ~TIOCM_RTS; break;
+    case ModemLine::RtsOn: bits |= TIOCM_RTS; break;
+    }
+    if (ioctl(fd, TIOCMSET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
+    return 0;
+}
+
+}  // namespace quarn::platform

@@ -1,0 +1,147 @@
+// KZ::serial_port on the termios library, talking to a simulated tracker over a
+// real pseudo-terminal: one test per operation.
+
+#include "tests/tracker/sim/simulated_tracker.h"
+#include "platform/serial_port.h"
+#include "tracker/serial_port.h"
+#include "tracker/tracker3d_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using quarn::test::ScopedSerialPorts;
+using quarn::test::SimulatedTracker;
+
+class SerialPortPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.isReady());
+        port.set_baud_rate(115200);
+        port.set_parity(0);
+        port.set_data_bits(8);
+        port.set_handshake_row(1);
+        port.set_handshake_column(1);
+        port.set_stop_bits(1);
+        ASSERT_EQ(port.open(1), KZ::serial_ok);
+    }
+
+    // The device's line settings as another opener sees them.
+    termios deviceSettings() const {
+        termios tio{};
+        const int fd = ::open(sim.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(tcgetattr(fd, &tio), 0);
+        ::close(fd);
+        return tio;
+    }
+
+    // Polls bytes_waiting until it reaches `count` or a second has passed.
+    int waitForBytes(int count) {
+        KZ::tracker3d_deadline deadline(1.0);
+        int waiting = port.bytes_waiting();
+        while (waiting >= 0 && waiting < count && !deadline.passed()) {
+            KZ::wait_seconds(0.002);
+            waiting = port.bytes_waiting();
+        }
+        return waiting;
+    }
+
+    SimulatedTracker sim;
+    ScopedSerialPorts ports{{sim.devicePath()}};
+    KZ::serial_port port;
+};
+
+// A pseudo-terminal refuses parity and character sizes other than 8 bits, so only
+// the rate and the stop bits can be seen changing here.
+TEST_F(SerialPortPty, ConfigureSetsARawLineAndAppliesChangesAtOnce) {
+    termios tio = deviceSettings();
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B115200));
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u) << "bytes must pass untouched";
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+
+    EXPECT_EQ(port.set_baud_rate(9600), KZ::serial_ok);
+    EXPECT_EQ(port.set_stop_bits(2), KZ::serial_ok);
+    tio = deviceSettings();
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
+    EXPECT_EQ(tio.c_cflag & CSTOPB, static_cast<tcflag_t>(CSTOPB));
+
+    // 14400 has no termios speed: refused, and the line keeps its rate.
+    EXPECT_EQ(port.set_baud_rate(14400), KZ::serial_bad_baud_rate);
+    EXPECT_EQ(cfgetospeed(&(tio = deviceSettings())), static_cast<speed_t>(B9600));
+}
+
+TEST_F(SerialPortPty, WriteDeliversEveryByteUnchanged) {
+    const std::string bytes("\x80\x01\r\n\0\xff\x03", 7);
+    EXPECT_EQ(port.write(static_cast<int>(bytes.size()), bytes.data(), 1), 7);
+    EXPECT_EQ(port.write_string("i0\rb0\r", 0), 6);
+    ASSERT_TRUE(sim.waitForReceived(13));
+    EXPECT_EQ(sim.received(), bytes + "i0\rb0\r");
+    EXPECT_EQ(port.write(0, bytes.data(), 0), KZ::serial_nothing_written);
+}
+
+TEST_F(SerialPortPty, ReadTakesWhatHasArrivedEvenInPieces) {
+    char buffer[64] = {};
+    EXPECT_EQ(port.read(sizeof buffer, buffer, 1), KZ::serial_failed) << "nothing has arrived";
+
+    const std::string reply = "model: 7300\rversion: 1.2\r";
+    sim.sendChunked(reply, 5, 15);
+    std::string got;
+    KZ::tracker3d_deadline deadline(2.0);
+    while (got.size() < reply.size() && !deadline.passed()) {
+        const int n = port.read(sizeof buffer, buffer, 1);
+        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        KZ::wait_seconds(0.001);
+    }
+    EXPECT_EQ(got, reply);
+}
+
+TEST_F(SerialPortPty, BytesWaitingCountsReceivedBytes) {
+    EXPECT_EQ(port.bytes_waiting(), 0);
+    sim.send("12345");
+    EXPECT_EQ(waitForBytes(5), 5);
+    char buffer[2];
+    EXPECT_EQ(port.read(2, buffer, 0), 2);
+    EXPECT_EQ(port.bytes_waiting(), 3);
+}
+
+TEST_F(SerialPortPty, PurgeEmptiesTheInputButNotWhatWasWritten) {
+    sim.sendGarbage(40, 7);
+    ASSERT_EQ(waitForBytes(40), 40);
+    EXPECT_EQ(port.write_string("stop\r", 1), 5);
+    EXPECT_EQ(port.purge(), KZ::serial_ok);
+    EXPECT_EQ(port.bytes_waiting(), 0);
+    ASSERT_TRUE(sim.waitForReceived(5));
+    EXPECT_EQ(sim.received(), "stop\r");
+}
+
+TEST_F(SerialPortPty, ModemLinesOnADeviceWithoutThemCountAsDone) {
+    EXPECT_EQ(port.control_52(), KZ::serial_ok);
+    EXPECT_EQ(port.control_54(), KZ::serial_ok);
+    EXPECT_EQ(port.control_53(), KZ::serial_ok);
+    EXPECT_EQ(port.control_51(), KZ::serial_ok);
+}
+
+TEST_F(SerialPortPty, TheDeviceIsHeldByOnePortAndFreedByClose) {
+    KZ::serial_port second;
+    EXPECT_EQ(second.open(1), KZ::serial_already_open) << "the device is busy";
+    EXPECT_EQ(second.last_error(), quarn::platform::kSerialBusy);
+    EXPECT_EQ(second.open(2), KZ::serial_bad_port) << "only one device is listed";
+
+    EXPECT_EQ(port.close(), KZ::serial_ok);
+    // Every close frees its slot: more opens than there are slots all succeed.
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(second.open(1), KZ::serial_ok) << i;
+        ASSERT_EQ(second.close(), KZ::serial_ok) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "tests/tracker/sim/simulated_tracker.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quarn::test {
+
+void SimReplies::send(std::string bytes, int delayMs) { items.push_back({std::move(bytes), delayMs}); }
+
+void SimReplies::sendChunked(const std::string& bytes, std::size_t chunkSize, int gapMs) {
+    chunkSize = std::max<std::size_t>(chunkSize, 1);
+    for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
+        send(bytes.substr(at, chunkSize), at == 0 ? 0 : gapMs);
+}
+
+void SimReplies::sendGarbage(std::size_t count, std::uint32_t seed, int delayMs) {
+    std::string noise(count, '\0');
+    std::uint32_t state = seed ? seed : 1;
+    for (char& c : noise) {
+        // xorshift32: the same noise for the same seed on every run.
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state & 0xFF);
+    }
+    send(std::move(noise), delayMs);
+}
+
+SimulatedTracker::SimulatedTracker(std::unique_ptr<SimProtocol> protocol) : protocol_(std::move(protocol)) {
+    termios raw{};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B115200);
+    cfsetospeed(&raw, B115200);
+    char name[128] = {};
+    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    devicePath_ = name;
+    thread_ = std::thread([this] { run(); });
+}
+
+SimulatedTracker::~SimulatedTracker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    if (thread_.joinable()) thread_.join();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+}
+
+std::string SimulatedTracker::received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+std::string SimulatedTracker::takeReceived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(received_, std::string());
+}
+
+bool SimulatedTracker::waitForReceived(std::size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return received_.size() >= count; });
+}
+
+void SimulatedTracker::send(std::string bytes, int delayMs) {
+    SimReplies replies;
+    replies.send(std::move(bytes), delayMs);
+    enqueue(replies.items);
+}
+
+void SimulatedTracker::sendChunked(const std::string& bytes, std::size_t chunkSize, int gapMs) {
+    SimReplies replies;
+    replies.sendChunked(bytes, chunkSize, gapMs);
+    enqueue(replies.items);
+}
+
+void SimulatedTracker::sendGarbage(std::size_t count, std::uint32_t seed, int delayMs) {
+    SimReplies replies;
+    replies.sendGarbage(count, seed, delayMs);
+    enqueue(replies.items);
+}
+
+bool SimulatedTracker::waitUntilSent(int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pending_.empty(); });
+}
+
+void SimulatedTracker::setSilent(bool silent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_ = silent;
+    if (silent) pending_.clear();
+    changed_.notify_all();
+}
+
+void SimulatedTracker::enqueue(const std::vector<SimReplies::Item>& items) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (silent_) return;
+    for (const SimReplies::Item& item : items) {
+        const Clock::time_point start = pending_.empty() ? Clock::now() : std::max(lastDue_, Clock::now());
+        lastDue_ = start + std::chrono::milliseconds(std::max(item.delayMs, 0));
+        pending_.push_back({item.bytes, lastDue_});
+    }
+}
+
+int SimulatedTracker::idleMs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pending_.empty()) return 10;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(pending_.front().due - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 10));
+}
+
+void SimulatedTracker::run() {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+        }
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, idleMs()) > 0 && (p.revents & POLLIN)) receiveAvailable();
+        writeDue();
+    }
+}
+
+void SimulatedTracker::receiveAvailable() {
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    const std::string bytes(buffer, static_cast<std::size_t>(n));
+    bool silent = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_ += bytes;
+        silent = silent_;
+        changed_.notify_all();
+    }
+    if (silent || !protocol_) return;
+    SimReplies replies;
+    {
+        std::lock_guard<std::mutex> lock(protocolMutex_);
+        protocol_->onBytesReceived(bytes, replies);
+    }
+    enqueue(replies.items);
+}
+
+void SimulatedTracker::writeDue() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!pending_.empty() && pending_.front().due <= Clock::now()) {
+        std::string& bytes = pending_.front().bytes;
+        const ssize_t n = bytes.empty() ? 0 : write(master_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) return;  // the device's input is full: later
+            bytes.clear();                                  // nobody can receive it
+        } else {
+            bytes.erase(0, static_cast<std::size_t>(n));
+        }
+        if (!bytes.empty()) return;
+        pending_.pop_front();
+        changed_.notify_all();
+    }
+}
+
+ScopedSerialPorts::ScopedSerialPorts(const std::vector<std::string>& devicePaths) {
+    if (const char* value = std::getenv("QUARN_SERIAL_PORTS")) previous_ = value;
+    std::string list;
+    for (const std::string& path : devicePaths) list += (list.empty() ? "" : ":") + path;
+    setenv("QUARN_SERIAL_PORTS", list.c_str(), 1);
+}
+
+ScopedSerialPorts::~ScopedSerialPorts() {
+    if (previous_)
+        setenv("QUARN_SERIAL_PORTS", previous_->c_str(), 1);
+    else
+        unsetenv("QUARN_SERIAL_PORTS");
+}
+
+}  // namespace quarn::test

@@ -1,0 +1,129 @@
+#pragma once
+// A simulated tracker on a pseudo-terminal, for driver tests.
+//
+// The driver opens devicePath() like a real serial device (ScopedSerialPorts makes
+// it COM1). A background thread records every byte the driver sends and writes
+// the replies that are queued: by the test itself (send, sendChunked,
+// sendGarbage) or by a protocol handler (SimProtocol) answering what arrived.
+// Every wait here is bounded, so a silent driver or tracker cannot hang a test.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quarn::test {
+
+// Replies waiting to be written, in order; each is written its delay after the
+// one before it (or after it was queued, when nothing is waiting).
+class SimReplies {
+public:
+    void send(std::string bytes, int delayMs = 0);
+    // The bytes in pieces of chunkSize, gapMs apart: a reply that arrives cut up.
+    void sendChunked(const std::string& bytes, std::size_t chunkSize, int gapMs);
+    // count bytes of repeatable noise.
+    void sendGarbage(std::size_t count, std::uint32_t seed = 1, int delayMs = 0);
+
+    struct Item {
+        std::string bytes;
+        int delayMs = 0;
+    };
+    std::vector<Item> items;
+};
+
+// The protocol of one tracker model. Called on the simulator's thread with each
+// batch of bytes as it arrives (a command may be split over batches, or several
+// commands share one); the handler keeps its own partial input. The simulator
+// holds its protocol lock during the call (see SimulatedTracker::lockProtocol).
+class SimProtocol {
+public:
+    virtual ~SimProtocol() = default;
+    virtual void onBytesReceived(const std::string& bytes, SimReplies& replies) = 0;
+};
+
+class SimulatedTracker {
+public:
+    // With no protocol the simulator only records and sends what the test queues.
+    explicit SimulatedTracker(std::unique_ptr<SimProtocol> protocol = nullptr);
+    ~SimulatedTracker();
+    SimulatedTracker(const SimulatedTracker&) = delete;
+    SimulatedTracker& operator=(const SimulatedTracker&) = delete;
+
+    // False when the pseudo-terminal could not be made (devicePath() is then empty).
+    bool isReady() const { return master_ >= 0; }
+    const std::string& devicePath() const { return devicePath_; }
+
+    // Everything the driver has sent so far.
+    std::string received() const;
+    // Returns and forgets what was received so far.
+    std::string takeReceived();
+    // Waits until at least `count` bytes were received in all; false after the timeout.
+    bool waitForReceived(std::size_t count, int timeoutMs = 2000) const;
+
+    // Replies queued by the test.
+    void send(std::string bytes, int delayMs = 0);
+    void sendChunked(const std::string& bytes, std::size_t chunkSize, int gapMs);
+    void sendGarbage(std::size_t count, std::uint32_t seed = 1, int delayMs = 0);
+    // Waits until every queued reply has been written; false after the timeout.
+    bool waitUntilSent(int timeoutMs = 2000) const;
+
+    // A silent tracker still records what it receives but answers nothing:
+    // its protocol is not asked and queued replies are dropped.
+    void setSilent(bool silent);
+
+    // Hold this while touching the protocol's state from the test.
+    std::unique_lock<std::mutex> lockProtocol() { return std::unique_lock<std::mutex>(protocolMutex_); }
+    SimProtocol* protocol() const { return protocol_.get(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        std::string bytes;
+        Clock::time_point due;
+    };
+
+    void run();
+    void enqueue(const std::vector<SimReplies::Item>& items);
+    void receiveAvailable();
+    void writeDue();
+    // Milliseconds the thread may sleep before a reply falls due (at most 10).
+    int idleMs() const;
+
+    std::unique_ptr<SimProtocol> protocol_;
+    int master_ = -1;
+    int slave_ = -1;  // kept open so the device stays alive between driver opens
+    std::string devicePath_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::string received_;
+    std::deque<Pending> pending_;
+    Clock::time_point lastDue_{};
+    bool silent_ = false;
+    bool stopping_ = false;
+
+    std::mutex protocolMutex_;
+    std::thread thread_;
+};
+
+// Points QUARN_SERIAL_PORTS at the given devices (COM1 first) for its lifetime
+// and then restores the previous value.
+class ScopedSerialPorts {
+public:
+    explicit ScopedSerialPorts(const std::vector<std::string>& devicePaths);
+    ~ScopedSerialPorts();
+    ScopedSerialPorts(const ScopedSerialPorts&) = delete;
+    ScopedSerialPorts& operator=(const ScopedSerialPorts&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+}  // namespace quarn::test

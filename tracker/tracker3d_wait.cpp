@@ -1,0 +1,30 @@
+#include "tracker/tracker3d_wait.h"
+
+#include "platform/clock.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace KZ {
+
+double clock_seconds() { return static_cast<double>(quarn::platform::monotonicMs()) / 1000.0; }
+
+tracker3d_deadline::tracker3d_deadline(double seconds) : at_(clock_seconds() + seconds) {}
+
+bool tracker3d_deadline::passed() const { return clock_seconds() > at_; }
+
+bool wait_seconds(double seconds, const std::function<bool()>& stop_early,
+                  const std::function<void()>& idle) {
+    if (!(seconds >= 0.0)) return false;
+    const std::int64_t end = quarn::platform::monotonicMs() + static_cast<std::int64_t>(std::trunc(seconds * 1000.0));
+    while (quarn::platform::monotonicMs() <= end) {
+        if (stop_early && stop_early()) return true;
+        if (idle) idle();
+        // One tick at a time: the wait stays as precise as the clock while
+        // leaving the processor to others.
+        quarn::platform::sleepMs(1);
+    }
+    return false;
+}
+
+}  // namespace KZ
