@@ -151,7 +151,8 @@ protected:
     string8 class_name_;
     string8 version_;
     string8 date_;
-    int line_count_ = 0;
+    int line_count_ = 0;   // line ends read so far
+    int line_number_ = 0;  // 1-based number of the line being read, for the error log
     std::vector<error_record> errors_;
     string_list item_names_;
 };

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 
@@ -28,8 +29,8 @@ public:
     bool is_open() const { return file_.is_open(); }
     // Flushes and closes; null when either failed.
     text_filebuf* close();
-    // Forces written data to the storage device; false when that failed.
-    bool sync_to_disk();
+    // Whether the open file holds no bytes yet.
+    bool file_is_empty();
 
 protected:
     int_type underflow() override;
@@ -39,16 +40,20 @@ protected:
 private:
     bool flush_output();
 
+    static constexpr std::size_t buffer_size = 1 << 16;
+
     std::filebuf file_;
-    string8 path_;
     bool text_ = true;
     bool writing_ = false;
-    static constexpr std::size_t buffer_size = 1 << 16;
-    char* in_ = nullptr;   // translated bytes handed to the reader
-    char* raw_ = nullptr;  // bytes as stored
-    char* out_ = nullptr;  // bytes written by the caller, not yet translated
-    bool cr_waiting_ = false;  // input: a CR at the end of the last raw block
+    // Reading: bytes as stored, and the translated bytes handed to the reader.
+    // Writing: the caller's bytes, and the translated bytes going to the file.
+    std::unique_ptr<char[]> caller_;
+    std::unique_ptr<char[]> stored_;
+    bool cr_waiting_ = false;  // reading: a CR ended the last stored block
 };
+
+// Forces a closed file (or a folder) to the storage device; false when that failed.
+bool sync_to_disk(const string8& path);
 
 class ifstream8 : public std::istream {
 public:

@@ -35,8 +35,9 @@ private:
     status close_level();
     void close_start_tag();
     void write_indent(int depth);
-    // The element name and, in numbering mode 3, the index attribute of a list item.
-    string8 item_tag(const string8& name, bool& numbered) const;
+    // Writes the indent and "<" + tag of an item of the innermost level, with the
+    // list numbering applied; returns the tag its end tag must repeat.
+    string8 start_item(const string8& name);
 
     std::int32_t list_numbering_ = 0;
     std::int32_t attribute_mode_ = 0;

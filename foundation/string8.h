@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 namespace KZ {
 
@@ -49,8 +50,8 @@ public:
     // when null), and then to the end of the string. Null when not found.
     const char* find(const char* text, const char* from, const char* to = nullptr) const;
     const char* find(const string8& text, const char* from, const char* to = nullptr) const;
-    // Moving one sequence at a time from `from` towards `to`: the first entry of the
-    // null-terminated list found at or after the current place, at that occurrence.
+    // The first entry of the null-terminated list, in list order, that find finds
+    // from `from` (with `to` as above), at its first occurrence; null when none does.
     const char* find_any(const char* const* texts, const char* from, const char* to = nullptr) const;
     // The bytes from `from` up to `to` (the end when null or past it); empty when
     // `from` is null or before the start.
@@ -95,6 +96,8 @@ class string32 : public std::u32string {
 public:
     using std::u32string::basic_string;
     string32() = default;
+    string32(const std::u32string& code_points) : std::u32string(code_points) {}  // NOLINT
+    string32(std::u32string&& code_points) noexcept : std::u32string(std::move(code_points)) {}  // NOLINT
     explicit string32(const char* utf8);
     explicit string32(const string8& utf8);
     explicit string32(const std::u16string& utf16);

@@ -10,7 +10,8 @@ namespace KZ {
 
 class string_list : public std::vector<string8> {
 public:
-    explicit string_list(std::size_t room = 10);
+    string_list() : string_list(10) {}
+    explicit string_list(std::size_t room);
     // From a null-terminated array of C texts.
     explicit string_list(const char* const* texts);
     string_list(const string_list&) = default;
@@ -20,7 +21,6 @@ public:
 
     using std::vector<string8>::assign;
     using std::vector<string8>::insert;
-    using std::vector<string8>::push_back;
     void assign(const char* const* texts);
     void assign(const string_list& other);
 

@@ -1,0 +1,261 @@
+#include "foundation/deserializer.h"
+
+#include "foundation/serializable.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+
+namespace KZ {
+
+namespace {
+
+// Process-wide; renamed only by load_error_names, before readers run elsewhere.
+string_list& error_names() {
+    static const char* const defaults[] = {
+        "Error_None",          "Warning_EmptyFile",         "Error_Internal",
+        "Error_FileReadError", "Error_UnexpectedCharacter", "Error_UnexpectedEOF",
+        "Error_NestMismatch",  "Error_UnknownTag",          "Error_BadName",
+        "Error_BadValue",      "Error_BadSyntax",           nullptr,
+    };
+    static string_list names(defaults);
+    return names;
+}
+
+constexpr std::uint32_t byte_order_mark = 0xFEFF;
+
+}  // namespace
+
+deserializer::deserializer(std::istream* input) : input_(input) {
+    levels_.reserve(8);
+    level root;
+    root.name = "/data/";
+    levels_.push_back(std::move(root));
+}
+
+deserializer::~deserializer() = default;
+
+const deserializer::level* deserializer::level_at(int index) const {
+    const int count = static_cast<int>(levels_.size());
+    const int at = index < 0 ? count + index : index;
+    return at >= 0 && at < count ? &levels_[static_cast<std::size_t>(at)] : nullptr;
+}
+
+int deserializer::depth(int index) const {
+    if (index >= 0) return index;
+    const level* found = level_at(index);
+    return found != nullptr ? found->depth : innermost().depth;
+}
+
+string8 deserializer::level_name(int index) const {
+    const level* found = level_at(index);
+    return found != nullptr ? found->name : string8();
+}
+
+bool deserializer::is_list(int index) const {
+    const level* found = level_at(index);
+    return found != nullptr && found->kind == token_begin_list;
+}
+
+int deserializer::item_count(int index) const {
+    const level* found = level_at(index);
+    return found != nullptr ? found->item_count : 0;
+}
+
+void* deserializer::owner(int index) const {
+    const level* found = level_at(index);
+    return found != nullptr ? found->owner : nullptr;
+}
+
+bool deserializer::in_context(const char* const* names, int n) const {
+    if (names == nullptr) return false;
+    if (n <= 0)
+        for (n = 0; names[n] != nullptr;) ++n;
+    if (n > static_cast<int>(levels_.size())) return false;
+    const std::size_t first = levels_.size() - static_cast<std::size_t>(n);
+    for (int k = 0; k < n; ++k)
+        if (levels_[first + static_cast<std::size_t>(k)].name != names[k]) return false;
+    return true;
+}
+
+int deserializer::error_code(int n) const {
+    return n >= 0 && n < error_count() ? errors_[static_cast<std::size_t>(n)].code : Error_Internal;
+}
+
+int deserializer::error_line(int n) const {
+    return n >= 0 && n < error_count() ? errors_[static_cast<std::size_t>(n)].line : 0;
+}
+
+int deserializer::error_column(int n) const {
+    return n >= 0 && n < error_count() ? errors_[static_cast<std::size_t>(n)].column : 0;
+}
+
+string8 deserializer::error_text(int n) const {
+    return n >= 0 && n < error_count() ? errors_[static_cast<std::size_t>(n)].text : string8();
+}
+
+string8 deserializer::error_name(int code) {
+    const string_list& names = error_names();
+    return code >= 0 && code < names.count() ? names[static_cast<std::size_t>(code)] : string8();
+}
+
+int deserializer::log_error(int code, const string8& text) {
+    error_record record;
+    record.code = code;
+    record.line = line_number_;
+    record.column = static_cast<int>(std::min(position_, line_.size()) - std::min(line_start_, position_));
+    record.text = text;
+    errors_.push_back(std::move(record));
+    return error_count();
+}
+
+bool deserializer::skip_to_name(const string8& name) {
+    string8 token_name, value;
+    for (;;) {
+        if (next_token(token_name, value) == token_end) return false;
+        if (token_name == name) return true;
+    }
+}
+
+bool deserializer::skip_to_depth(int d) {
+    string8 name, value;
+    for (;;) {
+        const int kind = next_token(name, value);
+        if (depth() < d) return true;
+        if (kind == token_end) return false;
+    }
+}
+
+int deserializer::read_object(serializable_base& record) {
+    if (record.deserialize(*this).is_okay()) return token_end_object;
+    log_error(Error_BadSyntax, innermost().name);
+    return token_error;
+}
+
+int deserializer::read_named_values(string_list& list) {
+    const int own_depth = depth();
+    int taken = 0;
+    int unmatched = 0;
+    string8 name, value;
+    for (;;) {
+        const int kind = next_token(name, value);
+        if (kind == token_end) break;
+        if (kind == token_value) {
+            const int at = list.index_of(name);
+            if (at >= 0) {
+                list[static_cast<std::size_t>(at)] = value;
+                ++taken;
+            } else {
+                ++unmatched;
+            }
+        } else if (kind == token_begin_object) {
+            skip_to_depth(depth());  // a nested object is passed over whole
+        } else if (kind != token_comment && kind != token_end_object) {
+            log_error(Error_BadSyntax, name);
+        }
+        if ((kind == token_end_object || kind == token_end_list) && depth() < own_depth) break;
+    }
+    return unmatched > 0 ? -unmatched : taken;
+}
+
+int deserializer::load_error_names() { return read_named_values(error_names()); }
+
+void deserializer::push_level(const string8& name, void* owner, int kind) {
+    level next;
+    next.depth = static_cast<int>(levels_.size());
+    next.name = name;
+    next.kind = kind;
+    next.owner = owner != nullptr ? owner : innermost().owner;
+    levels_.push_back(std::move(next));
+}
+
+status deserializer::pop_level() {
+    if (levels_.size() <= 1) return status_ended;
+    levels_.pop_back();
+    return status_okay;
+}
+
+std::size_t deserializer::read_line() {
+    line_.clear();
+    line_start_ = position_ = 0;
+    std::size_t bytes = 0;
+    if (input_ == nullptr || !input_->good()) return 0;
+    std::streambuf* in = input_->rdbuf();
+    using traits = std::char_traits<char>;
+    const auto at_end = [&] {
+        input_->setstate(std::ios::eofbit);
+        return bytes;
+    };
+    ++line_number_;
+    for (;;) {
+        const int lead = in->sbumpc();
+        if (lead == traits::eof()) return at_end();
+        ++bytes;
+        if (lead == '\r' || lead == '\n') {
+            const int pair = lead == '\r' ? '\n' : '\r';
+            if (in->sgetc() == pair) {
+                in->sbumpc();
+                ++bytes;
+            }
+            ++line_count_;
+            return bytes;
+        }
+        if (lead == 0) {
+            // One stray byte must not cut a record short: noted and passed over.
+            position_ = line_.size();
+            log_error(Error_UnexpectedCharacter, "NUL");
+            continue;
+        }
+        if (lead < 0x80) {
+            line_.push_back(static_cast<char>(lead));
+            continue;
+        }
+        char sequence[7] = {static_cast<char>(lead)};
+        if (lead >= 0xC0) {
+            const int length = utf8_sequence_length(sequence);
+            for (int i = 1; i < length; ++i) {
+                const int next = in->sgetc();
+                if (next == traits::eof()) return at_end();  // a cut sequence is dropped
+                in->sbumpc();
+                ++bytes;
+                if (next >= 0xC0) {
+                    sequence[1] = 0;  // a new lead byte: the broken sequence gives U+FFFD
+                    break;
+                }
+                sequence[i] = static_cast<char>(next);
+            }
+        }
+        const std::uint32_t code_point = utf8_decode(sequence);
+        if (code_point != byte_order_mark) line_.append_code_point(static_cast<std::int32_t>(code_point));
+    }
+}
+
+bool deserializer::next_line() {
+    if (input_ == nullptr) {
+        log_error(Error_FileReadError, "");
+        return false;
+    }
+    if (position_ < line_.size()) return true;
+    line_.clear();
+    line_start_ = position_ = 0;
+    for (;;) {
+        if (input_->eof()) return false;
+        if (input_->fail()) {
+            log_error(Error_FileReadError, "");
+            return false;
+        }
+        read_line();
+        if (!line_.empty()) {
+            line_.push_back('\n');
+            return true;
+        }
+    }
+}
+
+void deserializer::advance() {
+    if (position_ >= line_.size()) return;
+    position_ += std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())),
+                                       line_.size() - position_);
+}
+
+}  // namespace KZ

@@ -1,0 +1,264 @@
+#include "foundation/deserializer_xml.h"
+
+#include <cstring>
+
+namespace KZ {
+
+namespace {
+
+bool is_space(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+bool is_name_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b == '-' || b >= 0x80;
+}
+
+struct entity {
+    const char* text;
+    char character;
+};
+constexpr entity entities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+
+}  // namespace
+
+deserializer_XML::deserializer_XML(std::istream* input) : deserializer(input) {
+    format_ = "XML";
+    syntax_ = "1.0";
+}
+
+void deserializer_XML::skip_space() {
+    for (;;) {
+        if (at_line_end() && !next_line()) return;
+        if (!is_space(line_[position_])) return;
+        ++position_;
+    }
+}
+
+bool deserializer_XML::starts_with(const char* text) const {
+    return line_.compare(position_, std::strlen(text), text) == 0;
+}
+
+bool deserializer_XML::skip_past(const char* text) {
+    skip_space();
+    for (;;) {
+        if (at_line_end() && !next_line()) {
+            line_.clear();
+            position_ = 0;
+            return false;
+        }
+        if (starts_with(text)) {
+            position_ += std::strlen(text);
+            return true;
+        }
+        advance();
+    }
+}
+
+bool deserializer_XML::read_name(string8& name) {
+    name.clear();
+    skip_space();
+    while (!at_line_end() && is_name_byte(line_[position_])) name.push_back(line_[position_++]);
+    return !name.empty();
+}
+
+bool deserializer_XML::text_until(const char* end, string8& value) {
+    for (;;) {
+        if (at_line_end() && !next_line()) {
+            line_.clear();
+            position_ = 0;
+            decode_entities(value);
+            return false;
+        }
+        // The end text never spans lines, so each line is searched once.
+        const std::size_t found = line_.std::string::find(end, position_);
+        if (found != std::string::npos) {
+            value.append(line_, position_, found - position_);
+            position_ = found;
+            decode_entities(value);
+            return true;
+        }
+        value.append(line_, position_, std::string::npos);
+        position_ = line_.size();
+    }
+}
+
+void deserializer_XML::decode_entities(string8& value) {
+    std::size_t at = value.std::string::find('&');
+    if (at == std::string::npos) return;
+    string8 decoded(value, 0, at);
+    while (at < value.size()) {
+        if (value[at] != '&') {
+            decoded.push_back(value[at++]);
+            continue;
+        }
+        const entity* match = nullptr;
+        for (const entity& e : entities)
+            if (value.compare(at, std::strlen(e.text), e.text) == 0) match = &e;
+        if (match != nullptr) {
+            decoded.push_back(match->character);
+            at += std::strlen(match->text);
+        } else {
+            decoded.push_back('?');
+            ++at;
+            log_error(Error_BadValue, "");
+        }
+    }
+    value = std::move(decoded);
+}
+
+bool deserializer_XML::read_quoted(string8& value) {
+    skip_space();
+    if (at_line_end()) return false;
+    const char quote = line_[position_];
+    if (quote != '"' && quote != '\'') return false;
+    if (in_content_) log_error(Error_NestMismatch, "");
+    ++position_;
+    for (;;) {
+        if (at_line_end() && !next_line()) break;
+        const char c = line_[position_];
+        if (c == quote) {
+            ++position_;
+            break;
+        }
+        if (c == '<' || c == '>') {
+            log_error(Error_BadValue, "");
+            break;
+        }
+        value.push_back(c);
+        ++position_;
+    }
+    decode_entities(value);
+    return true;
+}
+
+bool deserializer_XML::line_holds_end_of(const string8& name) const {
+    const std::size_t end_tag = line_.std::string::find("</", position_);
+    return end_tag != std::string::npos && line_.std::string::find(name, end_tag + 2) != std::string::npos;
+}
+
+int deserializer_XML::end_element(string8& name) {
+    name = innermost().name;
+    const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+    pop_level();
+    return kind;
+}
+
+int deserializer_XML::start_tag(string8& name, string8& value) {
+    in_content_ = false;
+    ++position_;  // the "<"
+    if (!read_name(name)) log_error(Error_BadName, name);
+    if (!name.empty() && name[0] == '_') innermost().kind = token_begin_list;
+    skip_space();
+    if (starts_with("list")) {
+        for (int i = 0; i < 5; ++i) advance();
+        string8 ignored;
+        read_quoted(ignored);
+    }
+    ++innermost().item_count;
+    if (starts_with("/>")) {
+        position_ += 2;
+        in_content_ = true;
+        return token_value;
+    }
+    if (!at_line_end() && line_[position_] == '>' && line_holds_end_of(name)) {
+        ++position_;
+        text_until("<", value);
+        skip_past("</");
+        string8 end_name;
+        if (!read_name(end_name) || end_name != name) log_error(Error_BadName, name);
+        skip_past(">");
+        in_content_ = true;
+        return token_value;
+    }
+    push_level(name, nullptr, token_begin_object);
+    return token_begin_object;
+}
+
+int deserializer_XML::next_token(string8& name, string8& value) {
+    name.clear();
+    value.clear();
+    for (;;) {
+        if (at_line_end() && !next_line()) return token_end;
+        const char c = line_[position_];
+        if (is_space(c)) {
+            skip_space();
+            continue;
+        }
+        if (!in_content_) {  // inside a start tag: attributes
+            if (c == '<') {
+                log_error(Error_UnexpectedCharacter, "<");
+                advance();
+                continue;
+            }
+            if (c == '>') {
+                advance();
+                in_content_ = true;
+                continue;
+            }
+            if (c == '/') {
+                advance();
+                skip_space();
+                if (!at_line_end() && line_[position_] == '>') {
+                    advance();
+                    in_content_ = true;
+                    return end_element(name);
+                }
+                log_error(Error_UnexpectedCharacter, "/");
+                continue;
+            }
+            if (read_name(name)) {
+                skip_space();
+                if (!at_line_end() && line_[position_] == '=') {
+                    advance();
+                    read_quoted(value);
+                }
+                return token_value;
+            }
+            log_error(Error_UnexpectedCharacter,
+                      line_.substr(position_, static_cast<std::size_t>(utf8_sequence_length(here()))));
+            advance();
+            continue;
+        }
+        if (c == '>') {
+            log_error(Error_UnexpectedCharacter, ">");
+            advance();
+            continue;
+        }
+        if (c != '<') {  // text
+            name = innermost().name;
+            text_until("<", value);
+            return token_value;
+        }
+        if (starts_with("<!--")) {
+            position_ += 4;
+            skip_space();
+            text_until("-->", value);
+            skip_past("-->");
+            in_content_ = true;
+            return token_comment;
+        }
+        if (starts_with("<?")) {  // processing instructions, the declaration among them
+            while (starts_with("<?") && skip_past(">")) {
+            }
+            in_content_ = true;
+            continue;
+        }
+        if (starts_with("</")) {
+            const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+            position_ += 2;
+            const bool named = read_name(name);
+            skip_past(">");
+            in_content_ = true;
+            if (!named)
+                log_error(Error_BadName, "</...>");
+            else if (name != innermost().name)
+                log_error(Error_NestMismatch, innermost().name);
+            pop_level();
+            return kind;
+        }
+        return start_tag(name, value);
+    }
+}
+
+}  // namespace KZ
