@@ -1,0 +1,148 @@
+#include "core/app/global_data.h"
+
+#include "core/app/app_folders.h"
+#include "core/app/log_ring.h"
+#include "core/app/message_log.h"
+#include "core/records/html_text.h"
+#include "core/records/record_context.h"
+#include "platform/clock.h"
+#include "platform/crash_handler.h"
+#include "platform/folders.h"
+#include "platform/installed_version.h"
+
+#include <QDebug>
+
+#ifndef QUARN_VERSION_MAJOR
+#define QUARN_VERSION_MAJOR 7
+#define QUARN_VERSION_MINOR 0
+#endif
+
+namespace quarn {
+namespace {
+
+// Runs inside the fatal-signal handler: fixed buffers and write() only.
+bool crashCallback(const char*, const char* dumpId, void*, bool succeeded) {
+    writeLogLineFromSignalHandler("Debug: Inside crashCallback func\n");
+    if (succeeded) {
+        writeLogLineFromSignalHandler("Debug: dump guid is: ");
+        writeLogLineFromSignalHandler(dumpId);
+        writeLogLineFromSignalHandler("\n");
+    } else {
+        writeLogLineFromSignalHandler("Debug: dump failed\n");
+    }
+    return succeeded;
+}
+
+enum class TrackerKind { none, norvale, t7300 };
+
+struct TrackerOpenAnswer {
+    bool openOkay = false;
+    bool driverOkay = false;
+    TrackerKind kind = TrackerKind::none;
+    int channel = -1;  // the Norvale's radio channel
+};
+
+// The tracker front is not part of the program yet, so no tracker ever answers.
+TrackerOpenAnswer reopenTracker() { return {}; }
+
+}  // namespace
+
+GlobalData* GlobalData::instance() {
+    static GlobalData* data = new GlobalData;
+    return data;
+}
+
+GlobalData::GlobalData() : QObject(nullptr) {
+    const AppFolders folders = appFolders();
+    if (folders.appDataFolder.isEmpty()) {
+        qDebug() << "Error: CSIDL_COMMON_APPDATA path not found";
+    } else {
+        commonAppDataFolder = folders.commonAppDataFolder;
+        appDataFolder = folders.appDataFolder;
+        reportTemplatesFolder = folders.reportTemplatesFolder;
+        reportResourcesFolder = folders.reportResourcesFolder;
+        platform::makePrivateFolder(appDataFolder);
+        setLogFilePath(chooseLogFile(appDataFolder));
+        qDebug() << "LogPath: " << logFilePath();
+        qDebug() << "AppDataPath: " << commonAppDataFolder;
+    }
+
+    RecordContext context;
+    context.currentOperator = [this] { return currentOperator; };
+    context.activeSession = [this] { return activeSession; };
+    context.appDataFolder = [this] { return appDataFolder; };
+    context.programTextOfParam = [this](int code) { return textOfParam(code); };
+    context.currentDateTime = [] { return platform::currentDateTime(); };
+    setRecordContext(std::move(context));
+
+    setUpCrashHandler();
+}
+
+GlobalData::~GlobalData() = default;
+
+void GlobalData::setUpCrashHandler() {
+    qDebug() << "dumpFileLocation: " << appDataFolder;
+    crashHandler = std::make_unique<platform::CrashHandler>(appDataFolder, crashCallback, nullptr);
+}
+
+QString GlobalData::textOfParam(int code) const {
+    switch (code) {
+    case 0: return QString();
+    case 10: return QString::number(QUARN_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUARN_VERSION_MINOR);
+    case 11:
+    case 12: return dataRootFolder();
+    case 15: return appDataFolder;
+    case 16: return reportResourcesFolder;
+    default: return QStringLiteral("GlobalData::textOfParam Unknown Parameter code: ") + QString::number(code);
+    }
+}
+
+QString GlobalData::textToHtml(const QString& text) { return quarn::textToHtml(text); }
+
+QString GlobalData::currentVersion() {
+    const platform::InstalledVersion installed = platform::installedVersion();
+    qDebug() << "Searching for RegKey in: " << installed.location;
+    qDebug() << "Current version from registry: " << installed.version;
+    return installed.version;
+}
+
+QString GlobalData::defaultAssessmentPath() const { return appDataFolder + QStringLiteral("default.assessment"); }
+
+QString GlobalData::dataRootFolder() { return platform::dataRootFolder(); }
+
+void GlobalData::beepHigh() { highBeep.beep(); }
+
+void GlobalData::beepLow() { lowBeep.beep(); }
+
+void GlobalData::slotOpenTrackerConnection() {
+    const TrackerOpenAnswer answer = reopenTracker();
+    qDebug() << "Global called open...";
+    qDebug() << "Open call status isOkay: " << answer.openOkay;
+    qDebug() << "Tracker status is okay: " << answer.driverOkay;
+    qDebug() << "Tracker Channel: " << answer.channel;
+
+    bool connected = false;
+    int channel = 0;
+    if (answer.openOkay) {
+        connected = true;
+        switch (answer.kind) {
+        case TrackerKind::norvale:
+            qDebug() << "Connected to Norvale";
+            qDebug() << "Channel is: " << answer.channel;
+            channel = answer.channel;
+            break;
+        case TrackerKind::t7300:
+            qDebug() << "Connected to Duolith";
+            break;
+        case TrackerKind::none:
+            qDebug() << "Fatal error, tracker connected yet type ( Norvale or 7300 ) is unknown";
+            channel = -1;
+            break;
+        }
+    } else {
+        qDebug() << "Error, can't connect to tracker camera";
+    }
+    emit sigTrackerConnected(connected, channel);
+}
+
+}  // namespace quarn

@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide state every part of the program reaches: the signed-in
+// operator, the main window, the active session, the folders, the capture flag,
+// the probe beeps and the report codes below 100.
+
+#include "core/app/beep_limiter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace quarn {
+
+class UserOperator;
+class Session;
+class MainWidget;
+
+namespace platform {
+class CrashHandler;
+}
+
+class GlobalData : public QObject {
+    Q_OBJECT
+
+public:
+    // The one GlobalData, created on the first call; never freed.
+    static GlobalData* instance();
+    ~GlobalData() override;
+
+    // The text of report codes 0 to 99: 0 empty, 10 the version, 11 and 12 the
+    // data root, 15 the application-data folder, 16 the report resources folder.
+    QString textOfParam(int code) const;
+    static QString textToHtml(const QString& text);
+    // The version the install step recorded; empty when none is.
+    static QString currentVersion();
+    QString defaultAssessmentPath() const;
+    // The root of all client folders, with a trailing "/".
+    static QString dataRootFolder();
+
+    // Probe feedback: a high or a low beep, each at most once per 240 ms.
+    void beepHigh();
+    void beepLow();
+
+    UserOperator* currentOperator = nullptr;  // not owned
+    MainWidget* mainWidget = nullptr;         // not owned
+    Session* activeSession = nullptr;         // not owned
+    QString commonAppDataFolder;
+    QString appDataFolder;  // with trailing "/"
+    QString reportTemplatesFolder;
+    QString reportResourcesFolder;
+    bool captureActive = false;  // true while a 3D capture runs
+    int videoFrameRate = 18;
+
+signals:
+    void sigTrackerConnected(bool connected, int channel);
+
+public slots:
+    // Closes and reopens the tracker and answers with sigTrackerConnected.
+    void slotOpenTrackerConnection();
+
+private:
+    GlobalData();
+    void setUpCrashHandler();
+
+    std::unique_ptr<platform::CrashHandler> crashHandler;
+    BeepLimiter highBeep{750};
+    BeepLimiter lowBeep{300};
+};
+
+}  // namespace quarn

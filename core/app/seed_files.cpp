@@ -1,0 +1,50 @@
+#include "core/app/seed_files.h"
+
+#include "platform/folders.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quarn {
+
+QString installedSeedFolder() {
+    const QString program = platform::programFolder();
+    for (const QString& candidate : {program + QStringLiteral("/../share/quarn/seed"),
+                                     program + QStringLiteral("/share/quarn/seed")}) {
+        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
+SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder) {
+    SeedResult result;
+    if (seedFolder.isEmpty() || appDataFolder.isEmpty() || !QFileInfo(seedFolder).isDir()) return result;
+    const QDir seed(seedFolder);
+    const QDir target(appDataFolder);
+    QDirIterator it(seedFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = seed.relativeFilePath(source);
+        const QString destination = target.filePath(relative);
+        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) continue;
+        // A copy goes under a temporary name first, so a half-written seed file
+        // never stands in for a whole one.
+        const QString partial = destination + QStringLiteral(".seeding");
+        QFile::remove(partial);
+        const bool ok = QDir().mkpath(QFileInfo(destination).absolutePath()) && QFile::copy(source, partial) &&
+                        QFile::rename(partial, destination);
+        if (ok) {
+            ++result.copied;
+        } else {
+            QFile::remove(partial);
+            ++result.failed;
+            qDebug() << "Could not copy seed file" << relative << "into" << appDataFolder;
+        }
+    }
+    return result;
+}
+
+}  // namespace quarn

@@ -1,0 +1,51 @@
+#include "core/app/start_up.h"
+
+#include "core/app/app_folders.h"
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/app/message_log.h"
+#include "core/app/seed_files.h"
+#include "platform/app_style.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+
+namespace quarn {
+
+bool claimSingleInstance(platform::SingleInstanceLock& lock) {
+    const QString folder = appFolders().appDataFolder;
+    if (platform::makePrivateFolder(folder) && lock.acquire(platform::instanceLockPath(folder))) return true;
+    platform::askQuestion(nullptr, QString(), QApplication::translate("main", "Quarn is already running."),
+                          QMessageBox::Ok);
+    return false;
+}
+
+void startCore(QApplication& app) {
+    qInstallMessageHandler(logMessageHandler);
+    GlobalData* data = GlobalData::instance();
+
+    const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);
+    if (seeded.copied > 0 || seeded.failed > 0) {
+        qDebug() << "Seed files copied:" << seeded.copied << "failed:" << seeded.failed;
+    }
+
+    const DisplayProfile* profile = DisplayProfile::instance();
+    platform::applyStyle(app, QStringLiteral("windowsvista"));
+
+    if (!platform::loadFontAs(QStringLiteral(":/Fonts/Eurosti.ttf"), QStringLiteral("Eurostile"))) {
+        qDebug() << "Error loading Eurosti.ttf";
+    }
+
+    QFile styleSheet(QStringLiteral(":/QSS/style.qss"));
+    styleSheet.open(QIODevice::ReadOnly);  // an unreadable sheet gives an empty one
+    app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    styleSheet.close();
+
+    QApplication::setFont(profile->fontNormal);
+}
+
+}  // namespace quarn

@@ -1,0 +1,65 @@
+#include "core/app/seed_files.h"
+
+#include "tests/support/isolated_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SeedFilesTest : public quarn::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        seed = QString::fromStdString((scratch() / "seed").string());
+        target = QString::fromStdString((scratch() / "appdata").string()) + "/";
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QString seed;
+    QString target;
+};
+
+TEST_F(SeedFilesTest, CopiesMissingFilesWithTheirFoldersAndKeepsExistingOnes) {
+    write(seed + "/1.operator", "seed operator");
+    write(seed + "/default.assessment", "seed assessment");
+    write(seed + "/Resources/ReportTemplates/English/page.html", "template");
+    write(target + "default.assessment", "the fitter's own");
+
+    const quarn::SeedResult result = quarn::copySeedFiles(seed, target);
+    EXPECT_EQ(result.copied, 2);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(read(target + "1.operator"), "seed operator");
+    EXPECT_EQ(read(target + "default.assessment"), "the fitter's own");
+    EXPECT_EQ(read(target + "Resources/ReportTemplates/English/page.html"), "template");
+
+    // A second start finds everything in place.
+    EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 0);
+    EXPECT_TRUE(QDir(target).entryList({"*.seeding"}, QDir::Files).isEmpty());
+}
+
+TEST_F(SeedFilesTest, MissingSeedFolderCopiesNothing) {
+    const quarn::SeedResult result = quarn::copySeedFiles(seed + "/absent", target);
+    EXPECT_EQ(result.copied, 0);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(SeedFilesTest, UnwritableTargetCountsFailures) {
+    write(seed + "/1.operator", "seed operator");
+    write(scratch().string().c_str() + QString("/blocked"), "a file where a folder should be");
+    const quarn::SeedResult result = quarn::copySeedFiles(seed, QString::fromStdString((scratch() / "blocked/sub").string()) + "/");
+    EXPECT_EQ(result.copied, 0);
+    EXPECT_EQ(result.failed, 1);
+}
+
+}  // namespace
