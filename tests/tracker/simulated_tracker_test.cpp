@@ -78,9 +78,9 @@ TEST_F(SimulatedTrackerTest, GarbageIsRepeatableNoise) {
 }
 
 TEST_F(SimulatedTrackerTest, ChunkedReplyArrivesInPiecesWithGaps) {
-    sim.sendChunked("abcdef", 2, 60);
+    sim.sendChunked("abcdef", 2, 150);
     EXPECT_EQ(readFor(port, 2, 1.0), "ab");
-    EXPECT_EQ(readFor(port, 6, 0.02), "") << "the next piece is 60 ms away";
+    EXPECT_EQ(readFor(port, 6, 0.02), "") << "the next piece is 150 ms away";
     EXPECT_EQ(readFor(port, 4, 1.0), "cdef");
 }
 
