@@ -5,6 +5,7 @@
 #include "core/app/global_data.h"
 #include "core/app/message_log.h"
 #include "core/app/seed_files.h"
+#include "core/records/site.h"
 #include "platform/app_style.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
@@ -19,8 +20,7 @@ namespace quarn {
 bool claimSingleInstance(platform::SingleInstanceLock& lock) {
     const QString folder = appFolders().appDataFolder;
     if (platform::makePrivateFolder(folder) && lock.acquire(platform::instanceLockPath(folder))) return true;
-    platform::askQuestion(nullptr, QString(), QApplication::translate("main", "Quarn is already running."),
-                          QMessageBox::Ok);
+    platform::showPlainMessage(QApplication::translate("main", "Quarn is already running."));
     return false;
 }
 
@@ -35,14 +35,15 @@ void startCore(QApplication& app) {
 
     const DisplayProfile* profile = DisplayProfile::instance();
     platform::applyStyle(app, QStringLiteral("windowsvista"));
+    site::instance().load();  // a missing or unreadable file leaves the defaults
 
     if (!platform::loadFontAs(QStringLiteral(":/Fonts/Eurosti.ttf"), QStringLiteral("Eurostile"))) {
         qDebug() << "Error loading Eurosti.ttf";
     }
 
     QFile styleSheet(QStringLiteral(":/QSS/style.qss"));
-    styleSheet.open(QIODevice::ReadOnly);  // an unreadable sheet gives an empty one
-    app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    // An unreadable sheet sets an empty one.
+    app.setStyleSheet(styleSheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(styleSheet.readAll()) : QString());
     styleSheet.close();
 
     QApplication::setFont(profile->fontNormal);
