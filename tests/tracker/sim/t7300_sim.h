@@ -1,0 +1,60 @@
+#pragma once
+// The 7300 tracker's side of its line protocol, for the simulated tracker.
+//
+// Commands arrive ended by a carriage return; replies are lines ended by a line
+// feed. The simulation answers the handshake ("Okay:") and the information
+// query, remembers which marker outputs and the frame-end line are switched on,
+// and sends frames: one per "d", a burst of frames after "b1". Each frame holds
+// one line per marker output whose hardware id has a position, then the
+// frame-end line when it is on. A marker's x grows by 1 mm per frame, so that
+// frames can be told apart.
+
+#include "tests/tracker/sim/simulated_tracker.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quarn::test {
+
+class T7300Sim : public SimProtocol {
+public:
+    struct Info {
+        std::string version = "3.02";
+        std::string model = "DLT";
+        std::string serial = "S-1234";
+        std::string date = "2025-03-01";
+    };
+
+    void onBytesReceived(const std::string& bytes, SimReplies& replies) override;
+
+    // Every command received so far, without its carriage return.
+    const std::vector<std::string>& commands() const { return commands_; }
+    // The marker line the device sends for a marker of this slot in this frame.
+    std::string markerLine(int hardwareId, int slot, int frame) const;
+    // The marker's x in mm in a frame.
+    double markerX(int hardwareId, int frame) const;
+
+    bool answersHandshake = true;
+    bool answersInfo = true;
+    Info info;
+    // Marker positions (x, y, z in mm) by hardware id.
+    std::map<int, std::array<double, 3>> markerPositions;
+    // Lines (each ended by a line feed) put in front of the marker lines of every frame.
+    std::string frameExtra;
+    int burstFrames = 40;
+    int burstGapMs = 5;
+
+private:
+    void handle(const std::string& command, SimReplies& replies);
+    std::string frame();
+
+    std::string partial_;
+    std::vector<std::string> commands_;
+    std::map<int, int> slotOfOutput_;  // hardware id -> slot, for outputs that are on
+    bool frameEndOn_ = false;
+    int frameNumber_ = 1;
+};
+
+}  // namespace quarn::test

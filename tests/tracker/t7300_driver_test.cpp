@@ -1,0 +1,225 @@
+// The 7300 driver against a simulated 7300 on a pseudo-terminal: the handshake
+// and identification, the exact wire text of the set-up and of a start, frames
+// with garbage and command replies inside them, and a tracker that never answers.
+
+#include "tests/support/isolated_environment.h"
+#include "tests/tracker/sim/simulated_tracker.h"
+#include "tests/tracker/sim/t7300_sim.h"
+#include "tracker/t7300_driver.h"
+#include "tracker/tracker3d_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quarn::test::ScopedSerialPorts;
+using quarn::test::SimulatedTracker;
+using quarn::test::T7300Sim;
+
+const std::string setUpText = "i0\rb0\rtb 0 0 0 0\rosf\rgb0\rumm\rdi0\rda 1\r";
+
+std::string markerOn(int id, int slot) {
+    return "oe " + std::to_string(id) + " \"*" + std::to_string(slot) + "  %1.1f %1.1f %1.1f %4X %1.3f\\n\"\r";
+}
+
+std::string markerOff(int id) { return "oe " + std::to_string(id) + " \"\"\r"; }
+
+class T7300Driver : public quarn::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        auto protocol = std::make_unique<T7300Sim>();
+        model = protocol.get();
+        sim = std::make_unique<SimulatedTracker>(std::move(protocol));
+        ASSERT_TRUE(sim->isReady());
+        ports = std::make_unique<ScopedSerialPorts>(std::vector<std::string>{sim->devicePath()});
+        driver = std::make_unique<KZ::tracker3d_7300>();
+    }
+    void TearDown() override {
+        driver.reset();
+        ports.reset();
+        sim.reset();
+        IsolatedTest::TearDown();
+    }
+
+    // What the driver sent since the last call, once `expected` many bytes are in.
+    std::string sentText(const std::string& expected) {
+        sim->waitForReceived(sim->received().size() >= expected.size() ? 0 : expected.size());
+        return sim->takeReceived();
+    }
+
+    void openNamedPort() {
+        KZ::status result;
+        driver->open(result, "COM1", 8);
+        ASSERT_TRUE(result.is_okay());
+        sim->waitForReceived(setUpText.size());
+        KZ::wait_seconds(0.02);
+        sim->takeReceived();
+    }
+
+    void setPositions(const std::vector<int>& ids) {
+        auto lock = sim->lockProtocol();
+        for (int id : ids) model->markerPositions[id] = {100.0 * id, -40.0 - id, 1500.0 + id};
+    }
+
+    T7300Sim* model = nullptr;
+    std::unique_ptr<SimulatedTracker> sim;
+    std::unique_ptr<ScopedSerialPorts> ports;
+    std::unique_ptr<KZ::tracker3d_7300> driver;
+};
+
+TEST_F(T7300Driver, ScanFindsTheTrackerIdentifiesItAndSendsTheSetUp) {
+    KZ::status result;
+    driver->open(result, "", 8);
+    ASSERT_EQ(result.value(), KZ::status_okay);
+    EXPECT_TRUE(driver->is_connected());
+    EXPECT_EQ(driver->port_number(), 1);
+    EXPECT_EQ(driver->name, "DLT");
+    EXPECT_EQ(driver->version, "3.02");
+    EXPECT_EQ(driver->version2, "3.02");
+    EXPECT_EQ(driver->serial, "S-1234");
+    EXPECT_EQ(driver->date, "2025-03-01");
+    // Handshake, quiet, identification, set-up.
+    const std::string expected = "i0\rb0\ro0\ri1\r" "i0\rb0\r" "i0\rb0\r?c\r" + setUpText;
+    EXPECT_EQ(sentText(expected), expected);
+    EXPECT_EQ(driver->status().value(), KZ::status_ended);  // connected, not started
+}
+
+TEST_F(T7300Driver, ANamedPortIsIdentifiedWithoutTheHandshake) {
+    KZ::status result;
+    driver->open(result, "com1", 8);
+    ASSERT_EQ(result.value(), KZ::status_okay);
+    EXPECT_EQ(driver->port_number(), 1);
+    const std::string expected = "i0\rb0\r?c\r" + setUpText;
+    EXPECT_EQ(sentText(expected), expected);
+}
+
+TEST_F(T7300Driver, ATrackerThatNeverAnswersLeavesTheDriverClosedInBoundedTime) {
+    struct Case {
+        const char* portName;
+        int portNumber;
+    };
+    // Scanned: no "Okay:"; named: no "version: "; too short; no such port.
+    const Case cases[] = {{"", -1}, {"COM1", KZ::tracker3d_7300::port_unidentified}, {"CO", -1}, {"COM7", -1}};
+    sim->setSilent(true);
+    for (const Case& c : cases) {
+        KZ::tracker3d_7300 silentPeer;
+        const double started = KZ::clock_seconds();
+        KZ::status result;
+        silentPeer.open(result, c.portName, 8);
+        EXPECT_LT(KZ::clock_seconds() - started, 3.0) << c.portName;
+        EXPECT_EQ(result.value(), KZ::status_failure) << c.portName;
+        EXPECT_FALSE(silentPeer.is_connected()) << c.portName;
+        EXPECT_EQ(silentPeer.port_number(), c.portNumber) << c.portName;
+        EXPECT_EQ(silentPeer.status().value(), KZ::status_failure) << c.portName;
+    }
+}
+
+TEST_F(T7300Driver, HarnessStartsSendTheirExactTextAndDeliverFrames) {
+    const std::vector<int> wired = {0, 1, 2, 17, 18, 48, 49, 50};
+    const std::vector<int> wireless = {1, 2, 3, 16, 17, 18, 19, 32};
+    std::string wiredText = "sv 3\r" "i0\rb0\r" "tr\r" "o0\r";
+    for (int slot = 0; slot < 8; ++slot) wiredText += markerOn(wired[slot], slot);
+    wiredText += "ob \"__ %X\\n\"\r" "b1\r";
+    std::string wirelessText = "sv 0\rdac 100\r" "i0\rb0\r" "tr\r" "o0\r" + markerOff(0);
+    for (int slot = 0; slot < 8; ++slot) wirelessText += markerOn(wireless[slot], slot);
+    wirelessText += markerOff(33) + markerOff(34) + markerOff(35) + "ob \"__ %X\\n\"\r" "b1\r";
+
+    struct Case {
+        const std::vector<int>& ids;
+        bool wiredHarness;
+        const std::string& text;
+    };
+    for (const Case& c : {Case{wired, true, wiredText}, Case{wireless, false, wirelessText}}) {
+        SCOPED_TRACE(c.wiredHarness ? "wired" : "wireless");
+        driver = std::make_unique<KZ::tracker3d_7300>();
+        openNamedPort();
+        setPositions(c.ids);
+        if (!c.wiredHarness) driver->set_suppressed_marker(0);
+        driver->set_markers(8, c.ids.data());
+        driver->set_sv_mode(c.wiredHarness ? 3 : 0);
+        if (!c.wiredHarness)
+            for (int id : {33, 34, 35}) driver->add_suppressed_marker(id);
+        KZ::status result;
+        driver->start(result, 1);
+        ASSERT_EQ(result.value(), KZ::status_okay);
+        EXPECT_TRUE(driver->is_running());
+        EXPECT_EQ(sentText(c.text), c.text);
+
+        // Each read gives a later frame (the sim's x grows by 1 mm a frame), and
+        // every datum belongs to its frame: its time is the frame's, and it
+        // carries the number of the frame end before it.
+        int lastFrame = -1;
+        for (int read = 0; read < 3; ++read) {
+            if (read > 0) driver->read_frame(result, 1.0);
+            ASSERT_TRUE(result.is_okay());
+            const KZ::tracker3d_datum* datum = driver->marker_datum(3);
+            ASSERT_NE(datum, nullptr);
+            EXPECT_EQ(datum->kind, KZ::datum_marker);
+            EXPECT_EQ(datum->index, 3);
+            EXPECT_EQ(datum->status.value(), KZ::status_okay);
+            const int frame = static_cast<int>(std::lround(datum->position.x * 1000.0 - model->markerX(c.ids[3], 0)));
+            EXPECT_GT(frame, lastFrame);
+            if (read > 0) {
+                EXPECT_EQ(datum->frame, frame - 1);
+            }
+            lastFrame = frame;
+            EXPECT_NEAR(datum->position.x, model->markerX(c.ids[3], frame) * 0.001, 1e-9);
+            EXPECT_NEAR(datum->position.z, (1500.0 + c.ids[3]) * 0.001, 1e-9);
+            EXPECT_NEAR(datum->time, frame * 0.01, 1e-9);
+        }
+    }
+}
+
+TEST_F(T7300Driver, GarbageAndCommandRepliesInsideFramesNeitherShiftNorStallTheFrames) {
+    openNamedPort();
+    setPositions({5});
+    {
+        auto lock = sim->lockProtocol();
+        model->frameExtra = "Okay:\n#%&garbage\n*9 1.0\n\n";
+    }
+    const int ids[] = {5, 6};  // marker 6 is never seen
+    driver->set_markers(2, ids);
+    KZ::status result;
+    driver->start(result, 0);  // one frame per request
+    ASSERT_EQ(result.value(), KZ::status_okay);
+    for (int frame = 1; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame > 1) driver->read_frame(result, 1.0);
+        ASSERT_EQ(result.value(), KZ::status_okay);
+        const KZ::tracker3d_datum* seen = driver->marker_datum(0);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->kind, KZ::datum_marker);
+        EXPECT_EQ(seen->status.value(), KZ::status_okay);
+        EXPECT_NEAR(seen->position.x, model->markerX(5, frame) * 0.001, 1e-9);
+
+        const KZ::tracker3d_datum* unseen = driver->marker_datum(1);
+        ASSERT_NE(unseen, nullptr);
+        EXPECT_EQ(unseen->kind, KZ::datum_marker);
+        EXPECT_EQ(unseen->index, 1);
+        EXPECT_EQ(unseen->status.value(), KZ::status_failure);
+        EXPECT_TRUE(std::isnan(unseen->position.x));
+    }
+    EXPECT_EQ(driver->marker_datum(2), nullptr);  // no such slot
+}
+
+TEST_F(T7300Driver, AStartWithNothingToTrackWarnsAtOnce) {
+    openNamedPort();
+    const double started = KZ::clock_seconds();
+    KZ::status result;
+    driver->start(result, 1);
+    EXPECT_EQ(result.value(), KZ::status_warning);
+    EXPECT_LT(KZ::clock_seconds() - started, 0.5);
+    EXPECT_TRUE(driver->is_running());
+    KZ::wait_seconds(0.1);
+    EXPECT_EQ(sim->takeReceived(), "i0\rb0\rtr\ro0\r");
+    driver->read_frame(result, 0.1);
+    EXPECT_EQ(result.value(), KZ::status_failure);
+}
+
+}  // namespace

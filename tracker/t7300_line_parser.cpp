@@ -1,0 +1,129 @@
+#include "tracker/t7300_line_parser.h"
+
+#include "tracker/t7300_scanner.h"
+
+namespace KZ::t7300 {
+
+namespace {
+
+constexpr double metresPerMillimetre = 0.001;
+
+tracker3d_datum startingDatum(int frameValue) {
+    tracker3d_datum datum;
+    datum.status = status_failure;
+    datum.kind = 0;
+    datum.index = unset_index;
+    datum.frame = frameValue;
+    datum.time = 0.0;
+    datum.error = unknown_error;
+    return datum;
+}
+
+// Reads x, y, z (mm) into a position in metres.
+bool readMillimetres(LineScanner& in, XYZ::vector3& position) {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    if (!in.real(x) || !in.real(y) || !in.real(z)) return false;
+    position = XYZ::vector3(x, y, z) * metresPerMillimetre;
+    return true;
+}
+
+// Counts the conversions that succeed, stopping at the first that fails, as
+// the C scan functions do.
+int readVectorFields(LineScanner& in, XYZ::vector3& target) {
+    if (!in.real(target.x)) return 0;
+    if (!in.real(target.y)) return 1;
+    if (!in.real(target.z)) return 2;
+    return 3;
+}
+
+void parseMarker(std::string_view line, tracker3d_datum& datum) {
+    LineScanner in(line);
+    int slot = 0;
+    XYZ::vector3 position;
+    std::uint32_t word = 0;
+    double time = 0.0;
+    if (!in.literal('*') || !in.integer(slot) || !readMillimetres(in, position) || !in.hex(word)
+        || !in.real(time))
+        return;
+    datum.kind = datum_marker;
+    datum.index = slot;
+    datum.position = position;
+    datum.time = time;
+    datum.error = marker_error;
+    datum.status = device_status(word);
+}
+
+void parseTool(std::string_view line, tracker3d_datum& datum) {
+    LineScanner in(line);
+    char letter = 0;
+    in.character(letter);
+    datum.index = letter - 'A';
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    std::uint32_t word = 0;
+    if (!in.real(x) || !in.real(y) || !in.real(z) || !in.hex(word)) return;
+    XYZ::vector3 u = XYZ::invalidDirection;
+    XYZ::vector3 v = XYZ::invalidDirection;
+    // The line needs at least the first axis component to count as a tool pose.
+    const int uFields = readVectorFields(in, u);
+    if (uFields == 0) return;
+    if (uFields == 3) readVectorFields(in, v);
+
+    u.normalize();
+    v.normalize();
+    datum.kind = datum_tool_axis;
+    datum.position = XYZ::vector3(x, y, z) * metresPerMillimetre;
+    datum.u = u;
+    datum.v = v;
+    if (v.isValid()) {
+        datum.kind = datum_tool_pose;
+        datum.normal = XYZ::unitCross(u, v);
+    }
+    datum.status = device_status(word);
+}
+
+int parseFrameEnd(std::string_view line) {
+    LineScanner in(line);
+    std::uint32_t value = 0;
+    if (!in.literal('_') || !in.literal('_') || !in.hex(value)) return 0;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+KZ::status device_status(std::uint32_t word) {
+    if (word & 0x1000) return status_okay;
+    if (word & 0x800) return status_warning;
+    return status_failure;
+}
+
+parsed_line parse_line(std::string_view line, int frame_value) {
+    parsed_line parsed;
+    if (line.empty()) return parsed;
+    const char first = line.front();
+    if (first == '*') {
+        parsed.datum = startingDatum(frame_value);
+        parseMarker(line, parsed.datum);
+        parsed.result = status_okay;
+    } else if (first >= 'A' && first <= 'Z') {
+        parsed.datum = startingDatum(frame_value);
+        parseTool(line, parsed.datum);
+        parsed.result = status_okay;
+    } else if (first == '_') {
+        const int value = parseFrameEnd(line);
+        parsed.datum = startingDatum(value);
+        parsed.datum.index = datum_frame_end_index;
+        parsed.datum.status = status_ended;
+        parsed.result = status_ended;
+    } else {
+        return parsed;
+    }
+    parsed.has_datum = true;
+    return parsed;
+}
+
+}  // namespace KZ::t7300
