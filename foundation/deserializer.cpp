@@ -182,9 +182,13 @@ std::size_t deserializer::read_line() {
     if (input_ == nullptr || !input_->good()) return 0;
     std::streambuf* in = input_->rdbuf();
     using traits = std::char_traits<char>;
+    const auto line_done = [&] {
+        position_ = line_start_;  // logging a NUL moved it
+        return bytes;
+    };
     const auto at_end = [&] {
         input_->setstate(std::ios::eofbit);
-        return bytes;
+        return line_done();
     };
     ++line_number_;
     for (;;) {
@@ -198,7 +202,7 @@ std::size_t deserializer::read_line() {
                 ++bytes;
             }
             ++line_count_;
-            return bytes;
+            return line_done();
         }
         if (lead == 0) {
             // One stray byte must not cut a record short: noted and passed over.

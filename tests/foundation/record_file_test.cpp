@@ -1,0 +1,231 @@
+#include "foundation/deserializer_xml.h"
+#include "foundation/serializable.h"
+
+#include "tests/foundation/sample_record.h"
+#include "tests/support/isolated_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using quarn::test::IsolatedTest;
+using quarn::test::SampleRecord;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class RecordFile : public IsolatedTest {
+protected:
+    std::string path(const char* name) const { return (scratch() / name).string(); }
+
+    static std::string stored(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void store(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::size_t files_in_scratch() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(scratch()), {}));
+    }
+
+    static SampleRecord example() {
+        SampleRecord record;
+        record.name = "A & B";
+        record.count = 3;
+        record.x = "1.5";
+        record.notes = "first line\nsecond line";
+        return record;
+    }
+};
+
+TEST_F(RecordFile, WritesTheWorkedExampleByteForByte) {
+    SampleRecord record = example();
+    record.set_file_name(path("example.record"));
+    CaptureStdout();
+    EXPECT_EQ(record.write_file(), KZ::status_okay);
+    EXPECT_EQ(GetCapturedStdout(), "Wrote site file with status\n");
+    EXPECT_EQ(stored(path("example.record")),
+              "<record>\r\n\t<name>A &amp; B</name>\r\n\t<count>3</count>\r\n\t<child>\r\n"
+              "\t\t<x>1.5</x>\r\n\t</child>\r\n\t<notes>\r\n\t\t<segment>first line</segment>\r\n"
+              "\t\t<segment>second line</segment>\r\n\t</notes>\r\n</record>\r\n");
+    EXPECT_EQ(files_in_scratch(), 1u);  // no temporary file left behind
+}
+
+TEST_F(RecordFile, RandomUnicodeSurvivesAWriteAndARead) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 30; ++round) {
+        SampleRecord written;
+        for (KZ::string8* field : {&written.name, &written.x, &written.notes}) {
+            for (int i = 0; i < 25; ++i) {
+                std::uint32_t cp = 1 + random() % 0x10FFFF;
+                if (cp >= 0xD800 && cp <= 0xDFFF) cp = '&';
+                if (cp == '\r' || cp == 0xFEFF) cp = '<';  // a CR inside a value is not kept apart from LF
+                if (field != &written.notes && cp == '\n') cp = '>';
+                field->append_code_point(static_cast<std::int32_t>(cp));
+            }
+        }
+        // Whitespace at a value's edges is layout, so the values start and end with text.
+        for (KZ::string8* field : {&written.name, &written.x}) *field = "[" + *field + "]";
+        written.notes = "\n\n[" + written.notes + "]\n";  // leading and empty lines are kept
+        written.count = static_cast<std::int32_t>(random());
+        written.set_file_name(path("random.record"));
+        CaptureStdout();
+        ASSERT_EQ(written.write_file(), KZ::status_okay);
+        SampleRecord read;
+        read.set_file_name(path("random.record"));
+        EXPECT_EQ(read.read_file(), KZ::status_okay);
+        GetCapturedStdout();
+        EXPECT_EQ(read.name, written.name);
+        EXPECT_EQ(read.x, written.x);
+        EXPECT_EQ(read.notes, written.notes);
+        EXPECT_EQ(read.count, written.count);
+    }
+}
+
+TEST_F(RecordFile, ReadingTakesEveryLineEndStyleAMarkAndADeclaration) {
+    const std::string body = "<record>\n\t<name>n</name>\n\t<child>\n\t\t<x>2</x>\n\t</child>\n</record>";
+    for (const std::string& text : {"\xEF\xBB\xBF" + body, "<?xml version=\"1.0\" ?>\n" + body}) {
+        for (const char* line_end : {"\n", "\r\n", "\r", "\n\r"}) {
+            std::string file_text;
+            for (char c : text) file_text += c == '\n' ? std::string(line_end) : std::string(1, c);
+            store(path("in.record"), file_text);
+            SampleRecord record;
+            record.set_file_name(path("in.record"));
+            CaptureStdout();
+            EXPECT_EQ(record.read_file(), KZ::status_okay);
+            EXPECT_EQ(GetCapturedStdout(), "");
+            EXPECT_EQ(record.name, "n");
+            EXPECT_EQ(record.x, "2");
+        }
+    }
+}
+
+TEST_F(RecordFile, ReadOutcomesAndWhatIsPrinted) {
+    const struct {
+        const char* content;  // null: no file
+        std::uint16_t deserialize_result;
+        std::uint16_t result;
+        const char* printed;
+    } cases[] = {
+        {"<record>\n</record>\n", 0x1003, 0x1000, ""},
+        {"<record>\n</record>\n", 0x8007, 0x8000, "Error_UnknownTag"},
+        {"<record>\n</record>\n", 0x8006, 0x8000, "Error_NestMismatch"},
+        {"<record>\n</record>\n", 0x8000, 0x8000, "Error_None"},
+        {"<record>\n</record>\n", 0x8123, 0x8000, ""},
+        {"<operator>\n</operator>\n", 0, 0x8000, "Encountered an unknown tag while deserializing: operator\n"},
+        {"", 0, 0x8000, "Encountered an unknown tag while deserializing: \n"},
+        {nullptr, 0, 0x8000, "Can't open file: @\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = path("case.record");
+        std::filesystem::remove(file);
+        if (c.content != nullptr) store(file, c.content);
+        SampleRecord record;
+        record.forced_result = c.deserialize_result;
+        record.set_file_name(file);
+        CaptureStdout();
+        const KZ::status result = record.read_file();
+        std::string printed = c.printed;
+        if (const auto at = printed.find('@'); at != std::string::npos) printed.replace(at, 1, file);
+        EXPECT_EQ(result, c.result) << c.printed;
+        EXPECT_EQ(GetCapturedStdout(), printed);
+    }
+}
+
+TEST_F(RecordFile, AnEmptyFileNameFailsSilently) {
+    SampleRecord record;
+    CaptureStdout();
+    EXPECT_EQ(record.read_file(), KZ::status_failure);
+    EXPECT_EQ(record.write_file(), KZ::status_failure);
+    EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+TEST_F(RecordFile, WritingIntoAMissingFolderCreatesNothing) {
+    SampleRecord record = example();
+    record.set_file_name(path("missing/example.record"));
+    CaptureStdout();
+    EXPECT_EQ(record.write_file(), KZ::status_failure);
+    EXPECT_EQ(GetCapturedStdout(), "Can't open file to write object to\n");
+    EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
+
+TEST_F(RecordFile, AFailingSerializeLeavesThePreviousFileUnchanged) {
+    const std::string file = path("kept.record");
+    store(file, "previous bytes");
+    SampleRecord record = example();
+    record.forced_result = KZ::status_failure | 7;
+    record.set_file_name(file);
+    CaptureStdout();
+    EXPECT_EQ(record.write_file(), KZ::status_failure);
+    EXPECT_EQ(GetCapturedStdout(), "Failed to write site file with status\n");
+    EXPECT_EQ(stored(file), "previous bytes");
+    EXPECT_EQ(files_in_scratch(), 1u);
+}
+
+// A full disk shows up as a failing write or close: the old file must survive it.
+TEST_F(RecordFile, AFullDiskLeavesThePreviousFileUnchanged) {
+    const std::string file = path("kept.record");
+    store(file, "previous bytes");
+    SampleRecord record = example();
+    record.notes = std::string(200000, 'n');
+    record.set_file_name(file);
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CaptureStdout();
+    const KZ::status result = record.write_file();
+    const std::string printed = GetCapturedStdout();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+
+    EXPECT_EQ(result, KZ::status_failure);
+    EXPECT_EQ(printed, "Failed to write site file with status\n");
+    EXPECT_EQ(stored(file), "previous bytes");
+    EXPECT_EQ(files_in_scratch(), 1u);
+}
+
+TEST_F(RecordFile, ReadErrorsReachTheHookEvenWhenTheReadSucceeds) {
+    std::vector<KZ::read_error_report> reports;
+    KZ::set_read_error_hook([&](const KZ::read_error_report& report) { reports.push_back(report); });
+    store(path("bad.record"), "<record>\n\t<name>AT&T</name>\n\t<x>1</y>\n</record>\n");
+    SampleRecord record;
+    record.set_file_name(path("bad.record"));
+    const KZ::status result = record.read_file();
+    store(path("good.record"), "<record>\n</record>\n");
+    record.set_file_name(path("good.record"));
+    record.read_file();
+    KZ::set_read_error_hook(nullptr);
+
+    EXPECT_EQ(result, KZ::status_okay);
+    EXPECT_EQ(record.name, "AT?T");
+    ASSERT_EQ(reports.size(), 1u);  // the clean file reports nothing
+    EXPECT_EQ(reports[0].file_name, path("bad.record"));
+    EXPECT_EQ(reports[0].error_count, 2);
+    EXPECT_EQ(reports[0].first_code, KZ::Error_BadValue);
+    EXPECT_EQ(reports[0].first_name, "Error_BadValue");
+    EXPECT_EQ(reports[0].first_line, 2);
+}
+
+TEST_F(RecordFile, DeserializeIfNamedChecksTheFirstName) {
+    std::istringstream in("<other>\n</other>");
+    KZ::deserializer_XML reader(&in);
+    SampleRecord record;
+    EXPECT_EQ(record.deserialize_if_named(reader, "record"), KZ::status_failure);
+    std::istringstream good("<record>\n<name>n</name>\n</record>");
+    KZ::deserializer_XML good_reader(&good);
+    EXPECT_EQ(record.deserialize_if_named(good_reader, "record"), KZ::status_okay);
+    EXPECT_EQ(record.name, "n");
+}
+
+}  // namespace
