@@ -1,5 +1,6 @@
 #include "core/records/site.h"
 
+#include "core/records/fixed_file_name.h"
 #include "core/records/record_context.h"
 #include "core/records/record_io.h"
 
@@ -7,6 +8,7 @@ namespace quarn {
 
 namespace {
 const QString kDefaultResolution = QStringLiteral("640x480");
+const QString kSiteFile = QStringLiteral("Site2014.XML");
 
 // One side of a "<width>x<height>" text; without an "x" both sides are the
 // whole text. 0 when the side is no number.
@@ -24,11 +26,22 @@ site& site::instance() {
     return *theSite;
 }
 
-site::site() : KZ::serializable_base("site") {
-    set_file_name(toString8(contextAppDataFolder() + QStringLiteral("Site2014.XML")));
-}
+site::site() : KZ::serializable_base("site") { set_file_name(toString8(contextAppDataFolder() + kSiteFile)); }
 
-KZ::status site::load() { return read_file(); }
+KZ::status site::load() {
+    const KZ::string8 exact = file_name();
+    const QString path = toQString(exact);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        return read_file();
+    }
+    // A copy from an older installation may spell the name in another case: it is
+    // read from there, and written back under the exact name.
+    set_file_name(toString8(findFixedFile(path.left(slash + 1), path.mid(slash + 1))));
+    const KZ::status status = read_file();
+    set_file_name(exact);
+    return status;
+}
 
 QString site::textOfParam(int code) const {
     switch (code) {

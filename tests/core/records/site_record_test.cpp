@@ -13,9 +13,16 @@ class SiteRecordTest : public test::RecordTest {};
 TEST_F(SiteRecordTest, LivesInTheApplicationDataFolder) {
     site s;
     EXPECT_EQ(s.file_name(), path("Site2014.XML"));
-    s.name = "changed";
     EXPECT_FALSE(s.load().is_okay());  // no file yet
     EXPECT_EQ(s.C920Resolution, "640x480");
+}
+
+TEST_F(SiteRecordTest, LoadsACopyWhoseNameDiffersInCase) {
+    putFile("site2014.xml", crlfLines({"<site>", "\t<name>Copied</name>", "</site>"}));
+    site s;
+    ASSERT_TRUE(s.load().is_okay());
+    EXPECT_EQ(s.name, "Copied");
+    EXPECT_EQ(s.file_name(), path("Site2014.XML"));  // written back under the exact name
 }
 
 TEST_F(SiteRecordTest, WritesExactBytesWithTheLogoOnlyWhenSet) {
