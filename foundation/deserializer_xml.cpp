@@ -35,11 +35,8 @@ void deserializer_XML::skip_space() {
     }
 }
 
-bool deserializer_XML::starts_with(const char* text) const {
-    return line_.compare(position_, std::strlen(text), text) == 0;
-}
-
-bool deserializer_XML::skip_past(const char* text) {
+template <std::size_t N>
+bool deserializer_XML::skip_past(const char (&text)[N]) {
     skip_space();
     for (;;) {
         if (at_line_end() && !next_line()) {
@@ -48,7 +45,7 @@ bool deserializer_XML::skip_past(const char* text) {
             return false;
         }
         if (starts_with(text)) {
-            position_ += std::strlen(text);
+            position_ += N - 1;
             return true;
         }
         advance();
@@ -58,7 +55,9 @@ bool deserializer_XML::skip_past(const char* text) {
 bool deserializer_XML::read_name(string8& name) {
     name.clear();
     skip_space();
-    while (!at_line_end() && is_name_byte(line_[position_])) name.push_back(line_[position_++]);
+    const std::size_t start = position_;
+    while (!at_line_end() && is_name_byte(line_[position_])) ++position_;
+    name.assign(line_, start, position_ - start);
     return !name.empty();
 }
 

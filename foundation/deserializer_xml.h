@@ -5,6 +5,9 @@
 
 #include "foundation/deserializer.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace KZ {
 
 class deserializer_XML : public deserializer {
@@ -15,8 +18,13 @@ public:
 
 private:
     void skip_space();
-    bool starts_with(const char* text) const;
-    bool skip_past(const char* text);
+    // Whether the current line holds `text` at the position (a string literal).
+    template <std::size_t N>
+    bool starts_with(const char (&text)[N]) const {
+        return line_.size() - position_ >= N - 1 && std::memcmp(line_.data() + position_, text, N - 1) == 0;
+    }
+    template <std::size_t N>
+    bool skip_past(const char (&text)[N]);
     bool read_name(string8& name);
     bool text_until(const char* end, string8& value);
     void decode_entities(string8& value);
