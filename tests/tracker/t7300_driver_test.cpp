@@ -6,6 +6,7 @@
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/t7300_driver.h"
+#include "tracker/tracked_body.h"
 #include "tracker/tracker3d_wait.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,51 @@ TEST_F(T7300Driver, GarbageAndCommandRepliesInsideFramesNeitherShiftNorStallTheF
         EXPECT_TRUE(std::isnan(unseen->position.x));
     }
     EXPECT_EQ(driver->marker_datum(2), nullptr);  // no such slot
+}
+
+TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {
+    openNamedPort();
+    {
+        auto lock = sim->lockProtocol();
+        model->frameExtra = "A 10.0 -20.0 1500.0 1000 0.000 0.000 2.000 1.000 0.000 0.000\n";
+    }
+    KZ::tracked_body probe;
+    probe.name = "Kro";
+    ASSERT_EQ(driver->add_body(&probe), 0);
+    KZ::status result;
+    driver->start(result, 0);
+    ASSERT_EQ(result.value(), KZ::status_okay);
+    std::string startText = "i0\rb0\r" "tr\r" "o0\r"
+                            "tc A Kro\r"
+                            "op A \"A  %1.1f %1.1f %1.1f %4X\"\r"
+                            "ou A \" %1.3f %1.3f %1.3f\"\r"
+                            "ov A \" %1.3f %1.3f %1.3f\\n\"\r"
+                            "ob \"__ %X\\n\"\r" "b0\r";
+    for (int frame = 0; frame < 8; ++frame) startText += "d\r";
+    EXPECT_EQ(sentText(startText), startText);
+
+    const KZ::tracker3d_datum* tool = driver->body_datum(0);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->kind, KZ::datum_tool_pose);
+    EXPECT_EQ(tool->index, 0);
+    EXPECT_EQ(tool->status.value(), KZ::status_okay);
+    EXPECT_NEAR(tool->position.y, -0.020, 1e-12);
+    EXPECT_NEAR(tool->u.z, 1.0, 1e-12);
+    EXPECT_NEAR(tool->normal.y, 1.0, 1e-12);  // z x x
+    EXPECT_EQ(driver->body_datum(1), nullptr);
+
+    KZ::wait_seconds(0.05);
+    sim->takeReceived();  // the frame requests of the reads
+    driver->stop(result);
+    EXPECT_EQ(result.value(), KZ::status_okay);
+    EXPECT_FALSE(driver->is_running());
+    EXPECT_EQ(driver->body_count(), 0);
+    const std::string stopText = "i0\rb0\r" "o0\r" "tr\r" "tc A\rop0 A\r";
+    EXPECT_EQ(sentText(stopText), stopText);
+
+    driver->close();
+    EXPECT_FALSE(driver->is_connected());
+    EXPECT_EQ(driver->status().value(), KZ::status_failure);
 }
 
 TEST_F(T7300Driver, AStartWithNothingToTrackWarnsAtOnce) {
