@@ -42,25 +42,27 @@ void accentPen(QPainter& p, qreal width = 0.02) {
 // One lower leg and heel seen from behind; `tilt` turns the heel (degrees,
 // positive moves its bottom away from the body's middle, as in a valgus heel).
 void rearFoot(QPainter& p, qreal x, int side, qreal tilt) {
+    const QPointF ankle(x, 0.16);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(ink::body);
     QPolygonF shank;
-    shank << QPointF(x - 0.065, 0.55) << QPointF(x + 0.065, 0.55) << QPointF(x + 0.035, 0.16)
-          << QPointF(x - 0.035, 0.16);
+    shank << QPointF(x - 0.07, 0.55) << QPointF(x + 0.07, 0.55) << QPointF(x + 0.035, 0.17)
+          << QPointF(x - 0.035, 0.17);
     p.drawPolygon(shank);
-    p.drawEllipse(QPointF(x - 0.04, 0.14), 0.022, 0.026);
-    p.drawEllipse(QPointF(x + 0.04, 0.13), 0.022, 0.026);
-    const QPointF ankle(x, 0.15);
     p.translate(ankle);
-    p.rotate(-tilt * side);
-    p.drawRoundedRect(QRectF(-0.045, -0.15, 0.09, 0.15), 0.04, 0.04);
-    accentPen(p, 0.012);
-    p.drawLine(QPointF(0, -0.16), QPointF(0, 0.0));
+    // The world is drawn with y up, which turns the painter's rotation around.
+    p.rotate(tilt * side);
+    p.drawEllipse(QPointF(0, -0.09), 0.058, 0.085);        // heel bone
+    p.setBrush(ink::bodyFar);
+    p.drawEllipse(QPointF(-0.045, 0.0), 0.024, 0.028);     // the two ankle bones
+    p.drawEllipse(QPointF(0.045, -0.01), 0.024, 0.028);
+    p.setPen(roundPen(tilt == 0.0 ? ink::accent : ink::red, 0.012));
+    p.drawLine(QPointF(0, -0.18), QPointF(0, 0.0));
     p.restore();
     accentPen(p, 0.012);
-    p.drawLine(QPointF(x, 0.15), QPointF(x, 0.5));
-    dashedLine(p, QPointF(x, -0.01), QPointF(x, 0.15), ink::grey, 0.006);
+    p.drawLine(ankle, QPointF(x, 0.5));
+    dashedLine(p, QPointF(x, -0.02), ankle, ink::grey, 0.006);
 }
 
 Scene rearFeet(qreal tilt) {
@@ -90,8 +92,8 @@ Scene knees(qreal thighIn) {
 
 // The sole of one foot seen from behind a kneeling rider; `tilt` turns the line of
 // the forefoot against the heel (degrees, positive raises the inner edge).
-Scene forefoot(int side, qreal tilt) {
-    return [side, tilt](QPainter& p) {
+Scene forefoot(int side, qreal tilt, bool named = true) {
+    return [side, tilt, named](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(ink::body);
         p.drawEllipse(QPointF(0, 0.12), 0.07, 0.07);          // heel
@@ -108,7 +110,7 @@ Scene forefoot(int side, qreal tilt) {
         const qreal deg = tilt * -side;
         p.drawLine(polar(QPointF(0, 0.5), 0.15, deg + 180), polar(QPointF(0, 0.5), 0.15, deg));
         p.drawLine(QPointF(-0.09, 0.12), QPointF(0.09, 0.12));
-        label(p, QPointF(side * -0.14, 0.02), QStringLiteral("medial"), ink::grey, Qt::AlignCenter, 0.04);
+        if (named) label(p, QPointF(side * -0.12, 0.02), QStringLiteral("inside"), ink::grey, Qt::AlignCenter, 0.04);
     };
 }
 
@@ -395,7 +397,6 @@ Scene spinalFlexion(qreal trunk) {
 Scene neck(qreal angle) {
     return [angle](QPainter& p) {
         SidePose pose;
-        pose.hip = QPointF(0, 0.6);
         pose.neck = angle;
         pose.nearArm = Limb{-90, -80, 0};
         pose.farArm = Limb{-90, -80, 0};
@@ -500,13 +501,13 @@ std::vector<Picture> assessmentPictures() {
             drawHand(p, QPointF(side * 0.1, 1.36), side < 0 ? 0 : 180);
         }
     }));
-    out.push_back(assessment("SpinalFlexibility1", kLandscape, QRectF(-0.7, -0.05, 1.6, 1.07), spinalFlexion(-42)));
-    out.push_back(assessment("SpinalFlexibility2", kLandscape, QRectF(-0.7, -0.05, 1.6, 1.07), spinalFlexion(-12)));
-    out.push_back(assessment("SpinalFlexibility3", kLandscape, QRectF(-0.7, -0.05, 1.6, 1.07), spinalFlexion(10)));
-    out.push_back(assessment("CervicalSpine1", kPortrait, QRectF(-0.5, 0.55, 1.0, 1.5), neck(40)));
-    out.push_back(assessment("CervicalSpine2", kPortrait, QRectF(-0.5, 0.55, 1.0, 1.5), neck(62)));
-    out.push_back(assessment("CervicalSpine3", kPortrait, QRectF(-0.5, 0.55, 1.0, 1.5), neck(140)));
-    out.push_back(assessment("CervicalSpine4", kPortrait, QRectF(-0.5, 0.55, 1.0, 1.5), neck(112)));
+    out.push_back(assessment("SpinalFlexibility1", kLandscape, QRectF(-0.8, -0.05, 2.1, 1.4), spinalFlexion(-42)));
+    out.push_back(assessment("SpinalFlexibility2", kLandscape, QRectF(-0.8, -0.05, 2.1, 1.4), spinalFlexion(-12)));
+    out.push_back(assessment("SpinalFlexibility3", kLandscape, QRectF(-0.8, -0.05, 2.1, 1.4), spinalFlexion(10)));
+    out.push_back(assessment("CervicalSpine1", kPortrait, QRectF(-0.4, 0.85, 0.8, 1.2), neck(40)));
+    out.push_back(assessment("CervicalSpine2", kPortrait, QRectF(-0.4, 0.85, 0.8, 1.2), neck(62)));
+    out.push_back(assessment("CervicalSpine3", kPortrait, QRectF(-0.4, 0.85, 0.8, 1.2), neck(140)));
+    out.push_back(assessment("CervicalSpine4", kPortrait, QRectF(-0.4, 0.85, 0.8, 1.2), neck(112)));
     out.push_back(assessment("SideShoulderFullROM", kPortrait, QRectF(-0.7, -0.05, 1.4, 2.4), shoulders(true, 0)));
     out.push_back(assessment("FrontShoulderFullROM", kPortrait, QRectF(-0.7, -0.05, 1.4, 2.4), shoulders(false, 0)));
     out.push_back(assessment("SideShoulderAsymROM", kPortrait, QRectF(-0.7, -0.05, 1.4, 2.4), shoulders(true, 35)));
@@ -526,14 +527,14 @@ std::vector<Picture> assessmentPictures() {
             p.drawLine(ankle, polar(ankle, 0.16, -90 + turn));
         }
     }));
-    out.push_back(assessment("FootRotation2", kLandscape, QRectF(-0.75, -0.05, 1.3, 0.87), sitting([](QPainter& p, SidePose& pose) {
+    out.push_back(assessment("FootRotation2", kLandscape, QRectF(-0.35, 0.25, 0.9, 0.7), sitting([](QPainter& p, SidePose& pose) {
         pose.nearLeg = Limb{0, -90, 0};
         drawSide(p, pose);
         const SideJoints j = sideJoints(pose);
         accentPen(p, 0.012);
         angleArc(p, j.nearAnkle, 0.12, 0, 90);
     })));
-    out.push_back(assessment("FootRotation3", kLandscape, QRectF(-0.75, -0.05, 1.3, 0.87), sitting([](QPainter& p, SidePose& pose) {
+    out.push_back(assessment("FootRotation3", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
         pose.trunk = 60;
         pose.neck = 55;
         pose.nearArm = Limb{-60, -30, 0};
@@ -759,13 +760,13 @@ std::vector<Picture> assessmentPictures() {
     }));
 
     // Kneeling forefoot angulation.
-    out.push_back(assessment("KneelingForefoot1", kLandscape, QRectF(-0.8, -0.05, 1.5, 1.6), [](QPainter& p) {
+    out.push_back(assessment("KneelingForefoot1", kLandscape, QRectF(-1.55, -0.05, 2.6, 1.75), [](QPainter& p) {
         drawTable(p, QRectF(-0.5, 0.5, 0.7, 0.05));
         SidePose pose;
         pose.hip = QPointF(-0.25, 1.0);
         pose.trunk = 95;
-        pose.nearLeg = Limb{-95, 180, 180};
-        pose.farLeg = Limb{-93, 178, 180};
+        pose.nearLeg = Limb{-95, 180, 235};
+        pose.farLeg = Limb{-93, 178, 232};
         pose.nearArm = Limb{-80, -60, 0};
         pose.farArm = Limb{-80, -60, 0};
         drawSide(p, pose);
@@ -774,7 +775,7 @@ std::vector<Picture> assessmentPictures() {
         for (int side : {-1, 1}) {
             p.save();
             p.translate(side * 0.17, 0);
-            forefoot(side, 0)(p);
+            forefoot(side, 0, false)(p);
             p.restore();
         }
     }));

@@ -1,6 +1,6 @@
 // The pictures beside the bike fit measurements: a grey bike with the measured
-// part and its dimension in the accent colour. They are shown 50 to 70 pixels
-// high, so they carry no text.
+// part and its dimension in the accent colour, on the dark panels of the
+// measurement table. They are shown 50 to 70 pixels high, so they carry no text.
 
 #include "resources/generator/draw_kit.h"
 #include "resources/generator/picture.h"
@@ -60,7 +60,8 @@ BikeSide bikeSide(Bars bars) {
 }
 
 constexpr qreal kLine = 0.028;
-constexpr qreal kTick = 0.035;
+constexpr qreal kTick = 0.028;
+const QColor kContact(0xDA, 0xDB, 0xDE);  // saddle and bars: where the rider touches the bike
 
 void drawBike(QPainter& p, Bars bars) {
     const BikeSide b = bikeSide(bars);
@@ -74,9 +75,9 @@ void drawBike(QPainter& p, Bars bars) {
     p.drawLine(b.headBottom, b.frontHub);
     p.drawLine(b.seatTop, b.saddleCentre);
     p.drawLine(b.headTop, b.barCentre);
-    p.setPen(roundPen(ink::dark, kLine * 1.5));
+    p.setPen(roundPen(kContact, kLine * 1.5));
     p.drawLine(b.saddleTail, b.saddleNose);
-    p.setPen(roundPen(ink::dark, kLine));
+    p.setPen(roundPen(kContact, kLine));
     QPainterPath bar;
     switch (bars) {
     case Bars::Road:
@@ -152,7 +153,7 @@ Picture frontPicture(const char* name, Bars bars, bool measurePads, bool outerEn
                        p.setBrush(Qt::NoBrush);
                        p.setPen(roundPen(ink::grey, kLine * 1.4));
                        p.drawLine(QPointF(0, -0.1), QPointF(0, 0.22));  // head tube and stem
-                       p.setPen(roundPen(ink::dark, kLine * 1.2));
+                       p.setPen(roundPen(kContact, kLine * 1.2));
                        qreal half = 0.2;
                        qreal height = 0.24;
                        if (bars == Bars::Road) {
@@ -193,7 +194,10 @@ std::vector<Picture> bikeMeasurementPictures() {
         sidePicture("SaddleSetback.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { across(p, b.saddleNose, b.bottomBracket, 0.82); }),
         sidePicture("SaddleAngle.png", Bars::Road,
-                    [](QPainter& p, const BikeSide& b) { angleTo(p, b.saddleTail, b.saddleNose, 0.2); }),
+                    [](QPainter& p, const BikeSide& b) {
+                        // Tilted further than a real saddle so the angle shows at this size.
+                        angleTo(p, b.saddleTail, b.saddleNose + QPointF(0.02, -0.06), 0.24);
+                    }),
         sidePicture("EffectiveSeattubeAngle.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { angleTo(p, b.bottomBracket, b.saddleCentre, 0.2); }),
         sidePicture("FrameStackandReach.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
@@ -252,7 +256,7 @@ std::vector<Picture> bikeMeasurementPictures() {
                               fitWorld(p, size, QRectF(-0.42, -0.1, 0.84, 0.6), 0.02);
                               p.setPen(roundPen(ink::grey, kLine * 1.4));
                               p.drawLine(QPointF(0, -0.1), QPointF(0, 0.22));
-                              p.setPen(roundPen(ink::dark, kLine * 1.2));
+                              p.setPen(roundPen(kContact, kLine * 1.2));
                               p.drawPolyline(poly({{-0.38, 0.36}, {-0.12, 0.34}, {-0.06, 0.22}, {0.06, 0.22},
                                                    {0.12, 0.34}, {0.38, 0.36}}));
                               dashedLine(p, QPointF(0.06, 0.22), QPointF(0.4, 0.22), ink::grey, kLine * 0.5);
@@ -265,7 +269,7 @@ std::vector<Picture> bikeMeasurementPictures() {
                               fitWorld(p, size, QRectF(-0.42, -0.2, 0.84, 0.6), 0.02);
                               p.setPen(roundPen(ink::grey, kLine * 1.4));
                               p.drawLine(QPointF(0, -0.2), QPointF(0, 0.05));  // the stem, from above
-                              p.setPen(roundPen(ink::dark, kLine * 1.2));
+                              p.setPen(roundPen(kContact, kLine * 1.2));
                               p.drawPolyline(poly({{-0.38, -0.02}, {-0.12, 0.05}, {0.12, 0.05}, {0.38, -0.02}}));
                               dashedLine(p, QPointF(0.12, 0.05), QPointF(0.4, 0.05), ink::grey, kLine * 0.5);
                               accent(p);

@@ -123,12 +123,12 @@ void edit(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(16, 86), QPointF(84, 86));
 }
 void gondrel(QPainter& p, const QColor& c) {
-    // A bike frame handed on: the frame triangle and an arrow leaving it.
+    // A bike frame handed on to the frame-matching service.
     begin(p, c);
-    p.drawPolygon(poly({{14, 74}, {38, 74}, {30, 36}}));
-    p.drawPolygon(poly({{38, 74}, {30, 36}, {60, 36}}));
-    p.drawLine(QPointF(60, 36), QPointF(64, 74));
-    arrow(p, QPointF(58, 60), QPointF(90, 60), 16);
+    p.drawPolygon(poly({{10, 78}, {38, 78}, {30, 44}}));
+    p.drawPolygon(poly({{38, 78}, {30, 44}, {62, 44}, {64, 54}}));
+    p.drawLine(QPointF(62, 44), QPointF(72, 80));
+    arrow(p, QPointF(52, 30), QPointF(88, 12), 18);
 }
 void measurements(QPainter& p, const QColor& c) {
     begin(p, c);
@@ -267,7 +267,7 @@ void more(QPainter& p, const QColor& c) {
 void quit(QPainter& p, const QColor& c) {
     p.setPen(roundPen(c, kStroke * 1.3));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(18, 20, 64, 64), 120 * 16, -240 * 16);
+    p.drawArc(QRectF(18, 20, 64, 64), 120 * 16, 300 * 16);
     p.drawLine(QPointF(50, 12), QPointF(50, 50));
 }
 void redo(QPainter& p, const QColor& c) {
