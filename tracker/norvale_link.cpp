@@ -1,7 +1,7 @@
 #include "tracker/norvale_link.h"
 
-#include "platform/clock.h"
 #include "tracker/norvale_protocol.h"
+#include "tracker/tracker3d_wait.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,11 +43,6 @@ bool reply_buffer::holds_frame() const
 
 namespace {
 
-double now_seconds()
-{
-    return static_cast<double>(quarn::platform::monotonicMs()) / 1000.0;
-}
-
 // Reads up to `wanted` bytes that are already waiting. Returns false on a port
 // error; true otherwise, even when nothing was waiting.
 bool read_waiting(reply_buffer& buffer, link_port& port, int wanted)
@@ -70,25 +65,25 @@ bool read_waiting(reply_buffer& buffer, link_port& port, int wanted)
 
 bool receive_reply(reply_buffer& buffer, link_port& port, double timeout_seconds)
 {
-    const double deadline = now_seconds() + timeout_seconds;
+    const tracker3d_deadline deadline(timeout_seconds);
 
     // The frame mark and the length byte; never more than four bytes, so a
     // short frame is not run into the next one.
     while (buffer.size() < 2) {
         if (!read_waiting(buffer, port, 4 - buffer.size()))
             return false;
-        if (buffer.size() < 2 && now_seconds() > deadline)
+        if (buffer.size() < 2 && deadline.passed())
             return false;
     }
 
     if (!buffer.starts_with_mark()) {
         for (;;) {
             buffer.drop_first();
-            while (buffer.empty() && now_seconds() <= deadline) {
+            while (buffer.empty() && !deadline.passed()) {
                 if (!read_waiting(buffer, port, 1))
                     return false;
             }
-            if (buffer.starts_with_mark() || now_seconds() > deadline)
+            if (buffer.starts_with_mark() || deadline.passed())
                 return false;
         }
     }
@@ -97,7 +92,7 @@ bool receive_reply(reply_buffer& buffer, link_port& port, double timeout_seconds
     while (buffer.size() < whole) {
         if (!read_waiting(buffer, port, whole - buffer.size()))
             return false;
-        if (buffer.size() < whole && now_seconds() > deadline)
+        if (buffer.size() < whole && deadline.passed())
             return false;
     }
     return true;
