@@ -439,6 +439,7 @@ void tracker3d_7300::scan_markers(KZ::status& result, const tracker3d_scan_callb
     reset();
     for (int slot = 0; slot < marker_count(); ++slot) {
         const int id = hardware_id(markers[static_cast<std::size_t>(slot)]);
+        if (id < 0) continue;  // a skipped slot holds no marker
         std::string select = t7300::clearOutputs;
         if (suppressed_id_ >= 0) select += t7300::markerOutputOff(0);
         select += "oe " + std::to_string(id) + "\rox " + std::to_string(id) + " 1 2 3\r";

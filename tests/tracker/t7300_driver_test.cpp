@@ -254,6 +254,53 @@ TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {
     EXPECT_EQ(driver->status().value(), KZ::status_failure);
 }
 
+TEST_F(T7300Driver, MarkerScanHandsEachMarkersDiagnosticsToTheCallbackAfterSettling) {
+    openNamedPort();
+    setPositions({5, 9});
+    const int ids[] = {5, 9};
+    driver->set_markers(2, ids);
+    std::vector<KZ::tracker3d_scan_record> records;
+    KZ::status result;
+    driver->scan_markers(
+        result, [&](const KZ::tracker3d_scan_record& record) {
+            records.push_back(record);
+            return true;
+        },
+        2);
+    EXPECT_EQ(result.value(), KZ::status_okay);
+    std::string expected = "i0\rb0\ro0\rsv 3\rdac 100\r";
+    for (const char* id : {"5", "9"}) {
+        expected += std::string("o0\roe ") + id + "\rox " + id + " 1 2 3\r";
+        for (int record = 0; record < 6 + 2; ++record) expected += "d\r";
+    }
+    expected += "i0\rb0\ro0\rtr\r";  // stop
+    EXPECT_EQ(sentText(expected), expected);
+
+    ASSERT_EQ(records.size(), 4u);
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const KZ::tracker3d_scan_record& r = records[n];
+        const int id = n < 2 ? 5 : 9;
+        EXPECT_EQ(r.marker_id, id);
+        EXPECT_EQ(r.slot, n < 2 ? 0 : 1);
+        EXPECT_EQ(r.datum.status.value(), KZ::status_okay);
+        EXPECT_NEAR(r.datum.position.x, 0.1 * id, 1e-12);
+        EXPECT_NEAR(r.datum.position.y, (-40.0 - id) * 0.001, 1e-12);
+        ASSERT_EQ(r.levels.size(), 6u);
+        EXPECT_DOUBLE_EQ(r.levels[0], 100.0);  // 4095 is full signal
+        EXPECT_DOUBLE_EQ(r.levels[1], 0.0);
+        ASSERT_EQ(r.readings.size(), 6u);
+        EXPECT_DOUBLE_EQ(r.readings[1], -1.5);
+    }
+    EXPECT_EQ(driver->marker_count(), 0);  // the scan ends with a stop
+
+    // A callback that answers false ends the whole scan.
+    driver->set_markers(2, ids);
+    int calls = 0;
+    driver->scan_markers(result, [&](const KZ::tracker3d_scan_record&) { return ++calls < 1; }, 5);
+    EXPECT_EQ(result.value(), KZ::status_okay);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(T7300Driver, AStartWithNothingToTrackWarnsAtOnce) {
     openNamedPort();
     const double started = KZ::clock_seconds();

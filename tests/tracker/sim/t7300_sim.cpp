@@ -53,6 +53,9 @@ void T7300Sim::handle(const std::string& command, SimReplies& replies) {
     } else if (verb == "o0") {
         slotOfOutput_.clear();
         frameEndOn_ = false;
+        diagnosticId_ = -1;
+    } else if (verb == "ox") {
+        words >> diagnosticId_;
     } else if (verb == "oe") {
         // oe <id> "*<slot> <format>" switches a marker output on; oe <id> "" off.
         int id = -1;
@@ -64,6 +67,11 @@ void T7300Sim::handle(const std::string& command, SimReplies& replies) {
             slotOfOutput_[id] = std::stoi(command.substr(star + 2));
     } else if (verb == "ob") {
         frameEndOn_ = true;
+    } else if (verb == "d" && diagnosticId_ >= 0 && markerPositions.count(diagnosticId_)) {
+        const auto& p = markerPositions.at(diagnosticId_);
+        char line[160];
+        std::snprintf(line, sizeof line, "e %d %1.1f %1.1f %1.1f %4X\n", diagnosticId_, p[0], p[1], p[2], 0x1000u);
+        replies.send("chatter\n" + std::string(line) + sensorLine + "\n");
     } else if (verb == "d") {
         replies.send(frame());
     } else if (verb == "b1") {

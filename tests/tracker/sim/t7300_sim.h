@@ -7,7 +7,9 @@
 // and sends frames: one per "d", a burst of frames after "b1". Each frame holds
 // one line per marker output whose hardware id has a position, then the
 // frame-end line when it is on. A marker's x grows by 1 mm per frame, so that
-// frames can be told apart.
+// frames can be told apart. After "ox <id> ..." every "d" is answered with the
+// marker diagnostic of that id instead: a chatter line, the "e" line and the
+// sensor line (sensorLine).
 
 #include "tests/tracker/sim/simulated_tracker.h"
 
@@ -43,6 +45,8 @@ public:
     std::map<int, std::array<double, 3>> markerPositions;
     // Lines (each ended by a line feed) put in front of the marker lines of every frame.
     std::string frameExtra;
+    // The per-sensor line that follows each diagnostic "e" line.
+    std::string sensorLine = "7 1 2 3 4095 0.5 0 -1.5 4 5 2048 2.0 1024 3.0 6 7 8 4.0 9 5.0 ";
     int burstFrames = 40;
     int burstGapMs = 5;
 
@@ -53,6 +57,7 @@ private:
     std::string partial_;
     std::vector<std::string> commands_;
     std::map<int, int> slotOfOutput_;  // hardware id -> slot, for outputs that are on
+    int diagnosticId_ = -1;
     bool frameEndOn_ = false;
     int frameNumber_ = 1;
 };
