@@ -1,6 +1,7 @@
 #include "core/app/start_up.h"
 #include "platform/clock.h"
 #include "platform/single_instance.h"
+#include "resources/resources.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // numbers in files never follow the user's locale
+    quarn::initResources();
 
     quarn::platform::SingleInstanceLock instanceLock;
     if (!quarn::claimSingleInstance(instanceLock)) return 1;

@@ -1,0 +1,54 @@
+#include "platform/app_style.h"
+#include "resources/resources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ThemeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { quarn::initResources(); }
+    static QString styleSheet() {
+        QFile f(":/QSS/style.qss");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(ThemeTest, MissingVistaStyleFallsBackToFusion) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(quarn::platform::applyStyle(*app, "windowsvista").toLower(), "fusion");
+}
+
+TEST_F(ThemeTest, EurostileFindsTheCompiledInFont) {
+    EXPECT_FALSE(quarn::platform::loadFontAs(":/Fonts/NoSuchFont.ttf", "Nothing"));
+    ASSERT_TRUE(quarn::platform::loadFontAs(":/Fonts/Eurosti.ttf", "Eurostile"));
+    EXPECT_EQ(QFont::substitute("Eurostile").toLower(), "dejavu sans");
+    EXPECT_EQ(QFontInfo(QFont("Eurostile", 12)).family(), "DejaVu Sans");
+}
+
+TEST_F(ThemeTest, StyleSheetColoursLabelsAndTheSearchBox) {
+    const QString sheet = styleSheet();
+    ASSERT_FALSE(sheet.isEmpty());
+    QWidget window;
+    window.setStyleSheet(sheet);
+    QLabel label("text", &window);
+    QLineEdit plain(&window);
+    QLineEdit search(&window);
+    search.setObjectName("searchBox");
+    for (QWidget* w : {static_cast<QWidget*>(&label), static_cast<QWidget*>(&plain), static_cast<QWidget*>(&search)}) {
+        w->ensurePolished();
+    }
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor("#FFFFFF"));
+    EXPECT_EQ(plain.palette().color(QPalette::Text), QColor("#000000"));
+    EXPECT_EQ(plain.palette().color(QPalette::Base), QColor("#FFFFFF"));
+    EXPECT_EQ(search.palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+}  // namespace
