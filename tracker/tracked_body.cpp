@@ -135,7 +135,7 @@ KZ::status tracked_body::read(deserializer& reader) {
                 return status_okay;
             } else if (key == "reference_point") {
                 reference_closed = true;
-            } else if (here == "axes" && axis < 2) {
+            } else if (here == "axes") {
                 ++axis;
             }
             break;
