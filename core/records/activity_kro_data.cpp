@@ -33,11 +33,6 @@ ActivityKroData::ActivityKroData(BikeFrame* bikeFrame)
 
 ActivityKroData::~ActivityKroData() = default;
 
-void ActivityKroData::setVersion(const KZ::string8& major, const KZ::string8& minor) {
-    majorVersion_ = versionText(major);
-    minorVersion_ = versionText(minor);
-}
-
 QString ActivityKroData::textOfParam(int code, bool inMillimetres, bool withUnit) const {
     if (code == 73000) {
         return title;
@@ -67,7 +62,8 @@ KZ::status ActivityKroData::serialize(KZ::serializer& out) const {
 }
 
 KZ::status ActivityKroData::deserialize(KZ::deserializer& in) {
-    setVersion("7", "0");
+    majorVersion_ = "7";
+    minorVersion_ = "0";
     notes.clear();
     bikePoints.clear();
     geometry_->reset();
@@ -82,8 +78,6 @@ KZ::status ActivityKroData::deserialize(KZ::deserializer& in) {
                 components.deserialize(in);
             } else if (t.is("bikePoints")) {
                 bikePoints.deserialize(in);
-            } else {
-                t.skipElement();
             }
             continue;
         }

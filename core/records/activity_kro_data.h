@@ -31,7 +31,6 @@ public:
     static constexpr std::size_t kMaxVersionBytes = 15;
     const KZ::string8& majorVersion() const { return majorVersion_; }
     const KZ::string8& minorVersion() const { return minorVersion_; }
-    void setVersion(const KZ::string8& major, const KZ::string8& minor);
 
     BikeGeometryBase& geometry() { return *geometry_; }
     const BikeGeometryBase& geometry() const { return *geometry_; }

@@ -58,7 +58,6 @@ public:
 
     bool next();
 
-    int kind() const { return kind_; }
     bool isValue() const { return kind_ == KZ::token_value; }
     bool isBegin() const { return kind_ == KZ::token_begin_object || kind_ == KZ::token_begin_list; }
     bool isEnd() const { return kind_ == KZ::token_end_object || kind_ == KZ::token_end_list; }
@@ -69,9 +68,6 @@ public:
 
     // Reads past the rest of an element whose begin token was just given.
     void skipElement();
-    KZ::deserializer& reader() { return in_; }
-    // The depth of the record's own element.
-    int ownDepth() const { return ownDepth_; }
 
     KZ::status status() const { return status_; }
 
@@ -91,7 +87,6 @@ class MultiLineReader {
 public:
     void start(QString* target);
     void stop() { target_ = nullptr; }
-    bool active() const { return target_ != nullptr; }
     // Appends the segment when a text is being read.
     void segment(const QString& line);
 
