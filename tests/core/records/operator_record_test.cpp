@@ -126,7 +126,11 @@ TEST_F(OperatorRecordTest, SkipsUnknownObjectsAndReadsLooseGroupCodes) {
         "\t<displayDiffColumn>true</displayDiffColumn>",
         "</operator>",
     });
-    ASSERT_TRUE(readFrom(op, file).is_okay());
+    testing::internal::CaptureStdout();
+    const KZ::status status = readFrom(op, file);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(status.is_okay());
+    EXPECT_NE(printed.find("Error unknown tag: extra"), std::string::npos);
     EXPECT_EQ(op.email, "a@b.c");
     EXPECT_EQ(op.languageIndex, 3);
     EXPECT_FALSE(op.displayDiffColumn);  // only "True" is true
