@@ -51,8 +51,7 @@ void rearFoot(QPainter& p, qreal x, int side, qreal tilt) {
           << QPointF(x - 0.035, 0.17);
     p.drawPolygon(shank);
     p.translate(ankle);
-    // The world is drawn with y up, which turns the painter's rotation around.
-    p.rotate(tilt * side);
+    p.rotate(tilt * side);  // counter-clockwise: the heel's bottom swings toward -side
     p.drawEllipse(QPointF(0, -0.09), 0.058, 0.085);        // heel bone
     p.setBrush(ink::bodyFar);
     p.drawEllipse(QPointF(-0.045, 0.0), 0.024, 0.028);     // the two ankle bones
@@ -328,20 +327,27 @@ Scene sitting(std::function<void(QPainter&, SidePose&)> adjust) {
     };
 }
 
-// The top of a foot, seen from above.
-void footprint(QPainter& p, QPointF heel, qreal length, qreal turn) {
+// A foot seen from above (or its sole from below): heel at `heel`, toes toward
+// `turn` degrees (counter-clockwise from straight up), `length` from heel to toe.
+void footTop(QPainter& p, QPointF heel, qreal length, qreal turn, const QColor& colour = ink::body) {
     p.save();
     p.translate(heel);
     p.rotate(turn);
+    const qreal l = length;
     QPainterPath foot;
     foot.moveTo(0, 0);
-    foot.cubicTo(QPointF(-0.05 * length, 0), QPointF(-0.2 * length, 0.5 * length), QPointF(-0.17 * length, 0.85 * length));
-    foot.cubicTo(QPointF(-0.15 * length, 1.02 * length), QPointF(0.2 * length, 1.02 * length), QPointF(0.2 * length, 0.8 * length));
-    foot.cubicTo(QPointF(0.2 * length, 0.5 * length), QPointF(0.08 * length, 0.3 * length), QPointF(0.12 * length, 0.12 * length));
-    foot.cubicTo(QPointF(0.12 * length, 0), QPointF(0.05 * length, 0), QPointF(0, 0));
+    foot.cubicTo(QPointF(-0.17 * l, 0), QPointF(-0.17 * l, 0.25 * l), QPointF(-0.13 * l, 0.45 * l));
+    foot.cubicTo(QPointF(-0.1 * l, 0.6 * l), QPointF(-0.2 * l, 0.72 * l), QPointF(-0.19 * l, 0.8 * l));
+    foot.lineTo(0.2 * l, 0.76 * l);
+    foot.cubicTo(QPointF(0.2 * l, 0.5 * l), QPointF(0.17 * l, 0.3 * l), QPointF(0.15 * l, 0.15 * l));
+    foot.cubicTo(QPointF(0.14 * l, 0), QPointF(0.05 * l, 0), QPointF(0, 0));
     p.setPen(Qt::NoPen);
-    p.setBrush(ink::body);
+    p.setBrush(colour);
     p.drawPath(foot);
+    // Toes, big toe on the left.
+    const qreal toes[][3] = {{-0.13, 0.9, 0.075}, {-0.02, 0.9, 0.052}, {0.06, 0.87, 0.047}, {0.12, 0.83, 0.042},
+                             {0.17, 0.78, 0.037}};
+    for (const auto& toe : toes) p.drawEllipse(QPointF(toe[0] * l, toe[1] * l), toe[2] * l, toe[2] * l);
     p.restore();
 }
 
@@ -425,18 +431,22 @@ std::vector<Picture> assessmentPictures() {
     out.push_back(assessment("ValgusRearFoot", QSize(694, 509), closeFeet, rearFeet(10)));
     out.push_back(assessment("NeutralRearFoot", QSize(800, 543), closeFeet, rearFeet(0)));
     out.push_back(assessment("VarusRearFoot", QSize(800, 511), closeFeet, rearFeet(-10)));
-    out.push_back(assessment("FootStructure1", kLandscape, QRectF(-0.3, -0.02, 0.6, 0.4), [](QPainter& p) {
-        drawFloor(p, 0.0, -0.3, 0.3);
-        footSide(p, QPointF(-0.05, 0.12), 1.0, 0.06);
-        drawHand(p, QPointF(0.02, 0.0), 90);
-        p.setPen(roundPen(ink::accent, 0.01));
-        arrow(p, QPointF(0.08, 0.0), QPointF(0.08, 0.06), 0.02);
+    out.push_back(assessment("FootStructure1", kLandscape, QRectF(-0.32, -0.03, 0.64, 0.43), [](QPainter& p) {
+        // A valgus foot seen from its inner side: the fitter lifts the arch by hand.
+        drawFloor(p, 0.0, -0.32, 0.32);
+        footSide(p, QPointF(-0.08, 0.115), 1.0, 0.045);
+        drawHand(p, QPointF(-0.01, 0.035), 180, 0.45);
+        p.setPen(roundPen(ink::accent, 0.008));
+        arrow(p, QPointF(0.03, 0.06), QPointF(0.03, 0.12), 0.025);
     }));
     out.push_back(assessment("Pedomir", kLandscape, QRectF(-0.35, -0.02, 0.7, 0.47), [](QPainter& p) {
         p.fillRect(QRectF(-0.3, 0.0, 0.6, 0.03), ink::furniture);
         footSide(p, QPointF(-0.08, 0.15), 1.0, 0.07);
         const QColor bands[] = {QColor(0xC0, 0x30, 0x30), QColor(0x20, 0x60, 0xC0), QColor(0x30, 0x9A, 0x40)};
-        for (int i = 0; i < 3; ++i) p.fillRect(QRectF(0.0, 0.03 + i * 0.02, 0.03, 0.02), bands[i]);
+        // The gauge stands under the arch; the arch's height reads off its bands.
+        for (int i = 0; i < 3; ++i) p.fillRect(QRectF(-0.02, 0.03 + i * 0.022, 0.035, 0.022), bands[i]);
+        p.setPen(roundPen(ink::dark, 0.006));
+        arrow(p, QPointF(0.15, 0.06), QPointF(0.03, 0.06), 0.02);
     }));
     out.push_back(assessment("Pedomir2", kLandscape, gauge, [](QPainter& p) {
         const QColor bands[] = {QColor(0xC0, 0x30, 0x30), QColor(0x20, 0x60, 0xC0), QColor(0x30, 0x9A, 0x40)};
@@ -514,17 +524,26 @@ std::vector<Picture> assessmentPictures() {
     out.push_back(assessment("FrontShoulderAsymROM", kPortrait, QRectF(-0.7, -0.05, 1.4, 2.4), shoulders(false, 35)));
 
     // Seated foot rotation.
-    out.push_back(assessment("FootRotation1", kLandscape, QRectF(-0.45, 0.0, 0.9, 0.6), [](QPainter& p) {
-        p.fillRect(QRectF(-0.45, 0.5, 0.9, 0.05), ink::furniture);
+    out.push_back(assessment("FootRotation1", kLandscape, QRectF(-0.45, -0.05, 0.9, 0.63), [](QPainter& p) {
+        // Seated on the table edge, seen from the front: the feet hang, one turned out.
+        p.fillRect(QRectF(-0.45, 0.48, 0.9, 0.06), ink::furniture);
         for (int side : {-1, 1}) {
-            const QPointF knee(side * 0.14, 0.52);
-            const QPointF ankle(side * 0.14, 0.14);
-            p.setPen(roundPen(ink::body, 0.09));
+            const QPointF knee(side * 0.14, 0.5);
+            const QPointF ankle(side * 0.14, 0.17);
+            p.setPen(roundPen(ink::body, 0.1));
             p.drawLine(knee, ankle);
-            const qreal turn = side < 0 ? -25 : 0;
-            footprint(p, ankle + QPointF(0, -0.02), -0.12, turn);
-            p.setPen(roundPen(side < 0 ? ink::red : ink::accent, 0.01));
-            p.drawLine(ankle, polar(ankle, 0.16, -90 + turn));
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink::body);
+            p.drawEllipse(knee, 0.07, 0.06);
+            const qreal out = side < 0 ? -25 : 0;  // the viewer's-left foot turns out (counter-clockwise degrees)
+            p.save();
+            p.translate(ankle);
+            p.rotate(out);
+            p.drawRoundedRect(QRectF(-0.05, -0.14, 0.1, 0.15), 0.04, 0.04);
+            p.restore();
+            dashedLine(p, ankle, ankle + QPointF(0, -0.2), ink::grey, 0.006);
+            p.setPen(roundPen(out != 0 ? ink::red : ink::accent, 0.012));
+            p.drawLine(ankle, polar(ankle, 0.2, -90 + out));
         }
     }));
     out.push_back(assessment("FootRotation2", kLandscape, QRectF(-0.35, 0.25, 0.9, 0.7), sitting([](QPainter& p, SidePose& pose) {
@@ -697,6 +716,16 @@ std::vector<Picture> assessmentPictures() {
                                     j.rightKnee, j.leftAnkle, j.rightAnkle}) {
             p.drawEllipse(spot, 0.07, 0.07);
         }
+        label(p, QPointF(j.leftShoulder.x() - 0.16, j.neck.y() + 0.08), QStringLiteral("Neck"), ink::grey,
+              Qt::AlignRight, 0.035);
+        const std::pair<QPointF, const char*> names[] = {{j.rightShoulder, "Shoulders"},
+                                                         {j.rightHip, "Hips"},
+                                                         {j.rightKnee, "Knees"},
+                                                         {j.rightAnkle, "Ankles"}};
+        for (const auto& name : names) {
+            label(p, QPointF(j.rightShoulder.x() + 0.16, name.first.y()), QString::fromLatin1(name.second), ink::grey,
+                  Qt::AlignLeft, 0.035);
+        }
     }));
     out.push_back(assessment("Experience1", QSize(366, 533), QRectF(-0.5, 0, 1.0, 1.46), [](QPainter& p) {
         // A road running into the distance.
@@ -820,7 +849,7 @@ std::vector<Picture> assessmentPictures() {
         drawSide(p, pose);
         drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
     })));
-    out.push_back(assessment("QAngle1", QSize(795, 800), QRectF(-0.5, -0.02, 1.0, 1.1), [](QPainter& p) {
+    out.push_back(assessment("QAngle1", QSize(795, 800), QRectF(-0.6, -0.02, 1.2, 1.25), [](QPainter& p) {
         FrontPose pose;
         pose.rightLeg = Limb{-6, 2, 10};
         drawFront(p, pose);
@@ -833,7 +862,10 @@ std::vector<Picture> assessmentPictures() {
         dashedLine(p, j.rightKnee, j.rightKnee + (j.rightKnee - asis) * 0.5, ink::grey, 0.008);
         p.setBrush(ink::accent);
         for (const QPointF& point : {asis, j.rightKnee, tubercle}) p.drawEllipse(point, 0.015, 0.015);
-        label(p, j.rightKnee + QPointF(0.12, -0.12), QStringLiteral("Q"), ink::dark);
+        label(p, j.rightKnee + QPointF(0.1, 0.1), QStringLiteral("Q"), ink::dark, Qt::AlignLeft);
+        label(p, asis + QPointF(0.06, 0), QStringLiteral("hip bone"), ink::grey, Qt::AlignLeft, 0.035);
+        label(p, j.rightKnee + QPointF(0.1, 0), QStringLiteral("kneecap"), ink::grey, Qt::AlignLeft, 0.035);
+        label(p, tubercle + QPointF(0.1, -0.02), QStringLiteral("tibial tubercle"), ink::grey, Qt::AlignLeft, 0.035);
     }));
     out.push_back(assessment("QAngle2", kLandscape, kOnTable, [](QPainter& p) {
         tableFromAbove(p);
@@ -849,13 +881,8 @@ std::vector<Picture> assessmentPictures() {
     // A foot from above, used to try the pictures of a page.
     out.push_back(Picture{QStringLiteral("Icons"), QStringLiteral("TestFootImage.jpg"), kLandscape, ink::paper,
                           [](QPainter& p, const QSizeF& pixels) {
-                              fitWorld(p, pixels, QRectF(-0.2, -0.02, 0.4, 0.3));
-                              footprint(p, QPointF(-0.1, 0.13), 0.0, 0);
-                              p.save();
-                              p.translate(-0.13, 0.13);
-                              p.rotate(-90);
-                              footprint(p, QPointF(0, 0), 0.26, 0);
-                              p.restore();
+                              fitWorld(p, pixels, QRectF(-0.2, -0.03, 0.4, 0.27));
+                              footTop(p, QPointF(-0.13, 0.09), 0.25, -90);
                           }});
     return out;
 }

@@ -199,12 +199,19 @@ void drawTable(QPainter& p, const QRectF& top) {
     p.restore();
 }
 
-void drawHand(QPainter& p, QPointF at, qreal directionDeg) {
+void drawHand(QPainter& p, QPointF at, qreal directionDeg, qreal size) {
+    // A mitten: the palm at `at`, the fingers pointing along the direction, the
+    // forearm trailing behind, and the thumb on one side.
     p.save();
-    p.setPen(roundPen(ink::hands, 0.07));
-    p.drawLine(polar(at, 0.07, directionDeg + 180), polar(at, 0.07, directionDeg));
-    p.setPen(roundPen(ink::hands, 0.05));
-    p.drawLine(polar(at, 0.07, directionDeg + 180), polar(at, 0.18, directionDeg + 180));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink::hands);
+    p.translate(at);
+    p.rotate(directionDeg);
+    p.scale(size, size);
+    p.drawRoundedRect(QRectF(-0.06, -0.035, 0.13, 0.07), 0.035, 0.035);
+    p.drawRoundedRect(QRectF(-0.26, -0.03, 0.2, 0.06), 0.03, 0.03);
+    p.setPen(roundPen(ink::hands, 0.028));
+    p.drawLine(QPointF(-0.02, 0.03), QPointF(0.035, 0.06));
     p.restore();
 }
 

@@ -69,7 +69,8 @@ void drawFront(QPainter& p, const FrontPose& pose);
 // Props.
 void drawFloor(QPainter& p, qreal y, qreal left, qreal right);
 void drawTable(QPainter& p, const QRectF& top);  // top: left, bottom, width, height (y up)
-void drawHand(QPainter& p, QPointF at, qreal directionDeg);
+// The fitter's hand, fingers along `directionDeg`; `size` scales it for close-ups.
+void drawHand(QPainter& p, QPointF at, qreal directionDeg, qreal size = 1.0);
 // A goniometer: its two arms from `centre` along the two directions.
 void drawGoniometer(QPainter& p, QPointF centre, qreal armDeg1, qreal armDeg2, qreal length);
 
