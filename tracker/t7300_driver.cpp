@@ -14,8 +14,8 @@ namespace KZ {
 
 namespace {
 
-// While reading lines after a frame end, reading goes on only as long as the
-// data keep piling up: more than this many unread bytes in the line buffer...
+// After a frame end, reading stops unless data are piling up: this many unread
+// bytes in the line buffer, or the port's queue more than three quarters full.
 constexpr int backlog_bytes = 2400;
 
 // "COM<n>" in any letter case gives n; an empty or other name gives 0 (scan);

@@ -100,24 +100,35 @@ TEST_F(T7300Driver, ANamedPortIsIdentifiedWithoutTheHandshake) {
     EXPECT_EQ(sentText(expected), expected);
 }
 
-TEST_F(T7300Driver, ATrackerThatNeverAnswersLeavesTheDriverClosedInBoundedTime) {
+TEST_F(T7300Driver, ATrackerThatDoesNotAnswerLeavesTheDriverClosedInBoundedTime) {
     struct Case {
         const char* portName;
+        bool handshakes;  // answers "Okay:", but never "version: "
         int portNumber;
     };
-    // Scanned: no "Okay:"; named: no "version: "; too short; no such port.
-    const Case cases[] = {{"", -1}, {"COM1", KZ::tracker3d_7300::port_unidentified}, {"CO", -1}, {"COM7", -1}};
-    sim->setSilent(true);
+    const Case cases[] = {
+        {"", false, -1},  // scanned, no "Okay:"
+        {"COM1", false, KZ::tracker3d_7300::port_unidentified},  // named, no "version: "
+        {"", true, KZ::tracker3d_7300::port_unidentified},
+        {"CO", false, -1},  // too short for a port name
+        {"COM7", false, -1},  // no such port
+    };
+    {
+        auto lock = sim->lockProtocol();
+        model->answersInfo = false;
+    }
     for (const Case& c : cases) {
-        KZ::tracker3d_7300 silentPeer;
+        SCOPED_TRACE(std::string(c.portName) + (c.handshakes ? " handshakes" : " silent"));
+        sim->setSilent(!c.handshakes);
+        KZ::tracker3d_7300 peer;
         const double started = KZ::clock_seconds();
         KZ::status result;
-        silentPeer.open(result, c.portName, 8);
-        EXPECT_LT(KZ::clock_seconds() - started, 3.0) << c.portName;
-        EXPECT_EQ(result.value(), KZ::status_failure) << c.portName;
-        EXPECT_FALSE(silentPeer.is_connected()) << c.portName;
-        EXPECT_EQ(silentPeer.port_number(), c.portNumber) << c.portName;
-        EXPECT_EQ(silentPeer.status().value(), KZ::status_failure) << c.portName;
+        peer.open(result, c.portName, 8);
+        EXPECT_LT(KZ::clock_seconds() - started, 3.0);
+        EXPECT_EQ(result.value(), KZ::status_failure);
+        EXPECT_FALSE(peer.is_connected());
+        EXPECT_EQ(peer.port_number(), c.portNumber);
+        EXPECT_EQ(peer.status().value(), KZ::status_failure);
     }
 }
 

@@ -11,7 +11,6 @@ void T7300Sim::onBytesReceived(const std::string& bytes, SimReplies& replies) {
     while ((end = partial_.find('\r')) != std::string::npos) {
         const std::string command = partial_.substr(0, end);
         partial_.erase(0, end + 1);
-        commands_.push_back(command);
         handle(command, replies);
     }
 }
@@ -45,7 +44,7 @@ void T7300Sim::handle(const std::string& command, SimReplies& replies) {
     std::istringstream words(command);
     std::string verb;
     words >> verb;
-    if (verb == "i1" && answersHandshake) {
+    if (verb == "i1") {
         replies.send("i0\nOkay:\n");
     } else if (verb == "?c" && answersInfo) {
         replies.send("version: " + info.version + "\nmodel: " + info.model + "\narray s.n.: " + info.serial

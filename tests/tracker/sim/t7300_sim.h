@@ -16,7 +16,6 @@
 #include <array>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace quarn::test {
 
@@ -31,14 +30,10 @@ public:
 
     void onBytesReceived(const std::string& bytes, SimReplies& replies) override;
 
-    // Every command received so far, without its carriage return.
-    const std::vector<std::string>& commands() const { return commands_; }
-    // The marker line the device sends for a marker of this slot in this frame.
-    std::string markerLine(int hardwareId, int slot, int frame) const;
     // The marker's x in mm in a frame.
     double markerX(int hardwareId, int frame) const;
 
-    bool answersHandshake = true;
+    // False: the device shakes hands but never identifies itself.
     bool answersInfo = true;
     Info info;
     // Marker positions (x, y, z in mm) by hardware id.
@@ -53,9 +48,9 @@ public:
 private:
     void handle(const std::string& command, SimReplies& replies);
     std::string frame();
+    std::string markerLine(int hardwareId, int slot, int frame) const;
 
     std::string partial_;
-    std::vector<std::string> commands_;
     std::map<int, int> slotOfOutput_;  // hardware id -> slot, for outputs that are on
     int diagnosticId_ = -1;
     bool frameEndOn_ = false;
