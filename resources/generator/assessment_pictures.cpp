@@ -546,7 +546,7 @@ std::vector<Picture> assessmentPictures() {
             p.drawLine(ankle, polar(ankle, 0.2, -90 + out));
         }
     }));
-    out.push_back(assessment("FootRotation2", kLandscape, QRectF(-0.35, 0.25, 0.9, 0.7), sitting([](QPainter& p, SidePose& pose) {
+    out.push_back(assessment("FootRotation2", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
         pose.nearLeg = Limb{0, -90, 0};
         drawSide(p, pose);
         const SideJoints j = sideJoints(pose);
@@ -789,8 +789,8 @@ std::vector<Picture> assessmentPictures() {
     }));
 
     // Kneeling forefoot angulation.
-    out.push_back(assessment("KneelingForefoot1", kLandscape, QRectF(-1.55, -0.05, 2.6, 1.75), [](QPainter& p) {
-        drawTable(p, QRectF(-0.5, 0.5, 0.7, 0.05));
+    out.push_back(assessment("KneelingForefoot1", kLandscape, QRectF(-1.7, -0.05, 2.9, 1.95), [](QPainter& p) {
+        drawTable(p, QRectF(-0.62, 0.5, 0.5, 0.05));  // the chair's seat; the feet hang off its edge
         SidePose pose;
         pose.hip = QPointF(-0.25, 1.0);
         pose.trunk = 95;
