@@ -78,7 +78,7 @@ circle::circle(const vector3& center, const vector3& normal, double r) {
     scaleTo(b_, r);
 }
 
-circle circle::copyCentreAndRadius(const circle& other) {
+circle circle::copyCenterAndRadius(const circle& other) {
     circle copy;
     copy.center_ = other.center_;
     copy.setRadius(other.radius());

@@ -85,7 +85,7 @@ public:
     // A circle with the other's centre and radius, lying parallel to the XY plane
     // with a along X and b along Y, whatever the other's orientation. (Plain copies
     // and assignment keep the orientation.)
-    static circle copyCentreAndRadius(const circle& other);
+    static circle copyCenterAndRadius(const circle& other);
 
     double radius() const;
     // Scales each semi-axis of non-zero length to r.

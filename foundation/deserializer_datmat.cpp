@@ -87,7 +87,6 @@ void deserializer_Datmat::check_depth() {
         ++marks;
         while (position_ < line_.size() && line_[position_] == ' ') ++position_;
     }
-    marks_ = marks;
     const int expected = innermost().depth;
     if (marks == expected) return;
     log_error(Error_NestMismatch, "");

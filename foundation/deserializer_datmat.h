@@ -50,7 +50,6 @@ private:
 
     static constexpr int again = -1;
 
-    int marks_ = 0;
     int kind_ = token_error;
     bool in_row_ = false;
     string_list row_suffixes_;

@@ -75,7 +75,7 @@ TEST(Circle, ParametersPointsAndFoci) {
 
 TEST(Circle, CopyCentreAndRadiusDropsTheOrientation) {
     const circle upright({0.5, 1, -2}, {1, 0, 0}, 0.3);  // in the YZ plane
-    const circle copy = circle::copyCentreAndRadius(upright);
+    const circle copy = circle::copyCenterAndRadius(upright);
     EXPECT_EQ(copy.center(), upright.center());
     expectNear(copy.semiAxisA(), {0.3, 0, 0}, 1e-15);
     expectNear(copy.semiAxisB(), {0, 0.3, 0}, 1e-15);
