@@ -9,33 +9,33 @@
 namespace KZ::t7300 {
 
 // Switches output off, stops continuous frames and asks for the "Okay:" reply.
-extern const char* const identifyHandshake;
+extern const char* const identify_handshake;
 // Output off and continuous frames off.
 extern const char* const quiet;
 // Asks for the version, model, serial and date lines.
-extern const char* const informationQuery;
+extern const char* const information_query;
 // Configures units, formats and reporting once the device has identified itself.
-extern const char* const setUp;
-extern const char* const clearOutputs;
-extern const char* const clearTools;
+extern const char* const set_up;
+extern const char* const clear_outputs;
+extern const char* const clear_tools;
 // Makes every frame end with a "__ <hex frame number>" line.
-extern const char* const frameEndFormat;
-extern const char* const continuousOutput;
-extern const char* const singleFrameOutput;
+extern const char* const frame_end_format;
+extern const char* const continuous_output;
+extern const char* const single_frame_output;
 // Asks for one frame in single-frame mode.
-extern const char* const requestFrame;
-extern const char* const svModeWired;
-extern const char* const svModeWireless;
+extern const char* const request_frame;
+extern const char* const sv_mode_wired;
+extern const char* const sv_mode_wireless;
 
 // Turns the output line of one hardware marker on; the device then reports it
 // as "*<slot> x y z status time".
-std::string markerOutputOn(int hardwareId, int slot);
-std::string markerOutputOff(int hardwareId);
+std::string marker_output_on(int hardware_id, int slot);
+std::string marker_output_off(int hardware_id);
 
 // The letter under which the device reports the tool of a body slot.
-char toolLetter(int bodySlot);
+char tool_letter(int body_slot);
 // Defines a tool and its output line "<letter> x y z status ux uy uz vx vy vz".
-std::string toolDefinition(char letter, const std::string& bodyName);
-std::string toolRemoval(char letter);
+std::string tool_definition(char letter, const std::string& body_name);
+std::string tool_removal(char letter);
 
 }  // namespace KZ::t7300

@@ -130,7 +130,7 @@ int tracker3d_7300::open_port(int port) {
     }
     line_control_on();
     if (query_info() > 0) {
-        send(t7300::setUp);
+        send(t7300::set_up);
         wait_seconds(0.1);
         reset();
         return port_number_;
@@ -150,7 +150,7 @@ int tracker3d_7300::try_port(int port) {
     }
     line_control_on();
     reset();
-    send(t7300::identifyHandshake);
+    send(t7300::identify_handshake);
     const tracker3d_deadline deadline(1.0);
     while (!deadline.passed()) {
         wait_seconds(0.1);
@@ -181,7 +181,7 @@ int tracker3d_7300::query_info() {
     send(t7300::quiet);
     wait_seconds(0.3);
     reset();
-    send(t7300::informationQuery);
+    send(t7300::information_query);
     const tracker3d_deadline deadline(1.0);
     while (!deadline.passed()) {
         std::string line;
@@ -223,14 +223,14 @@ void tracker3d_7300::enable_marker(int slot) {
     if (slot < 0 || slot >= marker_count()) return;
     tracker3d_base::enable_marker(slot);
     const int id = hardware_id(markers[static_cast<std::size_t>(slot)]);
-    if (id >= 0) send(t7300::markerOutputOn(id, slot));
+    if (id >= 0) send(t7300::marker_output_on(id, slot));
 }
 
 void tracker3d_7300::disable_marker(int slot) {
     if (slot < 0 || slot >= marker_count()) return;
     const std::uint32_t entry = markers[static_cast<std::size_t>(slot)];
     if (entry & marker_disabled_bit) return;
-    if (hardware_id(entry) >= 0) send(t7300::markerOutputOff(hardware_id(entry)));
+    if (hardware_id(entry) >= 0) send(t7300::marker_output_off(hardware_id(entry)));
     tracker3d_base::disable_marker(slot);
 }
 
@@ -243,18 +243,18 @@ int tracker3d_7300::set_body(tracked_body* body, int slot) {
 
 void tracker3d_7300::define_body(int slot) {
     if (slot < 0 || slot >= body_count() || bodies[static_cast<std::size_t>(slot)] == nullptr) return;
-    send(t7300::toolDefinition(t7300::toolLetter(slot), bodies[static_cast<std::size_t>(slot)]->name));
+    send(t7300::tool_definition(t7300::tool_letter(slot), bodies[static_cast<std::size_t>(slot)]->name));
 }
 
 void tracker3d_7300::remove_body(int slot) {
     if (slot < 0 || slot >= body_count()) return;
-    send(t7300::toolRemoval(t7300::toolLetter(slot)));
+    send(t7300::tool_removal(t7300::tool_letter(slot)));
     bodies.erase(bodies.begin() + slot);
 }
 
 void tracker3d_7300::clear() {
-    send(t7300::clearOutputs);
-    send(t7300::clearTools);
+    send(t7300::clear_outputs);
+    send(t7300::clear_tools);
     markers.clear();
     further_suppressed_.clear();
     suppressed_id_ = -1;
@@ -267,7 +267,7 @@ void tracker3d_7300::clear() {
 }
 
 void tracker3d_7300::set_sv_mode(int flag) {
-    send(flag != 0 ? t7300::svModeWired : t7300::svModeWireless);
+    send(flag != 0 ? t7300::sv_mode_wired : t7300::sv_mode_wireless);
 }
 
 void tracker3d_7300::set_suppressed_marker(int id) { suppressed_id_ = id; }
@@ -281,26 +281,26 @@ void tracker3d_7300::add_suppressed_marker(int id) {
 void tracker3d_7300::start(KZ::status& result, int mode) {
     tracker3d_base::start(result, mode);
     send(t7300::quiet);
-    send(t7300::clearTools);
-    send(t7300::clearOutputs);
+    send(t7300::clear_tools);
+    send(t7300::clear_outputs);
     reset();
-    if (suppressed_id_ >= 0) send(t7300::markerOutputOff(suppressed_id_));
+    if (suppressed_id_ >= 0) send(t7300::marker_output_off(suppressed_id_));
     for (int slot = 0; slot < marker_count(); ++slot)
         if (hardware_id(markers[static_cast<std::size_t>(slot)]) >= 0) enable_marker(slot);
-    for (const int id : further_suppressed_) send(t7300::markerOutputOff(id));
+    for (const int id : further_suppressed_) send(t7300::marker_output_off(id));
     for (int slot = 0; slot < body_count(); ++slot)
         if (bodies[static_cast<std::size_t>(slot)] != nullptr) define_body(slot);
     if (markers.empty() && bodies.empty()) {
         result = status_warning;
         return;
     }
-    send(t7300::frameEndFormat);
+    send(t7300::frame_end_format);
     reset();
     if (mode != 0) {
-        send(t7300::continuousOutput);
+        send(t7300::continuous_output);
     } else {
-        send(t7300::singleFrameOutput);
-        for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::requestFrame);
+        send(t7300::single_frame_output);
+        for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::request_frame);
     }
     running = true;
     read_frame(result, 5.0);
@@ -372,7 +372,7 @@ void tracker3d_7300::read_frame(KZ::status& result, double seconds) {
     drop_frame();
     while (frames_queued_ > 0 && frames_queued_ >= frame_batch) drop_frame();
     if (start_mode == 0)
-        for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::requestFrame);
+        for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::request_frame);
     while (running && !deadline.passed()) {
         if (read_lines() <= 0 && frames_queued_ == 0) quarn::platform::sleepMs(1);
         if (frames_queued_ > 0) {
@@ -428,9 +428,9 @@ void tracker3d_7300::read_info_block(KZ::status& result, int page) {
 void tracker3d_7300::write_info_block(KZ::status& result, int page) { read_info_block(result, page); }
 
 void tracker3d_7300::scan_markers(KZ::status& result, const tracker3d_scan_callback& callback, int count) {
-    const std::string set_up = std::string("i0\r") + "b0\r" + t7300::clearOutputs
+    const std::string scan_set_up = std::string("i0\r") + "b0\r" + t7300::clear_outputs
                              + (suppressed_id_ < 0 ? "sv 3\r" : "sv 0\r") + "dac 100\r";
-    const int sent = send(set_up);
+    const int sent = send(scan_set_up);
     if (sent < 0) {
         result = serial_failure_status(sent);
         return;
@@ -440,8 +440,8 @@ void tracker3d_7300::scan_markers(KZ::status& result, const tracker3d_scan_callb
     for (int slot = 0; slot < marker_count(); ++slot) {
         const int id = hardware_id(markers[static_cast<std::size_t>(slot)]);
         if (id < 0) continue;  // a skipped slot holds no marker
-        std::string select = t7300::clearOutputs;
-        if (suppressed_id_ >= 0) select += t7300::markerOutputOff(0);
+        std::string select = t7300::clear_outputs;
+        if (suppressed_id_ >= 0) select += t7300::marker_output_off(0);
         select += "oe " + std::to_string(id) + "\rox " + std::to_string(id) + " 1 2 3\r";
         send(select);
         wait_seconds(0.1);
@@ -467,7 +467,7 @@ void tracker3d_7300::scan_markers(KZ::status& result, const tracker3d_scan_callb
 }
 
 KZ::status tracker3d_7300::read_marker_diagnostic(tracker3d_scan_record& record) {
-    send(t7300::requestFrame);
+    send(t7300::request_frame);
     std::string line;
     const auto next_line = [&] {
         wait_seconds(0.06);
@@ -478,7 +478,7 @@ KZ::status tracker3d_7300::read_marker_diagnostic(tracker3d_scan_record& record)
         if (!line.empty() && line.front() == 'e') break;
         std::cout << "*****skipped line:\n   " << line << std::endl;
     }
-    t7300::LineScanner marker_line(line);
+    t7300::line_scanner marker_line(line);
     int id = 0;
     double x = 0.0, y = 0.0, z = 0.0;
     std::uint32_t word = 0;
@@ -497,7 +497,7 @@ KZ::status tracker3d_7300::read_marker_diagnostic(tracker3d_scan_record& record)
     if (!next_line()) return status_failure;
     // Two leading numbers, then per sensor two counts and two (signal, value)
     // pairs; signals run 0..4095 and are kept in percent.
-    t7300::LineScanner sensors(line);
+    t7300::line_scanner sensors(line);
     int head = 0;
     if (!sensors.integer(head) || !sensors.integer(head)) return status_failure;
     constexpr int sensor_count = 3;

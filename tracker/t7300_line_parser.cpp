@@ -6,45 +6,45 @@ namespace KZ::t7300 {
 
 namespace {
 
-constexpr double metresPerMillimetre = 0.001;
+constexpr double metres_per_millimetre = 0.001;
 
-tracker3d_datum startingDatum(int frameValue) {
+tracker3d_datum starting_datum(int frame_value) {
     tracker3d_datum datum;
     datum.status = status_failure;
     datum.kind = 0;
     datum.index = unset_index;
-    datum.frame = frameValue;
+    datum.frame = frame_value;
     datum.time = 0.0;
     datum.error = unknown_error;
     return datum;
 }
 
 // Reads x, y, z (mm) into a position in metres.
-bool readMillimetres(LineScanner& in, XYZ::vector3& position) {
+bool read_millimetres(line_scanner& in, XYZ::vector3& position) {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
     if (!in.real(x) || !in.real(y) || !in.real(z)) return false;
-    position = XYZ::vector3(x, y, z) * metresPerMillimetre;
+    position = XYZ::vector3(x, y, z) * metres_per_millimetre;
     return true;
 }
 
 // Counts the conversions that succeed, stopping at the first that fails, as
 // the C scan functions do.
-int readVectorFields(LineScanner& in, XYZ::vector3& target) {
+int read_vector_fields(line_scanner& in, XYZ::vector3& target) {
     if (!in.real(target.x)) return 0;
     if (!in.real(target.y)) return 1;
     if (!in.real(target.z)) return 2;
     return 3;
 }
 
-void parseMarker(std::string_view line, tracker3d_datum& datum) {
-    LineScanner in(line);
+void parse_marker(std::string_view line, tracker3d_datum& datum) {
+    line_scanner in(line);
     int slot = 0;
     XYZ::vector3 position;
     std::uint32_t word = 0;
     double time = 0.0;
-    if (!in.literal('*') || !in.integer(slot) || !readMillimetres(in, position) || !in.hex(word)
+    if (!in.literal('*') || !in.integer(slot) || !read_millimetres(in, position) || !in.hex(word)
         || !in.real(time))
         return;
     datum.kind = datum_marker;
@@ -55,8 +55,8 @@ void parseMarker(std::string_view line, tracker3d_datum& datum) {
     datum.status = device_status(word);
 }
 
-void parseTool(std::string_view line, tracker3d_datum& datum) {
-    LineScanner in(line);
+void parse_tool(std::string_view line, tracker3d_datum& datum) {
+    line_scanner in(line);
     char letter = 0;
     in.character(letter);
     datum.index = letter - 'A';
@@ -69,14 +69,14 @@ void parseTool(std::string_view line, tracker3d_datum& datum) {
     XYZ::vector3 u = XYZ::invalidDirection;
     XYZ::vector3 v = XYZ::invalidDirection;
     // The line needs at least the first axis component to count as a tool pose.
-    const int uFields = readVectorFields(in, u);
-    if (uFields == 0) return;
-    if (uFields == 3) readVectorFields(in, v);
+    const int u_fields = read_vector_fields(in, u);
+    if (u_fields == 0) return;
+    if (u_fields == 3) read_vector_fields(in, v);
 
     u.normalize();
     v.normalize();
     datum.kind = datum_tool_axis;
-    datum.position = XYZ::vector3(x, y, z) * metresPerMillimetre;
+    datum.position = XYZ::vector3(x, y, z) * metres_per_millimetre;
     datum.u = u;
     datum.v = v;
     if (v.isValid()) {
@@ -86,8 +86,8 @@ void parseTool(std::string_view line, tracker3d_datum& datum) {
     datum.status = device_status(word);
 }
 
-int parseFrameEnd(std::string_view line) {
-    LineScanner in(line);
+int parse_frame_end(std::string_view line) {
+    line_scanner in(line);
     std::uint32_t value = 0;
     if (!in.literal('_') || !in.literal('_') || !in.hex(value)) return 0;
     return static_cast<int>(value);
@@ -106,16 +106,16 @@ parsed_line parse_line(std::string_view line, int frame_value) {
     if (line.empty()) return parsed;
     const char first = line.front();
     if (first == '*') {
-        parsed.datum = startingDatum(frame_value);
-        parseMarker(line, parsed.datum);
+        parsed.datum = starting_datum(frame_value);
+        parse_marker(line, parsed.datum);
         parsed.result = status_okay;
     } else if (first >= 'A' && first <= 'Z') {
-        parsed.datum = startingDatum(frame_value);
-        parseTool(line, parsed.datum);
+        parsed.datum = starting_datum(frame_value);
+        parse_tool(line, parsed.datum);
         parsed.result = status_okay;
     } else if (first == '_') {
-        const int value = parseFrameEnd(line);
-        parsed.datum = startingDatum(value);
+        const int value = parse_frame_end(line);
+        parsed.datum = starting_datum(value);
         parsed.datum.index = datum_frame_end_index;
         parsed.datum.status = status_ended;
         parsed.result = status_ended;

@@ -6,33 +6,33 @@
 namespace KZ::t7300 {
 
 namespace {
-bool isSpace(char c) {
+bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 }  // namespace
 
-void LineScanner::skipSpace() {
-    while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+void line_scanner::skip_space() {
+    while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
 }
 
-bool LineScanner::literal(char c) {
+bool line_scanner::literal(char c) {
     if (pos_ >= text_.size() || text_[pos_] != c) return false;
     ++pos_;
     return true;
 }
 
-bool LineScanner::character(char& value) {
+bool line_scanner::character(char& value) {
     if (pos_ >= text_.size()) return false;
     value = text_[pos_++];
     return true;
 }
 
-bool LineScanner::integer(int& value) {
-    skipSpace();
+bool line_scanner::integer(int& value) {
+    skip_space();
     std::size_t at = pos_;
     if (at < text_.size() && text_[at] == '+') ++at;
     if (at < text_.size() && text_[at] == '-' && at != pos_) return false;
@@ -48,8 +48,8 @@ bool LineScanner::integer(int& value) {
     return true;
 }
 
-bool LineScanner::real(double& value) {
-    skipSpace();
+bool line_scanner::real(double& value) {
+    skip_space();
     std::size_t at = pos_;
     if (at < text_.size() && text_[at] == '+') ++at;
     if (at < text_.size() && text_[at] == '-' && at != pos_) return false;
@@ -63,13 +63,13 @@ bool LineScanner::real(double& value) {
     return true;
 }
 
-bool LineScanner::hex(std::uint32_t& value) {
-    skipSpace();
+bool line_scanner::hex(std::uint32_t& value) {
+    skip_space();
     std::size_t at = pos_;
     if (at + 2 < text_.size() && text_[at] == '0' && (text_[at + 1] == 'x' || text_[at + 1] == 'X')
-        && isHexDigit(text_[at + 2]))
+        && is_hex_digit(text_[at + 2]))
         at += 2;
-    if (at >= text_.size() || !isHexDigit(text_[at])) return false;
+    if (at >= text_.size() || !is_hex_digit(text_[at])) return false;
     std::uint64_t parsed = 0;
     const char* first = text_.data() + at;
     const char* last = text_.data() + text_.size();

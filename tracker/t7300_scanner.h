@@ -9,9 +9,9 @@
 
 namespace KZ::t7300 {
 
-class LineScanner {
+class line_scanner {
 public:
-    explicit LineScanner(std::string_view text) : text_(text) {}
+    explicit line_scanner(std::string_view text) : text_(text) {}
 
     // Each returns false and leaves the target untouched when the conversion fails.
     bool literal(char c);            // exactly this character, no white space skipped
@@ -21,7 +21,7 @@ public:
     bool character(char& value);     // %c
 
 private:
-    void skipSpace();
+    void skip_space();
 
     std::string_view text_;
     std::size_t pos_ = 0;
