@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,21 @@ TEST_F(ThemeTest, StyleSheetColoursLabelsAndTheSearchBox) {
     EXPECT_EQ(plain.palette().color(QPalette::Text), QColor("#000000"));
     EXPECT_EQ(plain.palette().color(QPalette::Base), QColor("#FFFFFF"));
     EXPECT_EQ(search.palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST_F(ThemeTest, ScrollAreasAreSeeThroughButTheirContentIsNot) {
+    QWidget window;
+    window.setStyleSheet(styleSheet());
+    auto* area = new QScrollArea(&window);
+    auto* inner = new QWidget;
+    auto* notes = new QTextEdit(inner);
+    area->setWidget(inner);
+    for (QWidget* w : {static_cast<QWidget*>(area), inner, static_cast<QWidget*>(notes)}) {
+        w->ensurePolished();
+    }
+    const auto ground = [](const QWidget* w) { return w->palette().color(w->backgroundRole()).alpha(); };
+    EXPECT_EQ(ground(inner), 0);
+    EXPECT_EQ(ground(notes), 255);
 }
 
 }  // namespace
