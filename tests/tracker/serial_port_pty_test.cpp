@@ -12,6 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -142,6 +144,17 @@ TEST_F(SerialPortPty, TheDeviceIsHeldByOnePortAndFreedByClose) {
         ASSERT_EQ(second.open(1), KZ::serial_ok) << i;
         ASSERT_EQ(second.close(), KZ::serial_ok) << i;
     }
+}
+
+TEST_F(SerialPortPty, ListedPathsThatAreNoSerialDeviceAreRefused) {
+    // HOME is the test process's own temporary folder.
+    const std::string fileName = std::string(std::getenv("HOME")) + "/not-a-tty";
+    std::ofstream(fileName) << "plain text";
+    ScopedSerialPorts listed({sim.devicePath(), "/dev/quarn-no-such-device", fileName});
+    KZ::serial_port other;
+    EXPECT_EQ(other.open(2), KZ::serial_bad_port) << "missing device";
+    EXPECT_EQ(other.open(3), KZ::serial_bad_port) << "a plain file";
+    EXPECT_FALSE(other.is_open());
 }
 
 }  // namespace
