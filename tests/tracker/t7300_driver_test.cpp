@@ -92,10 +92,14 @@ TEST_F(T7300Driver, ScanFindsTheTrackerIdentifiesItAndSendsTheSetUp) {
 }
 
 TEST_F(T7300Driver, ANamedPortIsIdentifiedWithoutTheHandshake) {
+    // The tracker is the twelfth port, behind eleven that do not exist.
+    std::vector<std::string> devices(11, scratch().string() + "/no-such-tty");
+    devices.push_back(sim->devicePath());
+    ScopedSerialPorts twelfth(devices);
     KZ::status result;
-    driver->open(result, "com1", 8);
+    driver->open(result, "com12", 8);
     ASSERT_EQ(result.value(), KZ::status_okay);
-    EXPECT_EQ(driver->port_number(), 1);
+    EXPECT_EQ(driver->port_number(), 12);
     const std::string expected = "i0\rb0\r?c\r" + setUpText;
     EXPECT_EQ(sentText(expected), expected);
 }
@@ -310,6 +314,20 @@ TEST_F(T7300Driver, MarkerScanHandsEachMarkersDiagnosticsToTheCallbackAfterSettl
     driver->scan_markers(result, [&](const KZ::tracker3d_scan_record&) { return ++calls < 1; }, 5);
     EXPECT_EQ(result.value(), KZ::status_okay);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(T7300Driver, MarkerIdsOutsideTheDevicesRangeAreRefused) {
+    EXPECT_EQ(driver->set_marker_id(128, 0), -1);
+    EXPECT_EQ(driver->set_marker_id(-1, 0), -1);
+    EXPECT_EQ(driver->marker_count(), 0);
+    EXPECT_EQ(driver->set_marker_id(127, 2), 2);
+    ASSERT_EQ(driver->marker_count(), 3);
+    EXPECT_EQ(driver->find_marker(127), 2);
+    EXPECT_EQ(driver->markers[0], static_cast<std::uint32_t>(-1));  // skipped slots hold no marker
+    driver->disable_marker(2);
+    EXPECT_EQ(driver->find_marker(127), -1);
+    driver->enable_marker(2);
+    EXPECT_EQ(driver->find_marker(127), 2);
 }
 
 TEST_F(T7300Driver, AStartWithNothingToTrackWarnsAtOnce) {
