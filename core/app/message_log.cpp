@@ -19,7 +19,7 @@ struct LogFile {
     std::atomic<int> descriptor{-1};        // the open file, for the crash handler
 };
 
-LogFile& log() {
+LogFile& theLog() {
     static LogFile* instance = new LogFile;  // outlives every static that may still log
     return *instance;
 }
@@ -50,7 +50,7 @@ QString logLine(QtMsgType type, const QString& message) {
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
     const QByteArray line = (logLine(type, message) + QLatin1Char('\n')).toUtf8();
-    LogFile& l = log();
+    LogFile& l = theLog();
     std::lock_guard<std::mutex> lock(l.mutex);
     if (QFile* file = openFile(l)) {
         file->write(line);
@@ -59,13 +59,13 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&
 }
 
 QString logFilePath() {
-    LogFile& l = log();
+    LogFile& l = theLog();
     std::lock_guard<std::mutex> lock(l.mutex);
     return l.path;
 }
 
 void setLogFilePath(const QString& path) {
-    LogFile& l = log();
+    LogFile& l = theLog();
     std::lock_guard<std::mutex> lock(l.mutex);
     l.descriptor = -1;
     l.file.reset();
@@ -74,7 +74,7 @@ void setLogFilePath(const QString& path) {
 }
 
 void writeLogLineFromSignalHandler(const char* line) {
-    const int fd = log().descriptor.load();
+    const int fd = theLog().descriptor.load();
     if (fd < 0) return;
     std::size_t left = std::strlen(line);
     while (left > 0) {

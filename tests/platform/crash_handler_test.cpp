@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ TEST_F(CrashHandlerTest, FatalSignalWritesOneReportAndStillKillsTheProcess) {
         child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            raise(SIGSEGV);
+            *reinterpret_cast<volatile int*>(std::uintptr_t{0x10}) = 1;  // a real fault at a known address
             _exit(0);  // not reached: the signal ends the process
         }
     }
@@ -59,7 +60,7 @@ TEST_F(CrashHandlerTest, FatalSignalWritesOneReportAndStillKillsTheProcess) {
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray text = dump.readAll();
     EXPECT_TRUE(text.startsWith("signal: 11 (SIGSEGV)\n")) << text.constData();
-    EXPECT_TRUE(text.contains("fault address: 0x"));
+    EXPECT_TRUE(text.contains("\nfault address: 0x10\n")) << text.constData();
     EXPECT_TRUE(text.contains("backtrace:\n"));
 }
 
