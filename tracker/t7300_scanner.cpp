@@ -31,11 +31,20 @@ bool line_scanner::character(char& value) {
     return true;
 }
 
-bool line_scanner::integer(int& value) {
+std::size_t line_scanner::number_start() {
     skip_space();
     std::size_t at = pos_;
-    if (at < text_.size() && text_[at] == '+') ++at;
-    if (at < text_.size() && text_[at] == '-' && at != pos_) return false;
+    // from_chars takes a minus sign but no plus sign; "+-" is no number.
+    if (at < text_.size() && text_[at] == '+') {
+        ++at;
+        if (at < text_.size() && text_[at] == '-') return std::string_view::npos;
+    }
+    return at;
+}
+
+bool line_scanner::integer(int& value) {
+    const std::size_t at = number_start();
+    if (at == std::string_view::npos) return false;
     long long parsed = 0;
     const char* first = text_.data() + at;
     const char* last = text_.data() + text_.size();
@@ -49,10 +58,8 @@ bool line_scanner::integer(int& value) {
 }
 
 bool line_scanner::real(double& value) {
-    skip_space();
-    std::size_t at = pos_;
-    if (at < text_.size() && text_[at] == '+') ++at;
-    if (at < text_.size() && text_[at] == '-' && at != pos_) return false;
+    const std::size_t at = number_start();
+    if (at == std::string_view::npos) return false;
     double parsed = 0.0;
     const char* first = text_.data() + at;
     const char* last = text_.data() + text_.size();

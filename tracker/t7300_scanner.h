@@ -15,13 +15,15 @@ public:
 
     // Each returns false and leaves the target untouched when the conversion fails.
     bool literal(char c);            // exactly this character, no white space skipped
-    bool integer(int& value);        // %d
+    bool integer(int& value);        // %d; out of range fails
     bool real(double& value);        // %lf, including inf and nan; out of range fails
     bool hex(std::uint32_t& value);  // %X, with an optional 0x prefix
     bool character(char& value);     // %c
 
 private:
     void skip_space();
+    // After white space and an optional plus sign; npos when no number can start.
+    std::size_t number_start();
 
     std::string_view text_;
     std::size_t pos_ = 0;

@@ -44,6 +44,7 @@ TEST(T7300LineParser, MarkerLinesGiveTheirSlotPositionInMetresStatusAndTime) {
         // Okay wins over warning when both bits are set.
         {"*1 0 0 0 1800 2", 1, {0.0, 0.0, 0.0}, 0x1000, 2.0},
         {"*2 0 0 0 0x1000 2", 2, {0.0, 0.0, 0.0}, 0x1000, 2.0},
+        {"*+4 +1.5 -2 3e2 1000 +.5", 4, {0.0015, -0.002, 0.3}, 0x1000, 0.5},
     };
     for (const MarkerCase& c : cases) {
         const auto parsed = parse_line(c.line, frameValue);
@@ -116,6 +117,7 @@ TEST(T7300LineParser, MalformedMarkerAndToolLinesGiveFailureDatumsThatAreNotFram
         {"*3 120.5 -40.0 1502.3 1000", 1000},  // the time is missing
         {"*3 120,5 -40,0 1502,3 1000 0,5", 1000},  // decimal commas are not the device's
         {"* 1 2 3 1000 0", 1000},
+        {"*4 +-1 2 3 1000 0", 1000},
         {"*", 1000},
         {"C 1 2 3 1000", 2},  // a tool needs at least one axis component
         {"Okay:", 'O' - 'A'},  // a command reply inside the stream
