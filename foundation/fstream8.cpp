@@ -127,7 +127,7 @@ bool sync_to_disk(const string8& path) {
 
 // ---- ifstream8 ---------------------------------------------------------------------
 
-ifstream8::ifstream8() : std::istream(&buffer_) {}
+ifstream8::ifstream8() : std::istream(nullptr) { rdbuf(&buffer_); }
 
 ifstream8::ifstream8(const char* path, std::ios_base::openmode mode) : ifstream8() { open(path, mode); }
 
@@ -148,7 +148,7 @@ void ifstream8::close() {
 
 // ---- ofstream8 ---------------------------------------------------------------------
 
-ofstream8::ofstream8() : std::ostream(&buffer_) {}
+ofstream8::ofstream8() : std::ostream(nullptr) { rdbuf(&buffer_); }
 
 ofstream8::ofstream8(const char* path, std::ios_base::openmode mode) : ofstream8() { open(path, mode); }
 

@@ -228,4 +228,19 @@ TEST_F(RecordFile, DeserializeIfNamedChecksTheFirstName) {
     EXPECT_EQ(record.name, "n");
 }
 
+TEST_F(RecordFile, ReadObjectHandsTheReaderToTheRecord) {
+    std::istringstream in("<outer>\n<record>\n<name>n</name>\n</record>\n</outer>");
+    KZ::deserializer_XML reader(&in);
+    ASSERT_TRUE(reader.skip_to_name("record"));
+    SampleRecord record;
+    EXPECT_EQ(reader.read_object(record), KZ::token_end_object);
+    EXPECT_EQ(record.name, "n");
+    EXPECT_EQ(reader.level_name(), "outer");
+
+    record.forced_result = KZ::status_failure | 7;
+    EXPECT_EQ(reader.read_object(record), KZ::token_error);
+    EXPECT_EQ(reader.error_code(0), KZ::Error_BadSyntax);
+    EXPECT_EQ(reader.error_text(0), "outer");
+}
+
 }  // namespace

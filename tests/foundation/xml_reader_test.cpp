@@ -207,4 +207,19 @@ TEST(XmlReader, SkippingAndNamedValues) {
     EXPECT_FALSE(reader.skip_to_name("nothing"));
 }
 
+// The error names can be renamed from a file, and renamed back.
+TEST(XmlReader, ErrorNamesCanBeLoaded) {
+    const auto load = [](const char* text) {
+        std::istringstream in(text);
+        deserializer_XML reader(&in);
+        string8 name, value;
+        reader.next_token(name, value);
+        return reader.load_error_names();
+    };
+    EXPECT_EQ(load("<names>\n<Error_BadName>Falscher_Name</Error_BadName>\n<nested>\n<x>1</x>\n</nested>\n</names>"), 1);
+    EXPECT_EQ(KZ::deserializer::error_name(KZ::Error_BadName), "Falscher_Name");
+    EXPECT_EQ(load("<names>\n<Falscher_Name>Error_BadName</Falscher_Name>\n<unknown>y</unknown>\n</names>"), -1);
+    EXPECT_EQ(KZ::deserializer::error_name(KZ::Error_BadName), "Error_BadName");
+}
+
 }  // namespace
