@@ -539,12 +539,13 @@ void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int
             result = status_failure;
             return;
         }
+        // Wait for the block itself: a stray reply or a late acknowledgement
+        // that comes first must not end the wait, or the block would arrive
+        // during the next request and land in the wrong place.
         const tracker3d_deadline deadline(3.0);
         while (decoder_.memory_block_count() < 0 && !deadline.passed()) {
-            if (receive_reply(1.0).is_okay()) {
+            if (receive_reply(1.0).is_okay())
                 decode_reply();
-                break;
-            }
         }
         const int received = decoder_.memory_block_count();
         decoder_.end_memory_read();

@@ -233,6 +233,24 @@ TEST_F(NorvaleTracker, MemoryIsWrittenAndReadBackAcrossChunks)
     EXPECT_EQ(reads.back(), (Bytes{0x87, 7, 3, 40}));
 }
 
+TEST_F(NorvaleTracker, StrayReplyBeforeABlockDoesNotShiftTheData)
+{
+    Device d;
+    openOn(d);
+    Bytes data(160);
+    std::iota(data.begin(), data.end(), std::uint8_t{100});
+    {
+        auto hold = d.sim->lockProtocol();
+        std::copy(data.begin(), data.end(), d.protocol->page(9).begin());
+        d.protocol->strayReplyBeforeBlock = true;
+    }
+    Bytes back(160, 0);
+    KZ::status result;
+    tracker->read_memory(result, 9, 0, 160, back.data());
+    ASSERT_TRUE(result.is_okay());
+    EXPECT_EQ(back, data);
+}
+
 TEST_F(NorvaleTracker, BadMemoryRequestsSendNothing)
 {
     Device d;

@@ -130,6 +130,8 @@ void NorvaleSimProtocol::handle(const std::vector<std::uint8_t>& c, SimReplies& 
         replies.send(norvaleSimReply(0x07, {}));
         if (page >= kPages || chunk * 80 + count > kPageBytes)
             break;
+        if (strayReplyBeforeBlock)
+            replies.send(norvaleSimReply(0xCF, std::vector<std::uint8_t>(12, 0)), 2);
         if (shortBlockBytes >= 0)
             count = std::min(count, shortBlockBytes);
         std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(chunk), static_cast<std::uint8_t>(count)};

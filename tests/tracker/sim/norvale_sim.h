@@ -49,6 +49,7 @@ public:
     int silentSensor = -1;               // this sensor sends no readings
     int shortBlockBytes = -1;            // >= 0: memory blocks carry only this many bytes
     bool answersConnectionTest = true;
+    bool strayReplyBeforeBlock = false;  // a stop report between acknowledgement and block
 
     // Every command received, as its bytes after the length (code first).
     std::vector<std::vector<std::uint8_t>> commands;
