@@ -123,6 +123,9 @@ Scene posture(qreal lumbar, qreal thoracic, qreal neck) {
         pose.lumbar = lumbar;
         pose.thoracic = thoracic;
         pose.neck = neck;
+        // Arms a little forward, so the line of the back stays in view.
+        pose.nearArm = Limb{-65, -50, 0};
+        pose.farArm = Limb{-68, -52, 0};
         drawFloor(p, 0.0, -0.6, 0.6);
         drawSide(p, pose);
         drawSpine(p, pose, ink::accent);
@@ -849,7 +852,7 @@ std::vector<Picture> assessmentPictures() {
         drawSide(p, pose);
         drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
     })));
-    out.push_back(assessment("QAngle1", QSize(795, 800), QRectF(-0.6, -0.02, 1.2, 1.25), [](QPainter& p) {
+    out.push_back(assessment("QAngle1", QSize(795, 800), QRectF(-0.42, -0.02, 1.32, 1.32), [](QPainter& p) {
         FrontPose pose;
         pose.rightLeg = Limb{-6, 2, 10};
         drawFront(p, pose);
@@ -862,10 +865,12 @@ std::vector<Picture> assessmentPictures() {
         dashedLine(p, j.rightKnee, j.rightKnee + (j.rightKnee - asis) * 0.5, ink::grey, 0.008);
         p.setBrush(ink::accent);
         for (const QPointF& point : {asis, j.rightKnee, tubercle}) p.drawEllipse(point, 0.015, 0.015);
-        label(p, j.rightKnee + QPointF(0.1, 0.1), QStringLiteral("Q"), ink::dark, Qt::AlignLeft);
-        label(p, asis + QPointF(0.06, 0), QStringLiteral("hip bone"), ink::grey, Qt::AlignLeft, 0.035);
-        label(p, j.rightKnee + QPointF(0.1, 0), QStringLiteral("kneecap"), ink::grey, Qt::AlignLeft, 0.035);
-        label(p, tubercle + QPointF(0.1, -0.02), QStringLiteral("tibial tubercle"), ink::grey, Qt::AlignLeft, 0.035);
+        label(p, j.rightKnee + QPointF(0.06, 0.12), QStringLiteral("Q"), ink::dark, Qt::AlignLeft);
+        const qreal column = j.rightShoulder.x() + 0.16;
+        label(p, QPointF(column, asis.y()), QStringLiteral("hip bone"), ink::grey, Qt::AlignLeft, 0.035);
+        label(p, QPointF(column, j.rightKnee.y()), QStringLiteral("kneecap"), ink::grey, Qt::AlignLeft, 0.035);
+        label(p, QPointF(column, tubercle.y() - 0.05), QStringLiteral("tibial tubercle"), ink::grey, Qt::AlignLeft,
+              0.035);
     }));
     out.push_back(assessment("QAngle2", kLandscape, kOnTable, [](QPainter& p) {
         tableFromAbove(p);

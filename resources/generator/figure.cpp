@@ -8,6 +8,17 @@
 
 namespace quarn::pictures {
 
+namespace body {
+constexpr qreal thigh = 0.44;
+constexpr qreal shin = 0.43;
+constexpr qreal foot = 0.20;
+constexpr qreal trunk = 0.52;
+constexpr qreal neck = 0.21;
+constexpr qreal headRadius = 0.11;
+constexpr qreal upperArm = 0.30;
+constexpr qreal forearm = 0.30;
+}  // namespace body
+
 namespace {
 
 constexpr qreal kThighWidth = 0.14;

@@ -74,16 +74,4 @@ void drawHand(QPainter& p, QPointF at, qreal directionDeg, qreal size = 1.0);
 // A goniometer: its two arms from `centre` along the two directions.
 void drawGoniometer(QPainter& p, QPointF centre, qreal armDeg1, qreal armDeg2, qreal length);
 
-// Segment lengths shared with the pictures that place props against a body.
-namespace body {
-inline constexpr qreal thigh = 0.44;
-inline constexpr qreal shin = 0.43;
-inline constexpr qreal foot = 0.20;
-inline constexpr qreal trunk = 0.52;
-inline constexpr qreal neck = 0.21;
-inline constexpr qreal headRadius = 0.11;
-inline constexpr qreal upperArm = 0.30;
-inline constexpr qreal forearm = 0.30;
-}  // namespace body
-
 }  // namespace quarn::pictures
