@@ -9,13 +9,10 @@
 #include "platform/crash_handler.h"
 #include "platform/folders.h"
 #include "platform/installed_version.h"
+#include "platform/message_box.h"
+#include "tracker/tracker_environment.h"
 
 #include <QDebug>
-
-#ifndef QUARN_VERSION_MAJOR
-#define QUARN_VERSION_MAJOR 7
-#define QUARN_VERSION_MINOR 0
-#endif
 
 namespace quarn {
 namespace {
@@ -67,6 +64,13 @@ GlobalData::GlobalData() : QObject(nullptr) {
         qDebug() << "AppDataPath: " << commonAppDataFolder;
     }
 
+    wireLibraries();
+    setUpCrashHandler();
+}
+
+GlobalData::~GlobalData() = default;
+
+void GlobalData::wireLibraries() {
     RecordContext context;
     context.currentOperator = [this] { return currentOperator; };
     context.activeSession = [this] { return activeSession; };
@@ -75,10 +79,15 @@ GlobalData::GlobalData() : QObject(nullptr) {
     context.currentDateTime = [] { return platform::currentDateTime(); };
     setRecordContext(std::move(context));
 
-    setUpCrashHandler();
+    TrackerEnvironment tracker;
+    tracker.podsFolder = [] { return platform::podFolder().toStdString(); };
+    tracker.beepHigh = [this] { beepHigh(); };
+    tracker.beepLow = [this] { beepLow(); };
+    tracker.showMessage = [](const QString& title, const QString& text) {
+        platform::askQuestion(nullptr, title, text, QMessageBox::Ok);
+    };
+    setTrackerEnvironment(std::move(tracker));
 }
-
-GlobalData::~GlobalData() = default;
 
 void GlobalData::setUpCrashHandler() {
     qDebug() << "dumpFileLocation: " << appDataFolder;

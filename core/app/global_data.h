@@ -61,6 +61,8 @@ public slots:
 
 private:
     GlobalData();
+    // Hands the records and the tracker library what they need of the process.
+    void wireLibraries();
     void setUpCrashHandler();
 
     std::unique_ptr<platform::CrashHandler> crashHandler;

@@ -1,5 +1,6 @@
 #include "core/app/beep_limiter.h"
 #include "core/app/global_data.h"
+#include "tracker/tracker_environment.h"
 
 #include "tests/core/app/clock_fixture.h"
 
@@ -43,6 +44,20 @@ TEST_F(BeepTest, HighAndLowBeepsDoNotHoldEachOtherBack) {
     data->beepHigh();
     data->beepLow();
     const std::vector<std::pair<int, int>> expected = {{750, 80}, {300, 80}};
+    EXPECT_EQ(beeps, expected);
+}
+
+TEST_F(BeepTest, TrackerProbeBeepsShareTheRateLimit) {
+    auto* data = quarn::GlobalData::instance();
+    const quarn::TrackerEnvironment& tracker = quarn::trackerEnvironment();
+    ASSERT_TRUE(tracker.beepHigh);
+    nowMs = 2'000'000'000;
+    data->beepHigh();
+    tracker.beepHigh();  // held back: the same beep as GlobalData's
+    nowMs += 241;
+    tracker.beepHigh();
+    tracker.beepLow();
+    const std::vector<std::pair<int, int>> expected = {{750, 80}, {750, 80}, {300, 80}};
     EXPECT_EQ(beeps, expected);
 }
 

@@ -1,6 +1,7 @@
 #include "core/app/global_data.h"
 
 #include "core/records/record_context.h"
+#include "tracker/tracker_environment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,12 @@ TEST(GlobalDataTest, RecordsSeeTheProcessState) {
     EXPECT_EQ(quarn::contextAppDataFolder(), data->appDataFolder);
     ASSERT_TRUE(quarn::recordContext().programTextOfParam);
     EXPECT_EQ(quarn::recordContext().programTextOfParam(10), "7.0");
+}
+
+TEST(GlobalDataTest, TrackerLibraryFindsThePodsFolder) {
+    quarn::GlobalData::instance();
+    ASSERT_TRUE(quarn::trackerEnvironment().podsFolder);
+    EXPECT_EQ(QString::fromStdString(quarn::trackerEnvironment().podsFolder()), dataHome() + "/Morvane/Norvale/pods/");
 }
 
 TEST(GlobalDataTest, TrackerOpenAnswersNotConnected) {
