@@ -8,13 +8,13 @@
 
 namespace KZ::t7300 {
 
-// Switches output off, stops continuous frames and asks for the "Okay:" reply.
+// Sent to a port to learn whether a 7300 listens there: the device answers "Okay:".
 extern const char* const identify_handshake;
-// Output off and continuous frames off.
+// Puts the device at rest between exchanges.
 extern const char* const quiet;
 // Asks for the version, model, serial and date lines.
 extern const char* const information_query;
-// Configures units, formats and reporting once the device has identified itself.
+// Sent once the device has identified itself.
 extern const char* const set_up;
 extern const char* const clear_outputs;
 extern const char* const clear_tools;
