@@ -1,5 +1,6 @@
 #include "tracker/norvale_link.h"
 
+#include "platform/clock.h"
 #include "tracker/norvale_protocol.h"
 #include "tracker/tracker3d_wait.h"
 
@@ -44,12 +45,16 @@ bool reply_buffer::holds_frame() const
 namespace {
 
 // Reads up to `wanted` bytes that are already waiting. Returns false on a port
-// error; true otherwise, even when nothing was waiting.
-bool read_waiting(reply_buffer& buffer, link_port& port, int wanted)
+// error; true otherwise, even when nothing was waiting. With nothing waiting it
+// pauses one clock tick before the caller polls again, unless time is up.
+bool read_waiting(reply_buffer& buffer, link_port& port, int wanted,
+                  const tracker3d_deadline& deadline)
 {
     const int waiting = port.bytes_waiting();
     if (waiting < 0)
         return false;
+    if (waiting == 0 && !deadline.passed())
+        quarn::platform::sleepMs(1);
     if (waiting == 0 || wanted <= 0)
         return true;
     std::array<std::uint8_t, reply_buffer::capacity> chunk{};
@@ -70,7 +75,7 @@ bool receive_reply(reply_buffer& buffer, link_port& port, double timeout_seconds
     // The frame mark and the length byte; never more than four bytes, so a
     // short frame is not run into the next one.
     while (buffer.size() < 2) {
-        if (!read_waiting(buffer, port, 4 - buffer.size()))
+        if (!read_waiting(buffer, port, 4 - buffer.size(), deadline))
             return false;
         if (buffer.size() < 2 && deadline.passed())
             return false;
@@ -80,7 +85,7 @@ bool receive_reply(reply_buffer& buffer, link_port& port, double timeout_seconds
         for (;;) {
             buffer.drop_first();
             while (buffer.empty() && !deadline.passed()) {
-                if (!read_waiting(buffer, port, 1))
+                if (!read_waiting(buffer, port, 1, deadline))
                     return false;
             }
             if (buffer.starts_with_mark() || deadline.passed())
@@ -90,7 +95,7 @@ bool receive_reply(reply_buffer& buffer, link_port& port, double timeout_seconds
 
     const int whole = buffer.frame_size();
     while (buffer.size() < whole) {
-        if (!read_waiting(buffer, port, whole - buffer.size()))
+        if (!read_waiting(buffer, port, whole - buffer.size(), deadline))
             return false;
         if (buffer.size() < whole && deadline.passed())
             return false;
