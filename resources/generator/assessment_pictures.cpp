@@ -643,15 +643,16 @@ std::vector<Picture> assessmentPictures() {
 
     // Thomas tests.
     out.push_back(assessment("ThomasTest1", kLandscape, kOnTable, [](QPainter& p) {
+        // Sitting on the very end of the table, one knee hugged, the other leg hanging.
         drawTable(p, kShortTableTop);
         SidePose pose;
-        pose.hip = QPointF(0.3, 0.9);
-        pose.trunk = 100;
-        pose.neck = 80;
-        pose.nearLeg = Limb{60, -100, -10};
-        pose.farLeg = Limb{62, -98, -10};
-        pose.nearArm = Limb{-20, 20, 0};
-        pose.farArm = Limb{-18, 22, 0};
+        pose.hip = QPointF(0.12, 0.9);
+        pose.trunk = 95;
+        pose.neck = 85;
+        pose.nearLeg = Limb{62, -100, -10};
+        pose.farLeg = Limb{-3, -92, -5};
+        pose.nearArm = Limb{-40, 10, 0};
+        pose.farArm = Limb{-38, 12, 0};
         drawSide(p, pose);
     }));
     out.push_back(assessment("ThomasTest2", kLandscape, kOnTable, thomas([](QPainter& p, SidePose& pose) {
@@ -685,8 +686,8 @@ std::vector<Picture> assessmentPictures() {
             tableFromAbove(p);
             FrontPose pose;
             pose.rightLeg = Limb{2 + drift, 2 + drift, 0};
-            pose.leftLeg = Limb{-40, 60, 0};
-            pose.leftShinShown = 0.4;
+            pose.leftLeg = Limb{172, 12, 0};  // hugged to the chest: the thigh lies over the body
+            pose.leftShinShown = 0.55;
             fromAbove(p, pose, [drift, hands](QPainter& q, const FrontJoints& j) {
                 if (hands) drawHand(q, j.rightAnkle + QPointF(0.0, 0.05), -90);
                 dashedLine(q, j.rightHip, j.rightHip + QPointF(0, -0.9), ink::grey, 0.008);
