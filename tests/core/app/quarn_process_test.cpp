@@ -1,5 +1,6 @@
 // Runs the built program as a whole, in folders of its own.
 
+#include "platform/single_instance.h"
 #include "tests/support/isolated_environment.h"
 
 #include <QDir>
@@ -79,6 +80,18 @@ TEST_F(QuarnProcessTest, CrashLeavesOneReportAndTheCallbacksLogLines) {
     EXPECT_TRUE(log.contains("Debug: Inside crashCallback func\n")) << log.constData();
     const QByteArray id = dumps.first().chopped(4).toLatin1();
     EXPECT_TRUE(log.contains("Debug: dump guid is: " + id + "\n")) << log.constData();
+}
+
+TEST_F(QuarnProcessTest, SecondStartStopsAtTheGuardAndTouchesNoLog) {
+    // This test plays the running instance. The second start can only wait on its
+    // "already running" box (the unit test of the guard answers that box).
+    ASSERT_TRUE(QDir().mkpath(appData));
+    quarn::platform::SingleInstanceLock running;
+    ASSERT_TRUE(running.acquire(appData + "QUARNAPP.lock"));
+    program.start(QStringLiteral(QUARN_APP_PATH), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(3000)) << "a second start ran on: " << program.readAll().constData();
+    EXPECT_TRUE(QDir(appData).entryList({"log*.txt"}, QDir::Files).isEmpty());
 }
 
 }  // namespace
