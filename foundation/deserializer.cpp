@@ -190,11 +190,10 @@ std::size_t deserializer::read_line() {
         input_->setstate(std::ios::eofbit);
         return line_done();
     };
-    ++line_number_;
     for (;;) {
         const int lead = in->sbumpc();
         if (lead == traits::eof()) return at_end();
-        ++bytes;
+        if (++bytes == 1) ++line_number_;
         if (lead == '\r' || lead == '\n') {
             const int pair = lead == '\r' ? '\n' : '\r';
             if (in->sgetc() == pair) {
