@@ -493,8 +493,9 @@ bool tracker3d_Norvale::compute_body_datum(int slot)
         return true;
     std::vector<XYZ::vector3> body_points;
     std::vector<XYZ::vector3> measured;
-    const int entries = std::min(static_cast<int>(body->marker_ids.size()), entry_count_);
-    for (int j = 0; j < entries; ++j) {
+    // Every entry is looked at, not only as many as the body has markers: a
+    // body whose markers were listed after others must still find them all.
+    for (int j = 0; j < entry_count_; ++j) {
         const marker_entry& entry = entries_[static_cast<std::size_t>(j)];
         const XYZ::vector3& position = marker_datums_[static_cast<std::size_t>(j)].position;
         if (entry.body != body || entry.id >= no_marker || !position.isValid())

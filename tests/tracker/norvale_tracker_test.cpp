@@ -424,8 +424,9 @@ TEST_F(NorvaleTracker, BodyPoseIsFittedFromItsVisibleMarkers)
         }
     }
     openOn(d);
+    tracker->add_marker(40);  // a plain marker listed before the body's
     EXPECT_EQ(tracker->set_body(&body, 0), 0);
-    EXPECT_EQ(tracker->marker_count(), 3);
+    EXPECT_EQ(tracker->marker_count(), 4);
     tracker->define_body(0);
     startAndSettle();
 
@@ -451,6 +452,23 @@ TEST_F(NorvaleTracker, BodyPoseIsFittedFromItsVisibleMarkers)
     ASSERT_NE(pose, nullptr);
     EXPECT_EQ(pose->status.value(), 0x8000);
     EXPECT_FALSE(pose->position.isValid());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NorvaleMarkers, IdsOutsideTheDeviceRangeAreRefusedAndGapsPadded)
+{
+    KZ::tracker3d_Norvale tracker;
+    EXPECT_EQ(tracker.set_marker_id(254, 0), -1);
+    EXPECT_EQ(tracker.set_marker_id(-1, 0), -1);
+    EXPECT_TRUE(tracker.markers.empty());
+
+    EXPECT_EQ(tracker.set_marker_id(253, 2), 2);
+    EXPECT_EQ(tracker.markers, (std::vector<std::uint32_t>{254, 254, 253}));
+    EXPECT_EQ(tracker.add_marker(0), 3);
+    EXPECT_EQ(tracker.status().value(), 0x8000);  // not connected
 }
 
 }  // namespace
