@@ -69,6 +69,9 @@ Scene rearFeet(qreal tilt) {
         drawFloor(p, 0.0, -0.4, 0.4);
         rearFoot(p, -0.15, -1, tilt);
         rearFoot(p, 0.15, 1, tilt);
+        // Seen from behind: the rider's left is on the left.
+        label(p, QPointF(-0.3, 0.5), QStringLiteral("L"), ink::grey);
+        label(p, QPointF(0.3, 0.5), QStringLiteral("R"), ink::grey);
     };
 }
 
@@ -86,6 +89,9 @@ Scene knees(qreal thighIn) {
         p.drawPolyline(poly({j.rightHip, j.rightKnee, j.rightAnkle}));
         dashedLine(p, j.leftHip, j.leftAnkle, ink::grey, 0.008);
         dashedLine(p, j.rightHip, j.rightAnkle, ink::grey, 0.008);
+        // Seen from the front: the rider's right is on the left.
+        label(p, QPointF(-0.33, 0.12), QStringLiteral("R"), ink::grey);
+        label(p, QPointF(0.33, 0.12), QStringLiteral("L"), ink::grey);
     };
 }
 
