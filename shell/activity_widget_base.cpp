@@ -1,0 +1,7 @@
+#include "shell/activity_widget_base.h"
+
+namespace quarn {
+
+ActivityWidgetBase::ActivityWidgetBase(QWidget* parent) : QWidget(parent) {}
+
+}  // namespace quarn

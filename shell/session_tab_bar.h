@@ -1,0 +1,52 @@
+#pragma once
+// The painted tab bars: icons only, brighter for the current tab and lighter for
+// the tab under the pointer, with a marker line beside the current one.
+
+#include <QColor>
+#include <QTabBar>
+
+class QTabWidget;
+
+namespace quarn {
+
+// The pointer tracking that every painted tab bar shares.
+class HoverTabBar : public QTabBar {
+    Q_OBJECT
+
+public:
+    explicit HoverTabBar(QTabWidget* tabWidget);
+
+    // The tab under the pointer, -1 when none.
+    int hoverIndex() const { return hoverIndex_; }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+    QTabWidget* tabWidget() const { return tabWidget_; }
+    // The picture of `family` for the tab's state: "-Dark.png" when disabled or
+    // idle, "-Bright.png" when current, "-Medium.png" when hovered.
+    QString iconPath(int index, const QString& family) const;
+    // The accent for the current tab, grey for a hovered enabled one, else invalid.
+    QColor markerColor(int index) const;
+
+private:
+    QTabWidget* tabWidget_;
+    int hoverIndex_ = -1;
+};
+
+// The vertical tab bar of the session tabs.
+class SessionTabBar : public HoverTabBar {
+    Q_OBJECT
+
+public:
+    explicit SessionTabBar(QTabWidget* tabWidget);
+
+    QSize tabSizeHint(int index) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace quarn

@@ -1,0 +1,188 @@
+#include "shell/session_tab_widget.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/fixed_file_name.h"
+#include "core/records/session.h"
+#include "core/records/user_operator.h"
+#include "platform/clock.h"
+#include "shell/activity_page_factory.h"
+#include "shell/session_tab_bar.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+
+namespace quarn {
+namespace {
+
+enum class AssessmentFormat { current, legacy };
+
+// The folder that holds the active session's file; empty without a session.
+QString activeSessionFolder() {
+    const Session* session = GlobalData::instance()->activeSession;
+    if (!session || session->file_name().empty()) return {};
+    return QFileInfo(QString::fromStdString(session->file_name())).absolutePath();
+}
+
+bool folderHolds(const QString& folder, const QString& name) {
+    return !folder.isEmpty() && QFileInfo(findFixedFile(folder + QLatin1Char('/'), name)).isFile();
+}
+
+// The session's own assessment file decides; a session without one follows the
+// operator's fitting method.
+AssessmentFormat chooseAssessmentFormat() {
+    const QString folder = activeSessionFolder();
+    if (folderHolds(folder, QStringLiteral("pelk.assessment"))) return AssessmentFormat::current;
+    if (folderHolds(folder, QStringLiteral("info.assessment"))) return AssessmentFormat::legacy;
+    const UserOperator* fitter = GlobalData::instance()->currentOperator;
+    return fitter && fitter->tarvelFitter ? AssessmentFormat::current : AssessmentFormat::legacy;
+}
+
+bool hasSignal(const QObject* object, const char* signature) {
+    return object->metaObject()->indexOfSignal(signature) >= 0;
+}
+
+bool hasSlot(const QObject* object, const char* signature) {
+    return object->metaObject()->indexOfSlot(signature) >= 0;
+}
+
+const QString lockedToolTip = QStringLiteral("Please stop the active operation before changing tabs");
+constexpr int loopStopPauseMs = 1000;
+
+}  // namespace
+
+SessionTabWidget::SessionTabWidget(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new SessionTabBar(this));
+    setIconSize(DisplayProfile::instance()->displayClass() == 1 ? QSize(50, 35) : QSize(75, 40));
+}
+
+void SessionTabWidget::activeSessionAvailable() {
+    qDebug() << "SessionTabWidget::activeSessionAvailable";
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const ActivityPageMakers& makers = activityPageMakers();
+    const AssessmentFormat format = chooseAssessmentFormat();
+    assessmentPage = format == AssessmentFormat::current ? makers.assessmentCurrent() : makers.assessmentLegacy();
+    kroPage = makers.kro();
+    posePage = makers.pose();
+    videoPage = makers.video();
+    reportPage = makers.report();
+    pages = {assessmentPage, kroPage, posePage, videoPage, reportPage};
+
+    assessmentPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (ActivityWidgetBase* page : pages) addTab(page, QString());
+    setTabPosition(QTabWidget::West);
+
+    for (ActivityWidgetBase* page : {posePage, kroPage, static_cast<ActivityWidgetBase*>(videoPage)}) {
+        connectCaptureSignals(page);
+    }
+    // The current-format assessment page has no profile slot, so it gets no connection.
+    for (ActivityWidgetBase* page : {kroPage, posePage, assessmentPage}) connectProfileSlot(page);
+    connect(this, &QTabWidget::currentChanged, this, &SessionTabWidget::slotHandleTabChange);
+
+    slotEnableTabs();
+    QApplication::restoreOverrideCursor();
+}
+
+void SessionTabWidget::connectCaptureSignals(ActivityWidgetBase* page) {
+    if (hasSignal(page, "signalCaptureActive()")) {
+        connect(page, SIGNAL(signalCaptureActive()), this, SLOT(slotDisableOtherTabs()));
+    }
+    if (hasSignal(page, "signalCaptureInactive()")) {
+        connect(page, SIGNAL(signalCaptureInactive()), this, SLOT(slotEnableTabs()));
+    }
+}
+
+void SessionTabWidget::connectProfileSlot(ActivityWidgetBase* page) {
+    if (hasSlot(page, "slotProfileChanged()")) {
+        connect(this, SIGNAL(signalProfileChanged()), page, SLOT(slotProfileChanged()));
+    }
+}
+
+void SessionTabWidget::removeSession() {
+    qDebug() << "SessionTabWidget::removeSession";
+    if (videoPage) videoPage->stopLoop();
+    platform::sleepMs(loopStopPauseMs);
+    removed = true;
+}
+
+bool SessionTabWidget::unsavedActivities(QStringList& titles) {
+    qDebug() << "SessionTabWidget::unsavedActivities";
+    if (removed) {
+        titles.clear();
+        return false;
+    }
+    bool any = false;
+    for (const ActivityWidgetBase* page : pages) {
+        if (page->isDirty()) {
+            titles.append(page->activityTitle);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void SessionTabWidget::deleteWhenLoopEnds() {
+    deletePending = true;
+    if (videoPage) videoPage->stopLoop();
+}
+
+void SessionTabWidget::slotHandleTabChange(int index) {
+    qDebug() << "SessionTabWidget::slotHandleTabChange" << index;
+    if (pages.empty()) return;
+
+    const QWidget* page = widget(index);
+    if (videoPage && page == videoPage) {
+        videoPage->show();
+        ++loopDepth;
+        videoPage->mainLoop();  // events, tab changes and a new session arrive in here
+        --loopDepth;
+        // Deferred: this slot still runs inside the tab bar's signal.
+        if (loopDepth == 0 && deletePending) deleteLater();
+        return;
+    }
+    if (videoPage && videoPage->stopLoop()) platform::sleepMs(loopStopPauseMs);
+    if (reportPage && page == reportPage) reportPage->refresh();
+}
+
+void SessionTabWidget::slotDisableOtherTabs() {
+    qDebug() << "SessionTabWidget::slotDisableOtherTabs";
+    const QObject* capturingPage = sender();
+    for (int index = 0; index < count(); ++index) {
+        if (widget(index) == capturingPage) continue;
+        setTabToolTip(index, lockedToolTip);
+        setTabEnabled(index, false);
+    }
+    emit signalDisableNonSessionTabs();
+}
+
+QString SessionTabWidget::enabledToolTip(const QWidget* page) const {
+    if (page == assessmentPage) return QStringLiteral("Assessment");
+    if (page == kroPage) return QStringLiteral("Kro");
+    if (page == posePage) return QStringLiteral("Pose Capture");
+    if (page == videoPage) return QStringLiteral("Video");
+    return {};
+}
+
+void SessionTabWidget::slotEnableTabs() {
+    qDebug() << "SessionTabWidget::slotEnableTabs";
+    for (int index = 0; index < count(); ++index) {
+        setTabToolTip(index, enabledToolTip(widget(index)));
+        setTabEnabled(index, true);
+    }
+    emit signalEnableNonSessionTabs();
+}
+
+// Only the style's plain background, so the style sheet alone decides the look.
+void SessionTabWidget::paintEvent(QPaintEvent*) {
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = rect();
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+}  // namespace quarn

@@ -1,0 +1,69 @@
+#pragma once
+// The activity pages of the active session in vertical tabs: assessment, Kro,
+// pose, video and report. Locks the other tabs while a page captures, runs the
+// video page's frame loop while its tab is current, refreshes the report page
+// when its tab is entered, and lists the pages that hold unsaved changes.
+
+#include <QStringList>
+#include <QTabWidget>
+
+#include <vector>
+
+namespace quarn {
+
+class ActivityWidgetBase;
+class ActivityVideoPage;
+class ActivityReportPage;
+
+class SessionTabWidget : public QTabWidget {
+    Q_OBJECT
+
+public:
+    explicit SessionTabWidget(QWidget* parent = nullptr);
+
+    // Builds the pages of GlobalData's active session.
+    void activeSessionAvailable();
+    // Stops the video loop, waits a second, and reports nothing unsaved from now on.
+    void removeSession();
+    // Appends, in tab order, the title of every page with unsaved changes;
+    // true when any was appended.
+    bool unsavedActivities(QStringList& titles);
+
+    // True while the video page's frame loop runs inside a tab change.
+    bool pageLoopRunning() const { return loopDepth > 0; }
+    // For a widget that was replaced while its video loop runs further down the
+    // call stack: requests the loop's stop and deletes this widget once the loop
+    // has returned.
+    void deleteWhenLoopEnds();
+
+signals:
+    void signalDisableNonSessionTabs();
+    void signalEnableNonSessionTabs();
+    void signalProfileChanged();
+
+public slots:
+    void slotHandleTabChange(int index);
+    // Disables every tab but the capturing page's (the signal's sender).
+    void slotDisableOtherTabs();
+    void slotEnableTabs();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void connectCaptureSignals(ActivityWidgetBase* page);
+    void connectProfileSlot(ActivityWidgetBase* page);
+    QString enabledToolTip(const QWidget* page) const;
+
+    std::vector<ActivityWidgetBase*> pages;  // tab order; the tab widget owns them
+    ActivityWidgetBase* posePage = nullptr;
+    ActivityWidgetBase* kroPage = nullptr;
+    ActivityWidgetBase* assessmentPage = nullptr;
+    ActivityVideoPage* videoPage = nullptr;
+    ActivityReportPage* reportPage = nullptr;
+    bool removed = false;
+    int loopDepth = 0;
+    bool deletePending = false;
+};
+
+}  // namespace quarn

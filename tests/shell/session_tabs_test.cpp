@@ -1,0 +1,113 @@
+#include "tests/shell/session_tabs_test.h"
+
+#include "shell/active_session_widget.h"
+#include "shell/session_tab_widget.h"
+
+#include <QSignalSpy>
+
+// The test support's sanitizer settings, which leave Qt's own caches out of the
+// leak report, sit in a static library that nothing else references.
+extern "C" const char* __lsan_default_suppressions();
+__attribute__((used)) static const char* (*const keepSanitizerDefaults)() = &__lsan_default_suppressions;
+
+namespace quarn::test {
+namespace {
+
+using UnsavedActivitiesTest = SessionTabsTest;
+using TabLockTest = SessionTabsTest;
+using ProfileChangeTest = SessionTabsTest;
+
+ActivityWidgetBase* page(SessionTabWidget* tabs, int index) {
+    return qobject_cast<ActivityWidgetBase*>(tabs->widget(index));
+}
+
+TEST_F(UnsavedActivitiesTest, ListsTheTitlesOfDirtyPagesInTabOrder) {
+    const struct {
+        std::vector<int> dirtyTabs;
+        QStringList titles;
+    } cases[] = {
+        {{}, {}},
+        {{3, 1}, {"Kro Activity", "Video Activity"}},
+        {{0, 1, 2, 3, 4}, {"Assessment Activity", "Kro Activity", "3D Pose Activity", "Video Activity", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.join(", ").toStdString());
+        ActiveSessionWidget active;
+        active.slotActiveSessionAvailable();
+        SessionTabWidget* tabs = active.sessionTabWidget();
+        for (int index : c.dirtyTabs) page(tabs, index)->dirtyBit = true;
+
+        QStringList titles;
+        EXPECT_EQ(active.unsavedActivities(titles), !c.titles.isEmpty());
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
+TEST_F(UnsavedActivitiesTest, NothingIsUnsavedAfterTheSessionIsClosedOrBeforeOneExists) {
+    ActiveSessionWidget active;
+    QStringList titles{"left over"};
+    EXPECT_FALSE(active.unsavedActivities(titles));
+    EXPECT_TRUE(titles.isEmpty());
+
+    active.slotActiveSessionAvailable();
+    page(active.sessionTabWidget(), 2)->dirtyBit = true;
+    active.removeSession();
+    titles = QStringList{"left over"};
+    EXPECT_FALSE(active.unsavedActivities(titles));
+    EXPECT_TRUE(titles.isEmpty());
+}
+
+TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
+    ActiveSessionWidget active;  // the stand-in pages, as the program has them today
+    QSignalSpy disabled(&active, &ActiveSessionWidget::signalDisableNonSessionTabs);
+    QSignalSpy enabled(&active, &ActiveSessionWidget::signalEnableNonSessionTabs);
+    active.slotActiveSessionAvailable();
+    SessionTabWidget* tabs = active.sessionTabWidget();
+    EXPECT_EQ(enabled.count(), 1);  // building the tabs unlocks the main tabs
+
+    const QStringList enabledTips{"Assessment", "Kro", "Pose Capture", "Video", ""};
+    const QString lockedTip = "Please stop the active operation before changing tabs";
+    for (const int capturingTab : {1, 2, 3}) {
+        SCOPED_TRACE(capturingTab);
+        tabs->setCurrentIndex(capturingTab);
+        disabled.clear();
+        enabled.clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(tabs->widget(capturingTab), "signalCaptureActive"));
+        EXPECT_EQ(disabled.count(), 1);
+        EXPECT_EQ(tabs->currentIndex(), capturingTab);
+        for (int index = 0; index < tabs->count(); ++index) {
+            EXPECT_EQ(tabs->isTabEnabled(index), index == capturingTab) << index;
+            EXPECT_EQ(tabs->tabToolTip(index), index == capturingTab ? enabledTips[index] : lockedTip) << index;
+        }
+
+        ASSERT_TRUE(QMetaObject::invokeMethod(tabs->widget(capturingTab), "signalCaptureInactive"));
+        EXPECT_EQ(enabled.count(), 1);
+        for (int index = 0; index < tabs->count(); ++index) {
+            EXPECT_TRUE(tabs->isTabEnabled(index)) << index;
+            EXPECT_EQ(tabs->tabToolTip(index), enabledTips[index]) << index;
+        }
+    }
+}
+
+TEST_F(ProfileChangeTest, ReachesThePagesThatHaveTheSlot) {
+    useTestPages();
+    for (const bool legacy : {true, false}) {
+        SCOPED_TRACE(legacy);
+        fitter.tarvelFitter = !legacy;
+        ActiveSessionWidget active;
+        active.slotActiveSessionAvailable();
+        SessionTabWidget* tabs = active.sessionTabWidget();
+        emit active.signalProfileChanged();
+
+        for (const int index : {0, 1, 2}) {
+            auto* withSlot = qobject_cast<ProfileTestPage*>(tabs->widget(index));
+            ASSERT_EQ(withSlot != nullptr, index > 0 || legacy) << index;
+            if (withSlot) {
+                EXPECT_EQ(withSlot->profileChanges, 1) << index;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quarn::test
