@@ -187,6 +187,27 @@ TEST_F(NorvaleTracker, ChannelIsSetAndReadBack)
     EXPECT_EQ(channel, 1);
 }
 
+TEST_F(NorvaleTracker, RepliesCutIntoPiecesAreStillRead)
+{
+    Device d;
+    openOn(d);
+    {
+        auto hold = d.sim->lockProtocol();
+        d.protocol->cutReplies = true;
+        d.protocol->channel = 9;
+    }
+    int channel = -1;
+    KZ::status result;
+    tracker->get_channel(result, channel);
+    EXPECT_TRUE(result.is_okay());
+    EXPECT_EQ(channel, 9);
+
+    Bytes block(100, 0);
+    tracker->read_memory(result, 0, 0, 100, block.data());
+    EXPECT_TRUE(result.is_okay());
+    EXPECT_EQ(block[0], 1);  // the valid byte of the information block
+}
+
 TEST_F(NorvaleTracker, NoiseScanGivesSixteenLevels)
 {
     Device d;

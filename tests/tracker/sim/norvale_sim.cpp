@@ -89,61 +89,72 @@ void NorvaleSimProtocol::handle(const std::vector<std::uint8_t>& c, SimReplies& 
     switch (c[0]) {
     case 0x80:
         if (arg(1) == 0x01) {
-            replies.send(norvaleSimReply(kAck, {}));
+            answer(replies, norvaleSimReply(kAck, {}));
             streaming_ = true;
             stream(replies);
         } else {
             // Whether it streamed or not, a stop is acknowledged and reported.
             if (answersConnectionTest) {
-                replies.send(norvaleSimReply(kAck, {}));
-                replies.send(norvaleSimReply(0xCF, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}));
+                answer(replies, norvaleSimReply(kAck, {}));
+                answer(replies, norvaleSimReply(0xCF, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}));
             }
             streaming_ = false;
         }
         break;
     case 0x85:
         markerList.assign(c.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(c.size())), c.end());
-        replies.send(norvaleSimReply(0x05, {}));
+        answer(replies, norvaleSimReply(0x05, {}));
         break;
     case 0x91:
         channel = arg(1) & 0x0F;
-        replies.send(norvaleSimReply(0x11, {}));
+        answer(replies, norvaleSimReply(0x11, {}));
         break;
     case 0x92:
-        replies.send(norvaleSimReply(0x12, {static_cast<std::uint8_t>(channel)}));
+        answer(replies, norvaleSimReply(0x12, {static_cast<std::uint8_t>(channel)}));
         break;
     case 0x93:
-        replies.send(norvaleSimReply(0x13, {}));
-        replies.send(norvaleSimReply(0xC3, {noise.begin(), noise.end()}), 50);
+        answer(replies, norvaleSimReply(0x13, {}));
+        answer(replies, norvaleSimReply(0xC3, {noise.begin(), noise.end()}), 50);
         break;
     case 0x86: {
         const int page = arg(1), chunk = arg(2), count = arg(3);
         if (page < kPages && chunk * 80 + count <= kPageBytes && c.size() >= 4u + count)
             std::copy(c.begin() + 4, c.begin() + 4 + count,
                       memory_[static_cast<std::size_t>(page)].begin() + chunk * 80);
-        replies.send(norvaleSimReply(0x06, {}));
+        answer(replies, norvaleSimReply(0x06, {}));
         break;
     }
     case 0x87: {
         const int page = arg(1), chunk = arg(2);
         int count = std::min<int>(arg(3), 80);
-        replies.send(norvaleSimReply(0x07, {}));
+        answer(replies, norvaleSimReply(0x07, {}));
         if (page >= kPages || chunk * 80 + count > kPageBytes)
             break;
         if (strayReplyBeforeBlock)
-            replies.send(norvaleSimReply(0xCF, std::vector<std::uint8_t>(12, 0)), 2);
+            answer(replies, norvaleSimReply(0xCF, std::vector<std::uint8_t>(12, 0)), 2);
         if (shortBlockBytes >= 0)
             count = std::min(count, shortBlockBytes);
         std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(chunk), static_cast<std::uint8_t>(count)};
         const auto& bytes = memory_[static_cast<std::size_t>(page)];
         payload.insert(payload.end(), bytes.begin() + chunk * 80, bytes.begin() + chunk * 80 + count);
-        replies.send(norvaleSimReply(0xC7, payload), 2);
+        answer(replies, norvaleSimReply(0xC7, payload), 2);
         break;
     }
     default:
-        replies.send(norvaleSimReply(0x08, {}));
+        answer(replies, norvaleSimReply(0x08, {}));
         break;
     }
+}
+
+void NorvaleSimProtocol::answer(SimReplies& replies, const std::string& bytes, int delayMs) const
+{
+    if (!cutReplies) {
+        replies.send(bytes, delayMs);
+        return;
+    }
+    if (delayMs > 0)
+        replies.send(std::string(), delayMs);
+    replies.sendChunked(bytes, 3, 5);
 }
 
 void NorvaleSimProtocol::stream(SimReplies& replies)

@@ -49,7 +49,8 @@ public:
     int silentSensor = -1;               // this sensor sends no readings
     int shortBlockBytes = -1;            // >= 0: memory blocks carry only this many bytes
     bool answersConnectionTest = true;
-    bool strayReplyBeforeBlock = false;  // a stop report between acknowledgement and block
+    bool strayReplyBeforeBlock = false;
+    bool cutReplies = false;             // every answer arrives in 3-byte pieces  // a stop report between acknowledgement and block
 
     // Every command received, as its bytes after the length (code first).
     std::vector<std::vector<std::uint8_t>> commands;
@@ -57,6 +58,7 @@ public:
 
 private:
     void handle(const std::vector<std::uint8_t>& command, SimReplies& replies);
+    void answer(SimReplies& replies, const std::string& bytes, int delayMs = 0) const;
     void stream(SimReplies& replies);
     std::string frameReplies(int sequence) const;
 
