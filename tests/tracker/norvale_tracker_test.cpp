@@ -393,6 +393,22 @@ TEST_F(NorvaleTracker, StreamTriangulatesEveryMarkerItSees)
     EXPECT_EQ(result.value(), 0x2000);
 }
 
+TEST_F(NorvaleTracker, WeakSensorLeavesAFlaggedButUsablePosition)
+{
+    Device d;
+    {
+        auto hold = d.sim->lockProtocol();
+        d.protocol->markers = {{21, {0.10, -0.05, 0.40}}};
+        d.protocol->weakSensor = 1;
+    }
+    startWithMarkers(d, {21});
+    const KZ::tracker3d_datum* marker = tracker->marker_datum(0);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->status.value(), 0x1000);
+    EXPECT_EQ(marker->error, -0.005);
+    EXPECT_NEAR(marker->position.x, 0.10, 1e-4);
+}
+
 TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries)
 {
     Device d;

@@ -186,7 +186,8 @@ std::string NorvaleSimProtocol::frameReplies(int sequence) const
             const long raw = std::clamp(std::lround(r * 256.0), 0L, 0x7FFFFFL);
             payload.insert(payload.end(), {static_cast<std::uint8_t>(raw >> 16),
                                            static_cast<std::uint8_t>(raw >> 8),
-                                           static_cast<std::uint8_t>(raw), 200});
+                                           static_cast<std::uint8_t>(raw),
+                                           static_cast<std::uint8_t>(s == weakSensor ? 15 : 200)});
         }
         bytes += norvaleSimReply(0xC2, payload);
     }

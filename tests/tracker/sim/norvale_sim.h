@@ -47,6 +47,7 @@ public:
     int framePeriodMs = 4;
     int probeByte = -1;                  // >= 0: a probe-present reply opens each frame
     int silentSensor = -1;               // this sensor sends no readings
+    int weakSensor = -1;                 // this sensor reads every marker at level 15
     int shortBlockBytes = -1;            // >= 0: memory blocks carry only this many bytes
     bool answersConnectionTest = true;
     bool strayReplyBeforeBlock = false;
