@@ -6,7 +6,7 @@
 
 namespace quarn {
 
-ActiveSessionWidget::ActiveSessionWidget(QWidget* parent) : QWidget(parent), layout(new QGridLayout(this)) {}
+ActiveSessionWidget::ActiveSessionWidget(QWidget* parent) : QWidget(parent), gridLayout(new QGridLayout(this)) {}
 
 void ActiveSessionWidget::removeSession() {
     if (sessionTabs) sessionTabs->removeSession();
@@ -31,7 +31,7 @@ void ActiveSessionWidget::slotActiveSessionAvailable() {
             &ActiveSessionWidget::slotDisableNonSessionTabs);
     connect(sessionTabs, &SessionTabWidget::signalEnableNonSessionTabs, this,
             &ActiveSessionWidget::slotEnableNonSessionTabs);
-    layout->addWidget(sessionTabs, 0, 0, 10, 10);
+    gridLayout->addWidget(sessionTabs, 0, 0, 10, 10);
     sessionTabs->activeSessionAvailable();
 }
 
@@ -43,7 +43,7 @@ void ActiveSessionWidget::retireSessionTabs() {
     if (!sessionTabs) return;
     SessionTabWidget* old = sessionTabs;
     sessionTabs = nullptr;
-    layout->removeWidget(old);
+    gridLayout->removeWidget(old);
     old->hide();
     disconnect(old, nullptr, this, nullptr);
     disconnect(this, nullptr, old, nullptr);

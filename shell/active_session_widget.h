@@ -42,7 +42,7 @@ private:
     void retireSessionTabs();
 
     SessionTabWidget* sessionTabs = nullptr;
-    QGridLayout* layout;
+    QGridLayout* gridLayout;
 };
 
 }  // namespace quarn
