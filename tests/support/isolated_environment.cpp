@@ -58,6 +58,8 @@ void isolateProcess() {
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LC_ALL", "C.UTF-8", 1);
+    // No test reaches a real serial device unless it names its own pseudo-terminals.
+    setenv("QUARN_SERIAL_PORTS", "", 1);
 }
 
 void IsolatedTest::SetUp() {

@@ -51,6 +51,9 @@ TEST(ProcessIsolation, EnvironmentPointsAwayFromTheRealHome) {
     EXPECT_EQ(env("QT_QPA_PLATFORM"), "offscreen");
     EXPECT_EQ(env("TZ"), "UTC");
     EXPECT_EQ(env("LC_ALL"), "C.UTF-8");
+    const char* ports = std::getenv("QUARN_SERIAL_PORTS");
+    ASSERT_NE(ports, nullptr) << "tests must never scan the machine's real serial devices";
+    EXPECT_STREQ(ports, "");
 }
 
 TEST(ProcessIsolation, FixtureGivesFreshFoldersAndRemovesThem) {
