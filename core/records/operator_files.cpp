@@ -1,0 +1,94 @@
+#include "core/records/operator_files.h"
+
+#include "core/records/record_io.h"
+#include "core/records/user_operator.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+const QRegularExpression& defaultProfilePattern() {
+    static const QRegularExpression pattern(QStringLiteral("Default_.*_Operator"));
+    return pattern;
+}
+
+bool isDefaultProfileName(const QString& fileName) { return defaultProfilePattern().match(fileName).hasMatch(); }
+
+QStringList fileNamesByName(const QString& folder, const QStringList& nameFilters) {
+    if (folder.isEmpty()) return {};
+    return QDir(folder).entryList(nameFilters, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace
+
+QString administratorLoginName() { return QStringLiteral("Admin"); }
+
+UserOperator* findAdministrator(const std::vector<UserOperator*>& operators) {
+    for (UserOperator* op : operators) {
+        if (op && op->email == administratorLoginName()) return op;
+    }
+    return nullptr;
+}
+
+bool isAdministratorName(const QString& loginName) {
+    return loginName.compare(administratorLoginName(), Qt::CaseInsensitive) == 0;
+}
+
+QStringList operatorFileNames(const QString& folder) {
+    QStringList names = fileNamesByName(folder, {QStringLiteral("*.operator")});
+    names.erase(std::remove_if(names.begin(), names.end(), isDefaultProfileName), names.end());
+    return names;
+}
+
+QString defaultOperatorProfilePath(const QString& folder) {
+    for (const QString& name : fileNamesByName(folder, {})) {
+        if (isDefaultProfileName(name)) return operatorFilePath(folder, name);
+    }
+    return {};
+}
+
+QString firstFreeOperatorFileName(const QString& folder) {
+    const QDir dir(folder);
+    for (qint64 n = 0;; ++n) {
+        const QString name = QString::number(n) + QStringLiteral(".operator");
+        // A folder or a dangling link of that name blocks the name just as a file does.
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink()) return name;
+    }
+}
+
+QString operatorFilePath(const QString& folder, const QString& fileName) {
+    return QDir(folder).absolutePath() + QLatin1Char('/') + fileName;
+}
+
+bool checkOperatorPassword(UserOperator& op, const QString& password) {
+    const QByteArray hashBefore = op.passwordHash();
+    if (!op.checkPassword(password)) return false;
+    if (op.passwordHash() != hashBefore && !writeOperatorFile(op)) {
+        qDebug() << "Could not store the renewed password hash of" << op.email;
+    }
+    return true;
+}
+
+bool readOperatorFile(UserOperator& op, const QString& path) {
+    op.set_file_name(toString8(path));
+    return op.read_file().is_okay();
+}
+
+bool writeOperatorFile(const UserOperator& op) {
+    if (!op.write_file().is_okay()) return false;
+    const QString path = toQString(op.file_name());
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qDebug() << "Could not make the operator file private:" << path;
+    }
+    return true;
+}
+
+}  // namespace quarn

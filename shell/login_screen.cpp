@@ -1,0 +1,171 @@
+#include "shell/login_screen.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "foundation/status.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "shell/login_dialog.h"
+#include "tracker/norvale_tracker.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPixmap>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <cmath>
+#include <utility>
+
+namespace quarn {
+namespace {
+
+QRect primaryScreenGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+QLabel* brightLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setForegroundRole(QPalette::BrightText);
+    return label;
+}
+
+}  // namespace
+
+LoginScreen::LoginScreen(QWidget* parent) : QDialog(parent) {
+    auto* layout = new QGridLayout(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setPalette(DisplayProfile::applicationPalette());
+    setFont(DisplayProfile::instance()->fontLarge);
+
+    picture = new QLabel(this);
+    statusLine = brightLabel(tr("Please wait to login"), this);
+    statusLine->setAlignment(Qt::AlignCenter);
+    progressLine = brightLabel(tr("Loading Operator Profiles..."), this);
+    progressLine->setAlignment(Qt::AlignCenter);
+    versionLabel = brightLabel(tr("Version: ") + GlobalData::currentVersion(), this);
+    versionLabel->setAlignment(Qt::AlignRight);
+    versionLabel->setFont(DisplayProfile::instance()->boldFontNormal);
+
+    login = new LoginDialog(this);
+    login->hide();
+    login->setEnabled(false);
+
+    const QRect screen = primaryScreenGeometry();
+    const int spacerWidth = static_cast<int>(screen.width() * 0.3);
+    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0,
+                    8, 4);
+    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 8,
+                    7, 4);
+    layout->addWidget(picture, 1, 5, 2, 1);
+    layout->addWidget(login, 4, 4, 1, 3);
+    layout->addWidget(statusLine, 6, 4, 1, 3);
+    layout->addWidget(progressLine, 7, 4, 1, 3);
+    layout->addWidget(versionLabel, 7, 10, 1, 2, Qt::AlignRight);
+    placeOnScreen();
+
+    connect(login, &LoginDialog::sigSuccessfulLogin, this, &LoginScreen::slotSuccessfulLogin);
+    connect(login, &LoginDialog::sigFailedLogin, this, &LoginScreen::slotFailedLogin);
+    connect(login, &LoginDialog::sigOperatorsLoaded, this, &LoginScreen::slotOperatorsLoaded);
+    connect(this, &LoginScreen::sigOpenTrackerConnection, GlobalData::instance(),
+            &GlobalData::slotOpenTrackerConnection);
+    connect(GlobalData::instance(), &GlobalData::sigTrackerConnected, this, &LoginScreen::slotTrackerConnected);
+
+    login->loadOperators();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::placeOnScreen() {
+    const QRect screen = primaryScreenGeometry();
+    const QPixmap brand(QStringLiteral(":/QuarnBrand/Shield.png"));
+    if (!brand.isNull()) {
+        const QSize bound(static_cast<int>(std::lround(screen.width() * 0.3)),
+                          static_cast<int>(std::lround(screen.height() * 0.3)));
+        picture->setPixmap(brand.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    const double width = screen.width() * 0.65;
+    const double height = screen.height() * 0.55;
+    resize(static_cast<int>(width), static_cast<int>(height));
+    const int centreX = (screen.left() + screen.right()) / 2;
+    const int centreY = (screen.top() + screen.bottom()) / 2;
+    move(static_cast<int>(centreX - width / 2), static_cast<int>(centreY - height / 2 - 120));
+}
+
+void LoginScreen::setActiveDriverSource(std::function<KZ::tracker3d_base*()> source) {
+    activeDriver = std::move(source);
+}
+
+void LoginScreen::showForStartUp() {
+    show();
+    QApplication::processEvents();
+    platform::sleepMs(1000);
+}
+
+void LoginScreen::showProgress(const QString& text) {
+    progressLine->setText(text);
+    update();
+}
+
+void LoginScreen::slotOperatorsLoaded() { showProgress(tr("Loading Client Profiles ...")); }
+
+void LoginScreen::slotClientsLoaded(int clientsLoaded) {
+    showProgress(tr("Loading ") + QString::number(clientsLoaded) + tr(" clients"));
+    QApplication::processEvents();
+}
+
+void LoginScreen::slotClientsLoadingComplete(int clientsLoaded) {
+    showProgress(tr("Finished loading ") + QString::number(clientsLoaded) + tr(" clients"));
+    showProgress(tr("Connecting to 3D tracker ..."));
+    QApplication::processEvents();
+    emit sigOpenTrackerConnection();
+}
+
+void LoginScreen::slotTrackerConnected(bool connected, int /*channel: the driver is asked instead*/) {
+    statusLine->setText(tr("Login when you're ready."));
+    login->show();
+    login->setFocus();
+    progressLine->setText(trackerText(connected));
+}
+
+QString LoginScreen::trackerText(bool connected) const {
+    if (!connected) return tr("Check Diagnostics to fix 3D tracker connection");
+    auto* norvale = dynamic_cast<KZ::tracker3d_Norvale*>(activeDriver ? activeDriver() : nullptr);
+    if (!norvale) return tr("Connected to Duolith 3D tracker");
+    KZ::status result;
+    int channel = -1;
+    norvale->get_channel(result, channel);
+    qDebug() << "LoginScreen::slotTrackerConnected"
+             << "Channel is: " << channel;
+    return tr("Connected to Norvale 3D tracker\n Channel: ") + QString::number(channel);
+}
+
+void LoginScreen::slotSuccessfulLogin() {
+    loggedIn = true;
+    emit sigStartMainWidget();
+    close();
+}
+
+void LoginScreen::slotFailedLogin() {
+    platform::askQuestion(nullptr, QString(), tr("Login Failed"), QMessageBox::Ok);
+}
+
+void LoginScreen::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&LoginScreen::sigStartMainWidget)) login->setEnabled(true);
+    QDialog::connectNotify(signal);
+}
+
+void LoginScreen::reject() {
+    // Before the login nothing else is on screen, so leaving here leaves the program.
+    if (!loggedIn) {
+        endProgram(0);
+        return;
+    }
+    QDialog::reject();
+}
+
+}  // namespace quarn

@@ -1,0 +1,212 @@
+// The login dialog against real operator files: the list it reads, the
+// administrator's first password, logins with current and legacy hashes, and
+// the ways it ends the program.
+
+#include "tests/shell/login_fixture.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace quarn::test {
+namespace {
+
+class LoginDialogTest : public LoginTest {
+protected:
+    QComboBox* userBox(LoginDialog& dialog) { return dialog.findChild<QComboBox*>(QStringLiteral("userBox")); }
+
+    // Loads the operators and logs in as `loginName` with `password`.
+    void attempt(LoginDialog& dialog, const QString& loginName, const QString& password) {
+        QComboBox* box = userBox(dialog);
+        box->setCurrentIndex(box->findText(loginName));
+        ASSERT_EQ(box->currentText(), loginName);
+        field(&dialog, "passwordField")->setText(password);
+        button(&dialog, QStringLiteral("Login"))->click();
+    }
+};
+
+TEST_F(LoginDialogTest, ListsOperatorFilesInNameOrderWithoutTheDefaultProfile) {
+    writeOperator("b.operator", "bob@studio", "pw");
+    writeOperator("A.operator", "Admin", "pw");
+    writeOperator("Default_Quarn_Operator.operator", "profile");
+    putFile("c.operator", "not a record");
+    writeOperator("notes.txt", "stray");
+
+    LoginDialog dialog;
+    dialog.loadOperators();
+
+    QStringList names;
+    for (int i = 0; i < userBox(dialog)->count(); ++i) names << userBox(dialog)->itemText(i);
+    // The unreadable file still has its (empty) entry.
+    EXPECT_EQ(names, QStringList({"Admin", "bob@studio", ""}));
+    ASSERT_EQ(dialog.operatorList().size(), 3u);
+    EXPECT_EQ(dialog.findOperator("bob@studio"), dialog.operatorList()[1]);
+    EXPECT_EQ(dialog.findOperator("BOB@studio"), nullptr);
+}
+
+TEST_F(LoginDialogTest, FirstRunAsksUntilAPasswordIsSetAndStoresIt) {
+    writeOperator("0.operator", "Admin");
+    ModalScript script;
+    script.then(submitPasswords("", ""));
+    script.then(submitPasswords("saddle", "sadle"));
+    script.then(submitPasswords("saddle", "saddle"));
+
+    LoginDialog dialog;
+    QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
+    dialog.loadOperators();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(messageTexts(), QStringList({"Password is empty, please enter a password.",
+                                           "Passwords do not match, please try again."}));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_FALSE(endedWith);
+    EXPECT_TRUE(stored("0.operator")->checkPassword("saddle"));
+    EXPECT_EQ(modeOf("0.operator"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(LoginDialogTest, CancellingTheFirstRunQuestionEndsTheProgramBeforeTheOperatorsAreLoaded) {
+    writeOperator("0.operator", "Admin");
+    ModalScript script;
+    script.then([](QDialog* dialog) { button(dialog, QStringLiteral("Cancel"))->click(); });
+
+    LoginDialog dialog;
+    QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
+    dialog.loadOperators();
+
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_TRUE(stored("0.operator")->hasNoPassword());
+}
+
+TEST_F(LoginDialogTest, OnlyTheFirstAdminIsAskedForAFirstPassword) {
+    writeOperator("0.operator", "Admin", "set");
+    writeOperator("1.operator", "Admin");
+    writeOperator("2.operator", "admin");
+    ModalScript script;  // no steps: any question fails the test
+
+    LoginDialog dialog;
+    QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
+    dialog.loadOperators();
+    QTest::qWait(20);  // give the script a chance to see a stray question
+
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LoginDialogTest, RightPasswordSignsInAndWrongPasswordIsSelectedForRetyping) {
+    writeOperator("0.operator", "Admin", "set");
+    writeOperator("1.operator", "kim@studio", "cadence");
+    LoginDialog dialog;
+    dialog.loadOperators();
+    QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+    QSignalSpy failed(&dialog, &LoginDialog::sigFailedLogin);
+
+    attempt(dialog, "kim@studio", "cadense");
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(succeeded.count(), 0);
+    EXPECT_EQ(GlobalData::instance()->currentOperator, nullptr);
+    QLineEdit* password = field(&dialog, "passwordField");
+    EXPECT_EQ(password->selectedText(), "cadense");
+
+    attempt(dialog, "Admin", "cadence");  // another operator's password
+    EXPECT_EQ(failed.count(), 2);
+
+    attempt(dialog, "kim@studio", "cadence");
+    EXPECT_EQ(succeeded.count(), 1);
+    EXPECT_EQ(GlobalData::instance()->currentOperator, dialog.findOperator("kim@studio"));
+    EXPECT_FALSE(endedWith);
+}
+
+TEST_F(LoginDialogTest, EnterInThePasswordFieldLogsIn) {
+    writeOperator("0.operator", "kim@studio", "cadence");
+    LoginDialog dialog;
+    dialog.loadOperators();
+    dialog.show();
+    QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+
+    QLineEdit* password = field(&dialog, "passwordField");
+    password->setText("cadence");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(succeeded.count(), 1);
+}
+
+TEST_F(LoginDialogTest, LegacyHashLogsInAndIsReplacedInTheFile) {
+    const QByteArray md5 = QCryptographicHash::hash("pedal", QCryptographicHash::Md5).toHex();
+    putFile("0.operator", "<operator>\r\n\t<e-mail>old@studio</e-mail>\r\n\t<passwordHash>" + md5 +
+                              "</passwordHash>\r\n</operator>\r\n");
+    LoginDialog dialog;
+    dialog.loadOperators();
+    QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+
+    attempt(dialog, "old@studio", "pedals");
+    EXPECT_EQ(stored("0.operator")->passwordHash(), md5) << "a wrong password changes nothing";
+
+    attempt(dialog, "old@studio", "pedal");
+    ASSERT_EQ(succeeded.count(), 1);
+    const auto renewed = stored("0.operator");
+    EXPECT_TRUE(renewed->passwordHash().startsWith("pbkdf2-sha256$"));
+    EXPECT_TRUE(renewed->checkPassword("pedal"));
+    EXPECT_EQ(renewed->email, "old@studio");
+}
+
+TEST_F(LoginDialogTest, LoginIsOffWhileNoOperatorIsListed) {
+    LoginDialog dialog;
+    dialog.loadOperators();
+    EXPECT_FALSE(button(&dialog, QStringLiteral("Login"))->isEnabled());
+}
+
+TEST_F(LoginDialogTest, LeavingEndsTheProgramWithItsCode) {
+    const struct {
+        const char* what;
+        std::function<void(LoginDialog&)> act;
+        int code;
+    } cases[] = {
+        {"Escape", [](LoginDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0},
+        {"Exit", [](LoginDialog& d) { button(&d, QStringLiteral("Exit"))->click(); }, 0},
+        {"unknown name",
+         [](LoginDialog& d) {
+             auto* box = d.findChild<QComboBox*>(QStringLiteral("userBox"));
+             box->addItem(QStringLiteral("ghost"));
+             box->setCurrentText(QStringLiteral("ghost"));
+             button(&d, QStringLiteral("Login"))->click();
+         },
+         1},
+    };
+    writeOperator("0.operator", "kim@studio", "cadence");
+    for (const auto& c : cases) {
+        endedWith.reset();
+        LoginDialog dialog;
+        dialog.loadOperators();
+        dialog.show();
+        QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+        c.act(dialog);
+        EXPECT_EQ(endedWith, c.code) << c.what;
+        EXPECT_EQ(succeeded.count(), 0) << c.what;
+    }
+}
+
+TEST_F(LoginDialogTest, CreateNewLoginAddsTheOperatorToTheEndOfTheList) {
+    writeOperator("0.operator", "Admin", "boss");
+    LoginDialog dialog;
+    dialog.loadOperators();
+    ModalScript script;
+    script.then([](QDialog* d) {
+        field(d, "email")->setText("new@studio");
+        field(d, "newPassword")->setText("fresh");
+        field(d, "confirmPassword")->setText("fresh");
+        field(d, "adminPassword")->setText("boss");
+        button(d, QStringLiteral("Save"))->click();
+    });
+    button(&dialog, QStringLiteral("Create New Login"))->click();
+
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(userBox(dialog)->count(), 2);
+    EXPECT_EQ(userBox(dialog)->itemText(1), "new@studio");
+    QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+    attempt(dialog, "new@studio", "fresh");
+    EXPECT_EQ(succeeded.count(), 1);
+}
+
+}  // namespace
+}  // namespace quarn::test
