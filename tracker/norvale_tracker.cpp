@@ -16,7 +16,6 @@ namespace {
 using namespace norvale;
 
 constexpr int scanned_ports = 40;
-constexpr int silent_entry_limit = 253;
 constexpr double good_fit_error = 0.005;  // m
 constexpr double unfitted_error = 1e6;
 
@@ -428,7 +427,7 @@ void tracker3d_Norvale::read_frame(KZ::status& result, double seconds)
         return;
     }
     for (int slot = 0; slot < entry_count_; ++slot)
-        if (entries_[static_cast<std::size_t>(slot)].id <= silent_entry_limit)
+        if (entries_[static_cast<std::size_t>(slot)].id <= max_marker_id)
             compute_marker_datum(slot);
     result = static_cast<std::uint16_t>(
         status_okay | (decoder_.frames.queue().size() & status_code_mask));
