@@ -1,11 +1,13 @@
 #pragma once
 // A link port over bytes in memory, for tests of the receive step and the decoder.
 
+#include "tests/tracker/sim/norvale_sim.h"
 #include "tracker/norvale_link.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace quarn::test {
@@ -33,13 +35,11 @@ public:
     std::vector<std::uint8_t> written;
 };
 
-// 5A n type payload trailer, with n = payload size + 1.
+// A reply frame as the simulated Norvale builds it, as bytes.
 inline std::vector<std::uint8_t> norvaleReply(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
-    std::vector<std::uint8_t> frame{0x5A, static_cast<std::uint8_t>(payload.size() + 1), type};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(0x33);
-    return frame;
+    const std::string frame = norvaleSimReply(type, payload);
+    return {frame.begin(), frame.end()};
 }
 
 }  // namespace quarn::test
