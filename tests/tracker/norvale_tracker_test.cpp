@@ -508,4 +508,16 @@ TEST(NorvaleMarkers, IdsOutsideTheDeviceRangeAreRefusedAndGapsPadded)
     EXPECT_EQ(tracker.status().value(), 0x8000);  // not connected
 }
 
+TEST(NorvaleMarkers, StartWithoutAPortFailsAtOnce)
+{
+    KZ::tracker3d_Norvale tracker;
+    tracker.add_marker(21);
+    KZ::status result;
+    tracker.start(result, 1);
+    EXPECT_TRUE(result.is_failure());
+    EXPECT_FALSE(tracker.is_running());
+    tracker.read_frame(result, 0.1);
+    EXPECT_EQ(result.value(), 0x2000);
+}
+
 }  // namespace
