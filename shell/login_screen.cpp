@@ -28,8 +28,9 @@ QRect primaryScreenGeometry() {
     return screen ? screen->geometry() : QRect();
 }
 
-QLabel* brightLabel(const QString& text, QWidget* parent) {
+QLabel* brightLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setForegroundRole(QPalette::BrightText);
     return label;
 }
@@ -43,11 +44,11 @@ LoginScreen::LoginScreen(QWidget* parent) : QDialog(parent) {
     setFont(DisplayProfile::instance()->fontLarge);
 
     picture = new QLabel(this);
-    statusLine = brightLabel(tr("Please wait to login"), this);
+    statusLine = brightLabel(QStringLiteral("statusLine"), tr("Please wait to login"), this);
     statusLine->setAlignment(Qt::AlignCenter);
-    progressLine = brightLabel(tr("Loading Operator Profiles..."), this);
+    progressLine = brightLabel(QStringLiteral("progressLine"), tr("Loading Operator Profiles..."), this);
     progressLine->setAlignment(Qt::AlignCenter);
-    versionLabel = brightLabel(tr("Version: ") + GlobalData::currentVersion(), this);
+    versionLabel = brightLabel(QStringLiteral("versionLabel"), tr("Version: ") + GlobalData::currentVersion(), this);
     versionLabel->setAlignment(Qt::AlignRight);
     versionLabel->setFont(DisplayProfile::instance()->boldFontNormal);
 
