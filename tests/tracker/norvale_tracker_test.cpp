@@ -409,6 +409,32 @@ TEST_F(NorvaleTracker, WeakSensorLeavesAFlaggedButUsablePosition)
     EXPECT_NEAR(marker->position.x, 0.10, 1e-4);
 }
 
+TEST_F(NorvaleTracker, MarkerScanReportsEachSlotAndStopsTheTracker)
+{
+    Device d;
+    {
+        auto hold = d.sim->lockProtocol();
+        d.protocol->markers = {{21, {0.10, -0.05, 0.40}}};
+    }
+    startWithMarkers(d, {21, 22});
+    std::vector<KZ::tracker3d_scan_record> seen;
+    KZ::status result;
+    tracker->scan_markers(
+        result,
+        [&](const KZ::tracker3d_scan_record& record) {
+            seen.push_back(record);
+            return seen.size() < 3;
+        },
+        5);
+    ASSERT_EQ(seen.size(), 3u);  // the third answer ended the scan
+    EXPECT_EQ(seen[0].marker_id, 21);
+    EXPECT_EQ(seen[1].slot, 1);
+    EXPECT_NEAR(seen[0].levels[2], 200 / 255.0 * 100, 1e-9);
+    EXPECT_EQ(seen[0].datum.status.value(), 0x1000);
+    EXPECT_EQ(seen[1].datum.status.value(), 0x8300);
+    EXPECT_FALSE(tracker->is_running());
+}
+
 TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries)
 {
     Device d;
