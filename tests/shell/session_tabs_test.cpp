@@ -5,11 +5,6 @@
 
 #include <QSignalSpy>
 
-// The test support's sanitizer settings, which leave Qt's own caches out of the
-// leak report, sit in a static library that nothing else references.
-extern "C" const char* __lsan_default_suppressions();
-__attribute__((used)) static const char* (*const keepSanitizerDefaults)() = &__lsan_default_suppressions;
-
 namespace quarn::test {
 namespace {
 
