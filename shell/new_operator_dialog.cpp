@@ -91,11 +91,9 @@ bool NewOperatorDialog::loginNameAllowed(const QString& loginName) {
         tell(tr("Duplicate Operator"), tr("This operator already exists in the system."));
         return false;
     }
-    // The administrator is found by its exact name, so a look-alike name must
-    // never appear, and the administrator keeps its own spelling.
-    const bool administratorKeepsName =
-        loginNameAtOpening == administratorLoginName() && loginName == administratorLoginName();
-    if (isAdministratorName(loginName) && !administratorKeepsName) {
+    // The administrator is found by its exact name, so no operator may take a
+    // look-alike of it; a name kept as it was is not taken.
+    if (isAdministratorName(loginName) && loginName != loginNameAtOpening) {
         tell(tr("Reserved Name"), tr("The login name Admin belongs to the administrator, please choose another."));
         return false;
     }

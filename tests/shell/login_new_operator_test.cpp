@@ -145,6 +145,21 @@ TEST_F(NewOperatorTest, WithoutAnAdministratorNoLoginIsCreatedAndNoneMayTakeItsN
         EXPECT_EQ(created.count(), 0) << c.email;
     }
     EXPECT_EQ(QDir(folder).entryList({"*.operator"}, QDir::Files), QStringList({"2.operator"}));
+
+    // An operator may rename itself to the administrator's name in no spelling,
+    // but one that already holds a look-alike keeps it.
+    writeOperator("3.operator", "aDmin", "x");
+    loadList();
+    for (const char* email : {"ADMIN", "aDmin"}) {
+        messages.clear();
+        NewOperatorDialog edit(list, list[1]);
+        CreatedSpy saved(edit);
+        field(&edit, "email")->setText(email);
+        save(edit);
+        EXPECT_EQ(saved.count(), messages.empty() ? 1 : 0) << email;
+        EXPECT_EQ(messages.empty(), std::string(email) == "aDmin") << email;
+    }
+    EXPECT_EQ(stored("3.operator")->email, "aDmin");
 }
 
 TEST_F(NewOperatorTest, NewOperatorTakesTheDefaultProfilesSettings) {
