@@ -1,0 +1,88 @@
+#include "shell/button_selection_widget.h"
+
+#include "core/app/display_profile.h"
+#include "shell/sortable_button.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace quarn {
+
+ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* parent, bool mayCreate)
+    : QWidget(parent),
+      layout(new QVBoxLayout(this)),
+      newRecordButton(new QPushButton(tr("New ") + kind, this)),
+      group(new QButtonGroup(this)),
+      spacer(new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding)) {
+    group->setExclusive(true);
+    connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
+            &ButtonSelectionWidget::slotSelectionMade);
+
+    newRecordButton->setCheckable(true);
+    newRecordButton->setMinimumSize(200, 85);
+    newRecordButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    newRecordButton->setFont(DisplayProfile::instance()->fontMedium);
+    newRecordButton->setStyleSheet(QStringLiteral("QPushButton {color: white}"));
+    newRecordButton->setVisible(mayCreate);
+    group->addButton(newRecordButton);
+    layout->addItem(spacer);
+}
+
+void ButtonSelectionWidget::slotSelectionMade(QAbstractButton* button) {
+    if (button == newRecordButton) {
+        emit sigCreateNew();
+        return;
+    }
+    emit sigSelectionMade(button);
+}
+
+SortableButton* ButtonSelectionWidget::buttonAt(int layoutIndex) const {
+    return qobject_cast<SortableButton*>(layout->itemAt(layoutIndex)->widget());
+}
+
+void ButtonSelectionWidget::insertButton(SortableButton* button) {
+    const int count = layout->count();
+    if (count > 1) {
+        // The record buttons sit sorted between the New button (index 0) and the
+        // spacer (the last item), so the place is found by halving: the first
+        // button the new one is less than, or the spacer. Columns hold thousands
+        // of clients, which a walk from the top would make quadratic.
+        int low = 1;
+        int high = count - 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            const SortableButton* there = buttonAt(middle);
+            if (there && button->isLessThan(there)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        layout->insertWidget(low, button);
+    }
+    group->addButton(button);
+}
+
+void ButtonSelectionWidget::clearButtons() {
+    for (QAbstractButton* button : group->buttons()) {
+        if (button != newRecordButton) group->removeButton(button);
+    }
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item == spacer) continue;
+        if (item->widget() == newRecordButton) {
+            delete item;
+            continue;
+        }
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(newRecordButton);
+    layout->addItem(spacer);
+    group->addButton(newRecordButton);
+}
+
+QList<QAbstractButton*> ButtonSelectionWidget::buttons() const { return group->buttons(); }
+
+}  // namespace quarn

@@ -1,0 +1,55 @@
+#pragma once
+// One column of selection buttons: a "New <kind>" button on top, then the record
+// buttons in ascending isLessThan order. Clicking the New button asks for a new
+// record; clicking any other reports it as the selection.
+//
+// The column shows its New button and its buttons only once it has been cleared:
+// every user clears a column before it fills it.
+
+#include <QList>
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
+
+namespace quarn {
+
+class SortableButton;
+
+class ButtonSelectionWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // The New button is hidden when the column may not create.
+    ButtonSelectionWidget(const QString& kind, QWidget* parent, bool mayCreate);
+
+    // Inserts after every button it is not less than, so equal buttons keep
+    // their order of insertion.
+    void insertButton(SortableButton* button);
+    // Deletes every button but the New button; their records are not freed.
+    void clearButtons();
+    // The group's buttons, the New button first.
+    QList<QAbstractButton*> buttons() const;
+
+    QPushButton* newButton() const { return newRecordButton; }
+
+signals:
+    void sigSelectionMade(QAbstractButton* button);
+    void sigCreateNew();
+
+public slots:
+    void slotSelectionMade(QAbstractButton* button);
+
+private:
+    SortableButton* buttonAt(int layoutIndex) const;
+
+    QVBoxLayout* layout;
+    QPushButton* newRecordButton;
+    QButtonGroup* group;
+    QSpacerItem* spacer;
+};
+
+}  // namespace quarn

@@ -1,0 +1,296 @@
+#include "shell/home_screen.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "platform/message_box.h"
+#include "shell/bike_frame_button.h"
+#include "shell/button_selection_widget.h"
+#include "shell/client_button.h"
+#include "shell/login_screen.h"
+#include "shell/main_widget.h"
+#include "shell/session_button.h"
+
+#include <QCommonStyle>
+#include <QDebug>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+
+#include <functional>
+
+namespace quarn {
+namespace {
+
+// Calls `found` with every file below `folder` named `name` (a case variant
+// counts when its folder has no file of the exact name), at any depth, in the
+// order the file system gives. Hidden entries are skipped, linked folders not
+// followed.
+void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
+    QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString fileName = files.fileName();
+        if (fileName == name) {
+            found(path);
+        } else if (fileName.compare(name, Qt::CaseInsensitive) == 0 &&
+                   !QFileInfo::exists(files.fileInfo().absolutePath() + QLatin1Char('/') + name)) {
+            found(path);
+        }
+    }
+}
+
+QString folderOf(const KZ::serializable_base& record) {
+    return QFileInfo(QString::fromStdString(record.file_name())).absolutePath();
+}
+
+KZ::string8 toPath(const QString& path) { return KZ::string8(path.toUtf8().toStdString()); }
+
+QScrollArea* makeScrollArea(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    auto* style = new QCommonStyle;
+    style->setParent(area);
+    area->setStyle(style);
+    return area;
+}
+
+}  // namespace
+
+HomeScreen::HomeScreen(LoginScreen* startUpScreen, QWidget* parent) : QWidget(parent) {
+    if (startUpScreen) {
+        connect(this, &HomeScreen::sigClientsLoaded, startUpScreen, &LoginScreen::slotClientsLoaded);
+        connect(this, &HomeScreen::sigClientsLoadingComplete, startUpScreen,
+                &LoginScreen::slotClientsLoadingComplete);
+    }
+    buildScreen();
+    loadClients();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+template <class Record>
+Record* HomeScreen::keep(std::unique_ptr<Record> record) {
+    Record* kept = record.get();
+    records.push_back(std::move(record));
+    return kept;
+}
+
+QLabel* HomeScreen::makePlaceholder(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(DisplayProfile::instance()->fontMedium);
+    return label;
+}
+
+ButtonSelectionWidget* HomeScreen::makeSessionColumn() {
+    auto* column = new ButtonSelectionWidget(tr("Session"), this, true);
+    column->hide();  // until it is placed in the session area
+    connect(column, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewSession);
+    connect(column, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotSessionSelected);
+    return column;
+}
+
+void HomeScreen::buildScreen() {
+    clientButtons = new ButtonSelectionWidget(tr("Client"), this, true);
+    bikeFrameButtons = new ButtonSelectionWidget(tr("Bike Frame"), this, true);
+    bikeFrameButtons->hide();  // until it is placed in the bike frame area
+    sessionButtons = makeSessionColumn();
+    clientPlaceholder = makePlaceholder(tr("Please select a Client first"));
+    sessionPlaceholder = makePlaceholder(tr("Please select a Bike Frame first"));
+    searchBox = new QLineEdit(this);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+
+    connect(clientButtons, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewClient);
+    connect(bikeFrameButtons, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewBikeFrame);
+    connect(searchBox, &QLineEdit::textChanged, this, &HomeScreen::slotSearchClicked);
+    connect(clientButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotClientSelected);
+    connect(bikeFrameButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotBikeFrameSelected);
+
+    clientHeader = makePlaceholder(tr("Select Client"));
+    bikeFrameHeader = makePlaceholder(tr("Select Bike Frame"));
+    sessionHeader = makePlaceholder(tr("Select Session"));
+
+    clientArea = makeScrollArea(this);
+    clientArea->setWidget(clientButtons);
+    bikeFrameArea = makeScrollArea(this);
+    bikeFrameArea->setWidget(clientPlaceholder);
+    sessionArea = makeScrollArea(this);
+    sessionArea->setWidget(sessionPlaceholder);
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->addWidget(clientHeader, 0, 0, 1, 2);
+    gridLayout->addWidget(bikeFrameHeader, 0, 2, 1, 2);
+    gridLayout->addWidget(sessionHeader, 0, 4, 1, 4);
+    gridLayout->addWidget(searchBox, 1, 0, 1, 2);
+    gridLayout->addWidget(clientArea, 2, 0, 8, 2);
+    gridLayout->addWidget(bikeFrameArea, 2, 2, 8, 2);
+    gridLayout->addWidget(sessionArea, 2, 4, 8, 4);
+}
+
+QWidget* HomeScreen::bikeFrameAreaWidget() const { return bikeFrameArea->widget(); }
+
+QWidget* HomeScreen::sessionAreaWidget() const { return sessionArea->widget(); }
+
+void HomeScreen::loadClients() {
+    clientButtons->clearButtons();
+    clients.clear();
+    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"), [this](const QString& path) {
+        auto* record = keep(std::make_unique<UserClient>());
+        record->set_file_name(toPath(path));
+        const KZ::status read = record->read_file();
+        clients.push_back(record);
+        if (read.is_okay()) {
+            clientButtons->insertButton(new UserClientButton(record, true, this));
+        } else {
+            qDebug() << "Error reading in client from file: " << path;
+        }
+        emit sigClientsLoaded(static_cast<int>(clients.size()));
+    });
+    emit sigClientsLoadingComplete(static_cast<int>(clients.size()));
+}
+
+void HomeScreen::loadBikeFrames(UserClient* owner) {
+    bikeFrameButtons->clearButtons();
+    forEachRecordFile(folderOf(*owner), QStringLiteral("info.bike"), [this, owner](const QString& path) {
+        auto* record = keep(std::make_unique<BikeFrame>(owner));
+        record->set_file_name(toPath(path));
+        if (record->read_file().is_okay()) {
+            bikeFrameButtons->insertButton(new BikeFrameButton(record, true, this));
+        } else {
+            qDebug() << "Error reading in bike frame from file: " << path;
+        }
+    });
+    bikeFrameArea->setWidget(bikeFrameButtons);  // deletes the placeholder
+    bikeFrameButtons->show();
+}
+
+void HomeScreen::loadSessions(UserClient* owner, BikeFrame* frame) {
+    sessionButtons->clearButtons();
+    if (!frame && !owner) {
+        qDebug() << "Error: loadSessions needs a non-null client or bikeFrame pointer";
+        return;
+    }
+    const QString folder = frame ? folderOf(*frame) : folderOf(*owner);
+    forEachRecordFile(folder, QStringLiteral("info.session"), [this](const QString& path) {
+        auto* record = keep(std::make_unique<Session>(bikeFrame, client));
+        record->set_file_name(toPath(path));
+        if (record->read_file().is_okay()) {
+            sessionButtons->insertButton(new SessionButton(record, false));
+        } else {
+            qDebug() << "Error reading in session from file: " << path;
+        }
+    });
+    sessionArea->setWidget(sessionButtons);  // deletes what the area showed before
+    sessionButtons->show();
+}
+
+void HomeScreen::slotClientSelected(QAbstractButton* button) {
+    auto* chosen = qobject_cast<UserClientButton*>(button);
+    if (!chosen) return;
+    client = chosen->record();
+    loadBikeFrames(client);
+    // The frames of another client have other sessions: until one is chosen the
+    // session area asks for it. Replacing the area's widget deletes the old column.
+    sessionPlaceholder = makePlaceholder(tr("Please select a Bike Frame first"));
+    sessionArea->setWidget(sessionPlaceholder);
+    sessionButtons = makeSessionColumn();
+}
+
+void HomeScreen::slotBikeFrameSelected(QAbstractButton* button) {
+    auto* chosen = qobject_cast<BikeFrameButton*>(button);
+    if (!chosen) return;
+    bikeFrame = chosen->record();
+    loadSessions(nullptr, bikeFrame);
+}
+
+void HomeScreen::slotSessionSelected(QAbstractButton* button) {
+    auto* chosen = qobject_cast<SessionButton*>(button);
+    if (!chosen) return;
+    session = chosen->record();
+    const Session* active = GlobalData::instance()->activeSession;
+    // The same session read twice is two records of one file.
+    if (active && active->file_name() == session->file_name()) {
+        platform::askQuestion(nullptr, QString(),
+                              tr("This session is already active.  Click on the active session tab above to "
+                                 "switch to it."),
+                              QMessageBox::Ok);
+        return;
+    }
+    MainWidget* mainWidget = GlobalData::instance()->mainWidget;
+    if (mainWidget && !mainWidget->closeActiveSession()) return;
+    makeActive(session);
+}
+
+void HomeScreen::makeActive(Session* chosen) {
+    GlobalData::instance()->activeSession = chosen;
+    emit sigActiveSessionAvailable();
+}
+
+void HomeScreen::slotCreateNewClient() {
+    qDebug() << "HomeScreen::slotCreateNewClient"
+             << "the client dialog is not part of the program yet";
+    searchBox->clear();
+}
+
+void HomeScreen::slotCreateNewBikeFrame() {
+    qDebug() << "HomeScreen::slotCreateNewBikeFrame"
+             << "the bike frame dialog is not part of the program yet";
+}
+
+void HomeScreen::slotCreateNewSession() {
+    qDebug() << "HomeScreen::slotCreateNewSession"
+             << "the session dialog is not part of the program yet";
+}
+
+void HomeScreen::slotClientCreated(UserClient* newClient) {
+    auto* button = new UserClientButton(newClient, true, this);
+    clientButtons->insertButton(button);
+    button->click();
+}
+
+void HomeScreen::slotBikeFrameCreated(BikeFrame* newBikeFrame) {
+    auto* button = new BikeFrameButton(newBikeFrame, true, this);
+    bikeFrameButtons->insertButton(button);
+    button->click();
+}
+
+void HomeScreen::slotSessionCreated(Session* newSession) {
+    auto* button = new SessionButton(newSession, false);
+    sessionButtons->insertButton(button);
+    button->click();
+    // The dialog closed the previous session before it made this one, so the
+    // click made it active; it is made active once more so that its pages are
+    // built from the session as the dialog left it.
+    makeActive(newSession);
+}
+
+void HomeScreen::slotSearchClicked() {
+    const QString text = searchBox->text();
+    const QList<QAbstractButton*> buttons = clientButtons->buttons();
+    if (text.isEmpty()) {
+        for (QAbstractButton* button : buttons) button->show();
+        return;
+    }
+    QRegularExpression pattern(QStringLiteral("^") + text + QStringLiteral(".*"),
+                               QRegularExpression::CaseInsensitiveOption);
+    if (!pattern.isValid()) {
+        // Half-typed patterns such as "(" or "[" filter by their literal text.
+        pattern.setPattern(QStringLiteral("^") + QRegularExpression::escape(text) + QStringLiteral(".*"));
+    }
+    for (int i = 1; i < buttons.size(); ++i) {
+        const auto* button = qobject_cast<UserClientButton*>(buttons[i]);
+        if (!button) continue;
+        const UserClient* person = button->record();
+        buttons[i]->setVisible(pattern.match(person->firstName).hasMatch() ||
+                               pattern.match(person->lastName).hasMatch());
+    }
+}
+
+}  // namespace quarn

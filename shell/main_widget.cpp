@@ -1,0 +1,279 @@
+#include "shell/main_widget.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "core/records/user_operator.h"
+#include "platform/message_box.h"
+#include "shell/active_session_widget.h"
+#include "shell/activity_page_factory.h"
+#include "shell/home_screen.h"
+#include "shell/login_screen.h"
+#include "shell/main_tab_bar.h"
+#include "shell/main_tab_widget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QProgressBar>
+#include <QStackedWidget>
+
+namespace quarn {
+namespace {
+
+const char* const lockedToolTip = "Please stop the active operation before changing tabs";
+
+// The pages that are not built yet stand in as plain pages without the profile
+// page's signal and slot, so those two are reached by name where a page has them.
+bool declares(const QObject* object, const char* signature) {
+    return object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+QString lowResolutionText() {
+    return QStringLiteral("Resolution is too low, ( 1280x720 required ).") + QString(38, QLatin1Char(' ')) +
+           QStringLiteral("Please change the resolution.  You may need to") + QString(37, QLatin1Char(' ')) +
+           QStringLiteral("connect to an external monitor and choose") + QString(37, QLatin1Char(' ')) +
+           QStringLiteral("\"extend\" rather than \"duplicate\" in order to get") + QString(36, QLatin1Char(' ')) +
+           QStringLiteral("a high enough resolution.");
+}
+
+QString sessionCaption(const Session& session) {
+    const UserClient* client = session.client();
+    const BikeFrame* frame = session.bikeFrame();
+    QString caption;
+    if (client) caption += client->firstName + QLatin1Char(' ') + client->lastName;
+    caption += QStringLiteral(" on a ");
+    if (frame) {
+        caption += QString::number(frame->year()) + QLatin1Char(' ') + frame->make() + QLatin1Char(' ') +
+                   frame->model() + QLatin1Char(' ') + QLatin1Char('(') + BikeFrame::className(frame->frameClass()) +
+                   QLatin1Char(')');
+    }
+    return caption + QLatin1Char(' ');
+}
+
+void run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+// The top-level window that shows how far the shutdown has come.
+class MainWidget::ShutdownProgress {
+public:
+    ShutdownProgress() : window(new QWidget) {
+        window->setObjectName(QStringLiteral("progressWindow"));
+        window->setFixedSize(500, 100);
+        window->setWindowTitle(QApplication::translate("MainWidget", "Please wait for Quarn to properly shutdown"));
+        auto* layout = new QGridLayout(window.get());
+        label = new QLabel(window.get());
+        bar = new QProgressBar(window.get());
+        label->setFont(DisplayProfile::instance()->fontNormal);
+        bar->setFont(DisplayProfile::instance()->fontNormal);
+        layout->addWidget(label, 0, 0, 1, 5);
+        layout->addWidget(bar, 1, 0, 1, 5);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    void step(const QString& text, int value) {
+        label->setText(text);
+        bar->setValue(value);
+        QApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<QWidget> window;
+    QLabel* label;
+    QProgressBar* bar;
+};
+
+MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
+    : QWidget(parent), programExit([](int exitCode) { QCoreApplication::exit(exitCode); }) {
+    homePage = new HomeScreen(startUpScreen, nullptr);
+
+    activeSessionPage = new ActiveSessionWidget(this);
+    auto* noSessionPage = new QWidget(this);
+    noSessionLabel = new QLabel(tr("No session selected. Please select a session from the client selection screen."),
+                                noSessionPage);
+    noSessionLabel->setFont(DisplayProfile::instance()->boldFontLarge);
+    auto* noSessionLayout = new QGridLayout(noSessionPage);
+    noSessionLayout->addWidget(noSessionLabel, 0, 0, 10, 10, Qt::AlignCenter);
+    pageStack = new QStackedWidget(this);
+    pageStack->addWidget(noSessionPage);
+    pageStack->addWidget(activeSessionPage);
+    pageStack->setCurrentIndex(0);
+
+    // Stand-ins until these screens are part of the program.
+    diagnosticsPage = makeStandInPage(tr("Diagnostics"), this);
+    profilePage = makeStandInPage(tr("Profile"), this);
+    gondrelPage = makeStandInPage(tr("Gondrel"), this);
+    freeMeasurePage = makeStandInPage(tr("Free Measure"), this);
+    captionPage = new QWidget(this);
+
+    tabs = new MainTabWidget(this);
+    tabs->setTabShape(QTabWidget::Rounded);
+    tabs->addTab(homePage, QIcon(QStringLiteral(":/Icons/Client-Select-Dark.png")), QString());
+    tabs->addTab(pageStack, QString());
+    tabs->addTab(captionPage, QString());
+    tabs->addTab(gondrelPage, QString());
+    tabs->addTab(freeMeasurePage, QString());
+    tabs->addTab(diagnosticsPage, QString());
+    tabs->addTab(profilePage, QString());
+
+    mainLayout = new QGridLayout(this);
+    mainLayout->addWidget(tabs, 0, 0, 1, 10);
+
+    if (startUpScreen) connect(startUpScreen, &LoginScreen::sigStartMainWidget, this, &MainWidget::slotStart);
+    // The window switches pages before the session tabs are built.
+    connect(homePage, &HomeScreen::sigActiveSessionAvailable, this, &MainWidget::slotActiveSessionAvailable);
+    connect(homePage, &HomeScreen::sigActiveSessionAvailable, activeSessionPage,
+            &ActiveSessionWidget::slotActiveSessionAvailable);
+    connect(activeSessionPage, &ActiveSessionWidget::signalDisableNonSessionTabs, this,
+            &MainWidget::slotDisableNonSessionTabs);
+    connect(activeSessionPage, &ActiveSessionWidget::signalEnableNonSessionTabs, this, &MainWidget::slotEnableTabs);
+    if (declares(profilePage, "signalProfileChanged()")) {
+        connect(profilePage, SIGNAL(signalProfileChanged()), activeSessionPage, SIGNAL(signalProfileChanged()));
+    }
+
+    slotEnableTabs();
+}
+
+MainWidget::~MainWidget() = default;
+
+void MainWidget::setShutdownDevices(ShutdownDevices shutdownDevices) { devices = std::move(shutdownDevices); }
+
+void MainWidget::setProgramExit(std::function<void(int exitCode)> exit) { programExit = std::move(exit); }
+
+void MainWidget::slotStart() {
+    const UserOperator* op = GlobalData::instance()->currentOperator;
+    if (!op) {
+        // The title needs the operator's names; the login always sets one first.
+        qDebug() << "Fatal Error: Main window was told to start without an active Operator!";
+        return;
+    }
+    if (declares(profilePage, "slotReloadProfile()")) QMetaObject::invokeMethod(profilePage, "slotReloadProfile");
+    setWindowTitle(op->firstName + QLatin1Char(' ') + op->lastName);
+
+    const int displayClass = DisplayProfile::instance()->displayClass();
+    if (displayClass == 0) {
+        qDebug() << "FATAL ERROR: Resolution is too low, can't run this application. Exiting";
+        platform::showPlainMessage(lowResolutionText());
+        close();
+        return;
+    }
+    setMinimumWidth(displayClass <= 2 ? 1200 : 1300);
+    setMinimumHeight(700);
+    showMaximized();
+}
+
+void MainWidget::slotActiveSessionAvailable() {
+    const Session* session = GlobalData::instance()->activeSession;
+    if (!session) {
+        qDebug() << "MainWidget::slotActiveSessionAvailable"
+                 << " called without an active session";
+        return;
+    }
+    pageStack->setCurrentIndex(1);
+    tabs->setCurrentIndex(1);
+    tabs->setTabText(MainTabBar::captionTab, sessionCaption(*session));
+}
+
+QString MainWidget::enabledToolTip(const QWidget* page) const {
+    if (page == homePage) return tr("Home Screen");
+    if (page == pageStack) return tr("Active Session");
+    if (page == gondrelPage) return tr("Gondrel");
+    if (page == freeMeasurePage) return tr("Free Measure");
+    if (page == diagnosticsPage) return tr("Diagnostics");
+    if (page == profilePage) return tr("Profile");
+    return QString();
+}
+
+void MainWidget::slotDisableNonSessionTabs() {
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (tabs->widget(index) == pageStack) continue;
+        tabs->setTabToolTip(index, tr(lockedToolTip));
+        tabs->setTabEnabled(index, false);
+    }
+}
+
+void MainWidget::slotEnableTabs() {
+    for (int index = 0; index < tabs->count(); ++index) {
+        QWidget* page = tabs->widget(index);
+        tabs->setTabToolTip(index, enabledToolTip(page));
+        tabs->setTabEnabled(index, page != captionPage);  // the caption tab only names the session
+    }
+}
+
+QStringList MainWidget::unsavedActivities() const {
+    QStringList titles;
+    activeSessionPage->unsavedActivities(titles);
+    return titles;
+}
+
+bool MainWidget::closeActiveSession() {
+    const QStringList titles = unsavedActivities();
+    if (!titles.isEmpty()) {
+        QString text = tr("The active session contains unsaved data in the following activities:\n");
+        for (const QString& title : titles) text += QStringLiteral("\n- ") + title;
+        text += tr("\n\nAre you sure you want to discard these changes?");
+        const int answer = platform::askQuestion(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::Cancel,
+                                                 QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes) return false;
+    }
+    activeSessionPage->removeSession();
+    pageStack->setCurrentIndex(0);
+    GlobalData::instance()->activeSession = nullptr;
+    return true;
+}
+
+void MainWidget::writeOperatorFile() const {
+    const UserOperator* op = GlobalData::instance()->currentOperator;
+    if (!op) return;
+    const KZ::status written = op->write_file();
+    if (!written.is_okay()) {
+        // The close goes on: the operator's settings are lost, the program is not held up.
+        qDebug() << "MainWidget::closeEvent"
+                 << "Failed to write the operator file" << QString::fromStdString(op->file_name())
+                 << "with status" << QString::number(written.value(), 16);
+    }
+}
+
+void MainWidget::closeEvent(QCloseEvent* event) {
+    if (shuttingDown) {
+        event->accept();
+        return;
+    }
+    writeOperatorFile();
+    qDebug() << "MainWidget::closeEvent";
+    if (!closeActiveSession()) {
+        event->ignore();
+        return;
+    }
+    shuttingDown = true;
+    runShutdownSteps();
+    QWidget::closeEvent(event);
+    event->accept();
+    programExit(0);
+}
+
+void MainWidget::runShutdownSteps() {
+    shutdownProgress = std::make_unique<ShutdownProgress>();
+    ShutdownProgress& progress = *shutdownProgress;
+    progress.step(tr("Putting Kro in standby  ..."), 0);
+    run(devices.trackerToStandby);
+    progress.step(tr("Turning off webcam"), 33);
+    run(devices.releaseOpenCameras);
+    QApplication::processEvents();
+    progress.step(tr("Closing USB connection to camera ..."), 66);
+    run(devices.closeTracker);
+    progress.step(tr("Finishing Close"), 100);
+}
+
+void MainWidget::resizeEvent(QResizeEvent*) {}
+
+}  // namespace quarn

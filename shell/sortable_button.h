@@ -1,0 +1,53 @@
+#pragma once
+// The base of every selection button: a checkable push button that a column keeps
+// in order by isLessThan. RecordButton adds what the record buttons share: the
+// painted texts and the optional Edit button.
+
+#include <QPushButton>
+
+namespace quarn {
+
+class SortableButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    SortableButton(bool showEditButton, QWidget* parent = nullptr);
+
+    // Both compare with a button of the same kind; a button of another kind is
+    // never equal and never less.
+    virtual bool isEqualTo(const SortableButton* other) const = 0;
+    virtual bool isLessThan(const SortableButton* other) const = 0;
+
+protected:
+    bool showEditButton;
+};
+
+class RecordButton : public SortableButton {
+    Q_OBJECT
+
+public:
+    // Checkable, Expanding x Fixed, in the normal font; the Edit button sits in
+    // the top-right corner when `showEditButton`.
+    RecordButton(bool showEditButton, const QSize& minimumSize, QWidget* parent);
+
+    virtual QString mainText() const = 0;
+    virtual QString bottomLeftText() const = 0;
+    virtual QString bottomRightText() const { return QString(); }
+
+    // Null without an Edit button.
+    QPushButton* editButton() const { return edit; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    virtual void slotEditButtonClicked() {}
+
+private:
+    QPushButton* edit = nullptr;
+};
+
+// -1, 0 or 1 by QString::localeAwareCompare, for chaining the keys of isLessThan.
+int localeOrder(const QString& a, const QString& b);
+
+}  // namespace quarn

@@ -1,0 +1,14 @@
+#pragma once
+// The shell's part of the start-up, after the core: the start-up screen (whose
+// login dialog reads the operators), a one-second pause, the main window built
+// hidden behind it (reading the clients and opening the tracker, which brings up
+// the login), then the event loop.
+
+class QApplication;
+
+namespace quarn {
+
+// Runs the steps above and returns the event loop's exit code.
+int runShell(QApplication& app);
+
+}  // namespace quarn

@@ -1,0 +1,335 @@
+// The main window: the session caption, the tab locks, the unsaved-data
+// question, the shutdown and the start after the login.
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "core/records/user_operator.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "shell/active_session_widget.h"
+#include "shell/activity_page_factory.h"
+#include "shell/home_screen.h"
+#include "shell/main_tab_bar.h"
+#include "shell/main_tab_widget.h"
+#include "shell/main_widget.h"
+#include "tests/support/isolated_environment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+const QString lockedTip = QStringLiteral("Please stop the active operation before changing tabs");
+
+class MainWindowTest : public test::IsolatedTest, public platform::ClockSeam {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        platform::setClockSeam(this);
+        DisplayProfile::instance()->setScreenSize(1280, 800);
+        savedMakers = activityPageMakers();
+        platform::setMessageBoxAnswerer([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
+            questions.push_back(text);
+            return static_cast<int>(answer);
+        });
+        client.firstName = QStringLiteral("Anna");
+        client.lastName = QStringLiteral("Berg");
+        frame.setYear(2019);
+        frame.setMake(QStringLiteral("Cervo"));
+        frame.setModel(QStringLiteral("R5"));
+        session.set_file_name((scratch() / "info.session").string());
+        fitter.firstName = QStringLiteral("Pia");
+        fitter.lastName = QStringLiteral("Lund");
+        fitter.set_file_name((scratch() / "1.operator").string());
+        std::filesystem::create_directories(scratch());
+
+        window = std::make_unique<MainWidget>(nullptr);
+        window->setProgramExit([this](int code) { exitCodes.push_back(code); });
+        GlobalData::instance()->mainWidget = window.get();
+    }
+
+    void TearDown() override {
+        window.reset();
+        GlobalData::instance()->mainWidget = nullptr;
+        GlobalData::instance()->activeSession = nullptr;
+        GlobalData::instance()->currentOperator = nullptr;
+        activityPageMakers() = savedMakers;
+        platform::setMessageBoxAnswerer({});
+        platform::setClockSeam(nullptr);
+        IsolatedTest::TearDown();
+    }
+
+    std::int64_t monotonicMs() override { return nowMs; }
+    void sleepMs(int ms) override { nowMs += ms; }
+    QDateTime currentDateTime() override { return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC); }
+
+    // Session pages with the given titles dirty; the others clean.
+    void useDirtyPages(const QStringList& dirtyTitles) {
+        ActivityPageMakers& makers = activityPageMakers();
+        auto page = [dirtyTitles](const QString& title) {
+            return [dirtyTitles, title]() {
+                ActivityWidgetBase* made = makeStandInPage(title);
+                made->activityTitle = title;
+                made->dirtyBit = dirtyTitles.contains(title);
+                return made;
+            };
+        };
+        makers.assessmentCurrent = page(QStringLiteral("Assessment Activity"));
+        makers.assessmentLegacy = page(QStringLiteral("Assessment Activity"));
+        makers.kro = page(QStringLiteral("Kro Activity"));
+        makers.pose = page(QStringLiteral("3D Pose Activity"));
+    }
+
+    void activate(Session* active) {
+        GlobalData::instance()->activeSession = active;
+        emit window->homeScreen()->sigActiveSessionAvailable();
+    }
+
+    QTabWidget* tabs() const { return window->tabWidget(); }
+
+    std::vector<QString> tooltips() const {
+        std::vector<QString> tips;
+        for (int i = 0; i < tabs()->count(); ++i) tips.push_back(tabs()->tabToolTip(i));
+        return tips;
+    }
+    std::vector<bool> enabled() const {
+        std::vector<bool> states;
+        for (int i = 0; i < tabs()->count(); ++i) states.push_back(tabs()->isTabEnabled(i));
+        return states;
+    }
+
+    static QWidget* progressWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("progressWindow")) return w;
+        }
+        return nullptr;
+    }
+    // The progress window's label and bar at this moment.
+    static std::pair<QString, int> progressNow() {
+        QWidget* progress = progressWindow();
+        if (!progress) return {QStringLiteral("<no progress window>"), -1};
+        return {progress->findChild<QLabel*>()->text(), progress->findChild<QProgressBar*>()->value()};
+    }
+
+    UserClient client;
+    BikeFrame frame{&client};
+    Session session{&frame, &client};
+    UserOperator fitter;
+    std::unique_ptr<MainWidget> window;
+    std::vector<QString> questions;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    std::vector<int> exitCodes;
+    std::int64_t nowMs = 0;
+
+private:
+    ActivityPageMakers savedMakers;
+};
+
+TEST_F(MainWindowTest, ActiveSessionShowsItsPageAndCaption) {
+    struct Case {
+        QString className;  // "" leaves the class unset
+        QString caption;
+    };
+    const std::vector<Case> cases{
+        {QString(), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) ")},
+        {BikeFrame::className(0), QStringLiteral("Anna Berg on a 2019 Cervo R5 (") + BikeFrame::className(0) + ") "},
+    };
+    for (const Case& c : cases) {
+        if (!c.className.isEmpty()) frame.setFrameClass(BikeFrame::classIndex(c.className));
+        activate(&session);
+        EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), c.caption);
+        EXPECT_EQ(window->sessionPageStack()->currentIndex(), 1);
+        EXPECT_EQ(tabs()->currentIndex(), 1);
+        EXPECT_FALSE(tabs()->isTabEnabled(MainTabBar::captionTab));
+    }
+}
+
+TEST_F(MainWindowTest, SessionSignalWithoutActiveSessionChangesNothing) {
+    activate(nullptr);
+    EXPECT_EQ(window->sessionPageStack()->currentIndex(), 0);
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_TRUE(tabs()->tabText(MainTabBar::captionTab).isEmpty());
+}
+
+TEST_F(MainWindowTest, CaptureLocksEveryTabButTheSessionTabAndItsEndUnlocksThem) {
+    const std::vector<QString> ownTips{"Home Screen", "Active Session", "", "Gondrel",
+                                       "Free Measure", "Diagnostics", "Profile"};
+    EXPECT_EQ(tooltips(), ownTips);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
+
+    emit window->activeSessionWidget()->signalDisableNonSessionTabs();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, false, false, false, false}));
+    EXPECT_EQ(tooltips(), (std::vector<QString>{lockedTip, "Active Session", lockedTip, lockedTip, lockedTip,
+                                                lockedTip, lockedTip}));
+
+    emit window->activeSessionWidget()->signalEnableNonSessionTabs();
+    EXPECT_EQ(tooltips(), ownTips);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowTest, CaptionTabFillsTheWidthTheOtherTabsLeaveNeverBelowZero) {
+    struct Case {
+        int width;
+        int captionWidth;
+    };
+    for (const Case& c : std::vector<Case>{{1600, 1600 - 2 - 6 * 85}, {600, 600 - 2 - 6 * 85}, {400, 0}}) {
+        tabs()->resize(c.width, 100);
+        EXPECT_EQ(window->tabWidget()->mainTabBar()->tabSizeHint(MainTabBar::captionTab).width(), c.captionWidth)
+            << c.width;
+        EXPECT_EQ(window->tabWidget()->mainTabBar()->tabSizeHint(0).width(), 85);
+    }
+}
+
+TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
+    useDirtyPages({QStringLiteral("Assessment Activity"), QStringLiteral("3D Pose Activity")});
+    activate(&session);
+    ASSERT_EQ(window->unsavedActivities(),
+              (QStringList{QStringLiteral("Assessment Activity"), QStringLiteral("3D Pose Activity")}));
+
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(window->closeActiveSession());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "The active session contains unsaved data in the following activities:\n"
+              "\n- Assessment Activity\n- 3D Pose Activity"
+              "\n\nAre you sure you want to discard these changes?");
+    EXPECT_EQ(GlobalData::instance()->activeSession, &session);
+    EXPECT_EQ(window->sessionPageStack()->currentIndex(), 1);
+    EXPECT_EQ(window->unsavedActivities().size(), 2);
+
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(window->closeActiveSession());
+    EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
+    EXPECT_EQ(window->sessionPageStack()->currentIndex(), 0);
+    EXPECT_TRUE(window->unsavedActivities().isEmpty());
+    EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) "))
+        << "the caption keeps its last text";
+}
+
+TEST_F(MainWindowTest, CleanSessionClosesWithoutAQuestion) {
+    useDirtyPages({});
+    activate(&session);
+    EXPECT_TRUE(window->closeActiveSession());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
+}
+
+TEST_F(MainWindowTest, ShutdownWritesTheOperatorAndReportsEachStepInOrder) {
+    GlobalData::instance()->currentOperator = &fitter;
+    std::vector<std::pair<QString, int>> seen;
+    std::vector<QString> steps;
+    ShutdownDevices devices;
+    devices.trackerToStandby = [&] {
+        steps.push_back("standby");
+        seen.push_back(progressNow());
+    };
+    devices.releaseOpenCameras = [&] {
+        steps.push_back("cameras");
+        seen.push_back(progressNow());
+    };
+    devices.closeTracker = [&] {
+        steps.push_back("close");
+        seen.push_back(progressNow());
+    };
+    window->setShutdownDevices(devices);
+    window->setProgramExit([&](int code) {
+        exitCodes.push_back(code);
+        seen.push_back(progressNow());
+    });
+
+    EXPECT_TRUE(window->close());
+
+    EXPECT_EQ(steps, (std::vector<QString>{"standby", "cameras", "close"}));
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, int>>{{"Putting Kro in standby  ...", 0},
+                                                          {"Turning off webcam", 33},
+                                                          {"Closing USB connection to camera ...", 66},
+                                                          {"Finishing Close", 100}}));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    ASSERT_NE(progressWindow(), nullptr);
+    EXPECT_EQ(progressWindow()->windowTitle(), "Please wait for Quarn to properly shutdown");
+    EXPECT_EQ(progressWindow()->size(), QSize(500, 100));
+
+    UserOperator reread;
+    reread.set_file_name(fitter.file_name());
+    ASSERT_TRUE(reread.read_file().is_okay());
+    EXPECT_EQ(reread.lastName, "Lund");
+}
+
+TEST_F(MainWindowTest, CancelledCloseKeepsTheWindowAndNeverShutsDown) {
+    useDirtyPages({QStringLiteral("Kro Activity")});
+    activate(&session);
+    answer = QMessageBox::Cancel;
+    bool standby = false;
+    window->setShutdownDevices({[&] { standby = true; }, {}, {}});
+
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(standby);
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(GlobalData::instance()->activeSession, &session);
+}
+
+TEST_F(MainWindowTest, FailedOperatorWriteDoesNotStopTheClose) {
+    fitter.set_file_name((scratch() / "missing folder" / "1.operator").string());
+    GlobalData::instance()->currentOperator = &fitter;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, StartShowsTheWindowMaximisedWithTheOperatorsName) {
+    struct Case {
+        int screenWidth;
+        int minimumWidth;
+    };
+    for (const Case& c : std::vector<Case>{{1280, 1200}, {1440, 1300}, {1920, 1300}}) {
+        DisplayProfile::instance()->setScreenSize(c.screenWidth, 1080);
+        GlobalData::instance()->currentOperator = &fitter;
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "slotStart"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window->windowTitle(), "Pia Lund");
+        EXPECT_EQ(window->minimumWidth(), c.minimumWidth) << c.screenWidth;
+        EXPECT_EQ(window->minimumHeight(), 700);
+        EXPECT_TRUE(questions.empty());
+        EXPECT_TRUE(exitCodes.empty());
+    }
+}
+
+TEST_F(MainWindowTest, LowResolutionIsRefusedAndTheProgramEndsWithZero) {
+    DisplayProfile::instance()->setScreenSize(1024, 768);
+    GlobalData::instance()->currentOperator = &fitter;
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "slotStart"));
+
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Resolution is too low, ( 1280x720 required )." + QString(38, ' ') +
+                                "Please change the resolution.  You may need to" + QString(37, ' ') +
+                                "connect to an external monitor and choose" + QString(37, ' ') +
+                                "\"extend\" rather than \"duplicate\" in order to get" + QString(36, ' ') +
+                                "a high enough resolution.");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(fitter.file_name()))) << "the shutdown ran";
+}
+
+TEST_F(MainWindowTest, StartWithoutOperatorLeavesTheWindowAlone) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "slotStart"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+}  // namespace
+}  // namespace quarn
