@@ -1,0 +1,140 @@
+// The fitter half of the profile page: what a reload shows and stores, the
+// save button's states, saving on leaving the page, the administrator's locks
+// and the personal-details button.
+
+#include "tests/shell/profile_fixture.h"
+
+#include "shell/new_operator_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+namespace quarn::test {
+namespace {
+
+using ProfileFitterTest = ProfileTest;
+
+TEST_F(ProfileFitterTest, StoredSettingsAreShownAndStoredWithinWhatTheBoxesOffer) {
+    struct Case {
+        int strokes;
+        int language;
+        const char* pageSize;
+        int shownStrokes;
+        int shownLanguage;
+        const char* shownPageSize;
+    };
+    const Case cases[] = {
+        {7, 0, "Letter", 7, 0, "Letter"},
+        {40, 0, "A4", 15, 0, "A4"},
+        {0, 0, "A4", 1, 0, "A4"},
+        {-3, 2, "Legal", 1, -1, "A4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strokes);
+        op.slidingWindowStrokeCount = c.strokes;
+        op.languageIndex = c.language;
+        op.reportPageSize = QString::fromLatin1(c.pageSize);
+        openScreen().slotReloadProfile();
+
+        EXPECT_EQ(child<QSpinBox>("movingAverageBox")->value(), c.shownStrokes);
+        EXPECT_EQ(child<QComboBox>("languageBox")->currentIndex(), c.shownLanguage);
+        EXPECT_EQ(child<QComboBox>("pageSizeBox")->currentText(), QString::fromLatin1(c.shownPageSize));
+        const auto file = stored();
+        EXPECT_EQ(file->slidingWindowStrokeCount, c.shownStrokes);
+        EXPECT_EQ(file->languageIndex, c.shownLanguage);
+        EXPECT_EQ(file->reportPageSize, QString::fromLatin1(c.shownPageSize));
+    }
+}
+
+TEST_F(ProfileFitterTest, ReloadShowsTheFlagsEndsWithASaveAndAChangeEnablesSavingAgain) {
+    op.displayQuarnRanges = false;
+    op.displayDiffColumn = true;
+    op.useFlexedKneeAngle = false;
+    op.useHighContrastTheme = true;
+    ProfileScreen& page = openScreen();
+    QSignalSpy changed(&page, &ProfileScreen::signalProfileChanged);
+    page.slotReloadProfile();
+
+    EXPECT_FALSE(child<QCheckBox>("rangeDisplayBox")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("diffColumnBox")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("flexedKneeBox")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("highContrastBox")->isChecked());
+    auto* save = child<QPushButton>("saveFitterButton");
+    EXPECT_EQ(save->text(), "Saved");
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(QFile::exists(folder + "1.operator"));
+
+    child<QCheckBox>("flexedKneeBox")->click();
+    EXPECT_EQ(save->text(), "Save Fitter Profile");
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_TRUE(stored()->useFlexedKneeAngle);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(ProfileFitterTest, LeavingThePageSavesTheFitterSettings) {
+    ProfileScreen& page = openScreen();
+    page.show();
+    page.slotReloadProfile();
+    QSignalSpy changed(&page, &ProfileScreen::signalProfileChanged);
+    child<QSpinBox>("movingAverageBox")->setValue(12);
+    page.hide();
+    EXPECT_EQ(stored()->slidingWindowStrokeCount, 12);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {
+    const struct {
+        const char* login;
+        bool shopEditable;
+    } cases[] = {{"Admin", true}, {"admin", false}, {"kim@studio", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        op.email = QString::fromLatin1(c.login);
+        openScreen().slotReloadProfile();
+        for (const char* name : {"shopLogoField", "Site Name: ", "City: ", "Address 1: ", "Address 2: ",
+                                 "Phone Number: ", "Website: ", "Country: ", "Province/State: ", "Postal Code: ",
+                                 "Hours: "}) {
+            EXPECT_EQ(child<QLineEdit>(name)->isEnabled(), c.shopEditable) << name;
+        }
+        EXPECT_FALSE(child<QLineEdit>("versionField")->isEnabled());
+        EXPECT_EQ(child<QPushButton>("shopLogoButton")->isEnabled(), c.shopEditable);
+        for (const char* box : {"harnessBox", "c920Box", "otherWebcamBox"}) {
+            EXPECT_TRUE(child<QComboBox>(box)->isEnabled()) << box;
+        }
+    }
+}
+
+TEST_F(ProfileFitterTest, TheAdministratorsPersonalDetailsAreRefused) {
+    op.email = QStringLiteral("Admin");
+    openScreen().slotReloadProfile();
+    messages.clear();
+    ModalScript script;  // any dialog that opened would fail the test
+    screen->slotPersonalDetailsButtonClicked();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Cannot modify admin");
+}
+
+TEST_F(ProfileFitterTest, PersonalDetailsEditTheSignedInOperator) {
+    op.firstName = QStringLiteral("Kim");
+    openScreen().slotReloadProfile();
+    QString shownEmail;
+    ModalScript script;
+    script.then([&](QDialog* dialog) {
+        EXPECT_NE(qobject_cast<NewOperatorDialog*>(dialog), nullptr);
+        shownEmail = field(dialog, "email")->text();
+        dialog->reject();
+    });
+    screen->slotPersonalDetailsButtonClicked();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(shownEmail, "kim@studio");
+}
+
+}  // namespace
+}  // namespace quarn::test
