@@ -4,6 +4,8 @@
 #include "foundation/point_set.h"
 #include "foundation/rigid_transform.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,13 +17,8 @@ namespace {
 
 using XYZ::circle;
 using XYZ::vector3;
+using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(Circle, ConstructionFromCentreNormalAndRadius) {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include "foundation/point_set.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +13,7 @@ namespace {
 
 using XYZ::line;
 using XYZ::vector3;
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using quarn::test::expectNear;
 
 TEST(Line, ThroughPointsIsCanonical) {
     struct Case {

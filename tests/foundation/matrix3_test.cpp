@@ -1,5 +1,7 @@
 #include "foundation/matrix3.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,7 @@ namespace {
 
 using XYZ::matrix3;
 using XYZ::vector3;
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void expectNear(const matrix3& actual, const matrix3& expected, double tolerance = 1e-12) {
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
-}
+using quarn::test::expectNear;
 
 const matrix3 sample = matrix3::fromRows({2, -1, 0.5}, {1, 3, -2}, {0, 4, 1});
 

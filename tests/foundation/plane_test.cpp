@@ -2,6 +2,8 @@
 
 #include "foundation/point_set.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,13 +14,8 @@ namespace {
 
 using XYZ::plane;
 using XYZ::vector3;
+using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(Plane, ConstructorsAndCanonicalForm) {
     const plane byDefault;

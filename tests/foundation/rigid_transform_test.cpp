@@ -2,6 +2,8 @@
 
 #include "foundation/point_set.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,17 +15,8 @@ namespace {
 using XYZ::matrix3;
 using XYZ::rigidTransform;
 using XYZ::vector3;
+using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void expectNear(const matrix3& actual, const matrix3& expected, double tolerance = 1e-12) {
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
-}
 
 matrix3 rotation(const vector3& axis, double angle) {
     matrix3 r;

@@ -1,5 +1,7 @@
 #include "foundation/vector3.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,10 @@
 namespace {
 
 using XYZ::vector3;
+using quarn::test::allNan;
+using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
-
-void expectNear(const vector3& actual, const vector3& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-bool allNan(const vector3& v) { return std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z); }
 
 TEST(Constants, DerivedValuesAndNotSet) {
     EXPECT_EQ(KZ::secondsPerHour, 3600.0);
