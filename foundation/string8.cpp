@@ -15,6 +15,19 @@ bool is_low_surrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xD
 
 bool before(const char* a, const char* b) { return std::less<const char*>()(a, b); }
 
+// The search behind both find overloads: `from` null or before the start means the
+// start; nothing is searched unless `from` lies before `to` and not past the end.
+template <typename Text>
+const char* find_from(const std::string& s, const Text& text, const char* from, const char* to) {
+    const char* begin = s.data();
+    const char* end = begin + s.size();
+    if (from == nullptr || before(from, begin)) from = begin;
+    if (to == nullptr) to = end;
+    if (!before(from, to) || before(end, from)) return nullptr;
+    const std::string::size_type at = s.find(text, static_cast<std::string::size_type>(from - begin));
+    return at == std::string::npos ? nullptr : begin + at;
+}
+
 // Calls `sink` with each code point of [p, end), stepping by the lead byte's length
 // (never past the end), as every helper that walks a string does.
 template <typename Sink>
@@ -141,23 +154,11 @@ bool string8::is_valid() const {
 }
 
 const char* string8::find(const char* text, const char* from, const char* to) const {
-    const char* begin = data();
-    const char* end = begin + size();
-    if (from == nullptr || before(from, begin)) from = begin;
-    if (to == nullptr) to = end;
-    if (!before(from, to) || before(end, from)) return nullptr;
-    const size_type at = std::string::find(text, static_cast<size_type>(from - begin));
-    return at == npos ? nullptr : begin + at;
+    return find_from(*this, text, from, to);
 }
 
 const char* string8::find(const string8& text, const char* from, const char* to) const {
-    const char* begin = data();
-    const char* end = begin + size();
-    if (from == nullptr || before(from, begin)) from = begin;
-    if (to == nullptr) to = end;
-    if (!before(from, to) || before(end, from)) return nullptr;
-    const size_type at = std::string::find(text, static_cast<size_type>(from - begin));
-    return at == npos ? nullptr : begin + at;
+    return find_from(*this, text, from, to);
 }
 
 const char* string8::find_any(const char* const* texts, const char* from, const char* to) const {
