@@ -9,6 +9,9 @@
 
 namespace quarn {
 
+class FieldWriter;
+class RecordTokens;
+
 class User : public KZ::serializable_base {
 public:
     explicit User(const char* rootTag) : KZ::serializable_base(rootTag) {}
@@ -21,6 +24,13 @@ public:
     QString suffix;
     QString email;
     QString phone;
+
+protected:
+    // Writes the five person texts, in the order every person record keeps them.
+    void writePersonTexts(FieldWriter& w) const;
+    // Takes a value token that names one of the five person texts; false for any
+    // other token.
+    bool readPersonText(const RecordTokens& t);
 };
 
 }  // namespace quarn

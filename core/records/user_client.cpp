@@ -86,11 +86,7 @@ QString UserClient::textOfParam(int code) const {
 
 KZ::status UserClient::serialize(KZ::serializer& out) const {
     FieldWriter w(out);
-    w.text("lastname", lastName);
-    w.text("firstname", firstName);
-    w.text("suffix", suffix);
-    w.text("phone", phone);
-    w.text("e-mail", email);
+    writePersonTexts(w);
     w.text("gender", genderName(gender));
     if (birthday.isValid()) {
         w.text("birthday", birthday.toString(kIsoDate));
@@ -109,21 +105,11 @@ KZ::status UserClient::deserialize(KZ::deserializer& in) {
     clear();
     RecordTokens t(in);
     while (t.next()) {
-        if (!t.isValue()) {
+        if (!t.isValue() || readPersonText(t)) {
             continue;
         }
         const QString value = t.text();
-        if (t.is("firstname")) {
-            firstName = value;
-        } else if (t.is("lastname")) {
-            lastName = value;
-        } else if (t.is("suffix")) {
-            suffix = value;
-        } else if (t.is("e-mail")) {
-            email = value;
-        } else if (t.is("phone")) {
-            phone = value;
-        } else if (t.is("goals")) {
+        if (t.is("goals")) {
             goals = value;
         } else if (t.is("injuries")) {
             injuries = value;

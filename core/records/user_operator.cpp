@@ -117,11 +117,7 @@ void UserOperator::replaceMeasurementGroups(const UserOperator& other) {
 
 KZ::status UserOperator::serialize(KZ::serializer& out) const {
     FieldWriter w(out);
-    w.text("lastname", lastName);
-    w.text("firstname", firstName);
-    w.text("suffix", suffix);
-    w.text("phone", phone);
-    w.text("e-mail", email);
+    writePersonTexts(w);
     w.bytes("passwordHash", passwordHash_.toStdString());
     w.integer("slidingWindowStrokeCount", slidingWindowStrokeCount);
     w.integer("languageIndex", languageIndex);
@@ -172,22 +168,12 @@ KZ::status UserOperator::deserialize(KZ::deserializer& in) {
             texts.stop();
             continue;
         }
-        if (!t.isValue()) {
+        if (!t.isValue() || readPersonText(t)) {
             continue;
         }
         const QString value = t.text();
         if (t.is("segment")) {
             texts.segment(value);
-        } else if (t.is("firstname")) {
-            firstName = value;
-        } else if (t.is("lastname")) {
-            lastName = value;
-        } else if (t.is("suffix")) {
-            suffix = value;
-        } else if (t.is("e-mail")) {
-            email = value;
-        } else if (t.is("phone")) {
-            phone = value;
         } else if (t.is("passwordHash")) {
             passwordHash_ = QByteArray::fromStdString(t.value());
         } else if (t.is("slidingWindowStrokeCount")) {
