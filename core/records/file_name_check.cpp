@@ -1,5 +1,9 @@
 #include "core/records/file_name_check.h"
 
+#include "core/records/record_io.h"
+#include "foundation/serializable.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,7 +38,7 @@ QString forbiddenFileNameCharacters() {
 }
 
 QString childPath(const QString& parentFolder, const QString& name) {
-    if (!isValidFileName(name)) return QString();
+    if (parentFolder.isEmpty() || !isValidFileName(name)) return QString();
     const QString parent = QDir::cleanPath(QDir(parentFolder).absolutePath());
     const QString joined = QDir::cleanPath(parent + QLatin1Char('/') + name);
     if (QFileInfo(joined).absolutePath() != parent) return QString();
@@ -56,5 +60,34 @@ bool siblingFolderExists(const QString& parentFolder, const QString& name, const
 }
 
 QString folderOfFile(const QString& filePath) { return QDir::cleanPath(QFileInfo(filePath).absolutePath()); }
+
+bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
+                            const char* who) {
+    const bool existed = QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) {
+        qDebug() << who << "Failure to create directory: " << folder;
+    }
+    record.set_file_name(toString8(folder + QLatin1Char('/') + fileName));
+    if (record.write_file().is_okay()) return true;
+    if (!existed) {
+        QDir().rmdir(folder);  // only an empty folder goes
+    }
+    return false;
+}
+
+bool writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder, const QString& newFolder,
+                              const QString& fileName) {
+    const bool moving = QDir::cleanPath(presentFolder) != QDir::cleanPath(newFolder);
+    if (moving && !QDir().rename(presentFolder, newFolder)) {
+        qDebug() << "Failure to move directory: " << presentFolder << "to" << newFolder;
+        return false;
+    }
+    edited.set_file_name(toString8(newFolder + QLatin1Char('/') + fileName));
+    if (edited.write_file().is_okay()) return true;
+    if (moving && !QDir().rename(newFolder, presentFolder)) {
+        qDebug() << "Failure to move directory back: " << newFolder << "to" << presentFolder;
+    }
+    return false;
+}
 
 }  // namespace quarn

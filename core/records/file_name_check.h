@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace KZ {
+class serializable_base;
+}
+
 namespace quarn {
 
 // Why a name can't become a file or folder name.
@@ -26,7 +30,8 @@ inline bool isValidFileName(const QString& name) { return fileNameProblem(name) 
 QString forbiddenFileNameCharacters();
 
 // The absolute, clean path of `name` inside `parentFolder`; empty when the name
-// fails the check or the joined path would not lie directly inside the parent.
+// fails the check, the parent is empty, or the joined path would not lie
+// directly inside the parent.
 QString childPath(const QString& parentFolder, const QString& name);
 
 // True when `parentFolder` holds a sub-folder whose name equals `name` in any
@@ -36,5 +41,19 @@ bool siblingFolderExists(const QString& parentFolder, const QString& name, const
 
 // The folder of a record file, as an absolute path without a trailing "/".
 QString folderOfFile(const QString& filePath);
+
+// Makes `folder` with its missing parents and writes a new record as `fileName`
+// in it. A failure to make the folder is logged after `who`; the write then
+// fails. When the write fails, the folder is removed again if this call made
+// it and it is still empty, so a retry is not refused as a duplicate.
+bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
+                            const char* who);
+
+// Writes `edited`, a copy of a stored record holding its new fields, as
+// `fileName` in `newFolder`, after moving the record's present folder there
+// when the two paths differ (with all it holds). When the move or the write
+// fails, the folder is moved back and the stored record stays as it was.
+bool writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder, const QString& newFolder,
+                              const QString& fileName);
 
 }  // namespace quarn

@@ -1,0 +1,49 @@
+#include "shell/invalid_file_name_box.h"
+
+#include "core/app/global_data.h"
+#include "core/records/file_name_check.h"
+#include "platform/message_box.h"
+#include "shell/main_widget.h"
+
+#include <QCoreApplication>
+
+namespace quarn {
+
+void showDialogNotice(QWidget* parent, const QString& title, const QString& text) {
+    platform::askQuestion(parent, title, text, QMessageBox::Ok);
+}
+
+void showInvalidFileNameBox(QWidget* parent) {
+    showDialogNotice(parent, QCoreApplication::translate("InvalidFileNameBox", "Invalid Filename"),
+                     QCoreApplication::translate(
+                         "InvalidFileNameBox",
+                         "Invalid characters in filename, the following characters can not be used in a filename ") +
+                         forbiddenFileNameCharacters());
+}
+
+void showFileWriteErrorBox(QWidget* parent) {
+    showDialogNotice(parent, QStringLiteral("File Write Error"),
+                     QStringLiteral("Error writing to file, the file may be open, or there may be invalid characters "
+                                    "in the filename."));
+}
+
+void showActiveSessionEditWarning(QWidget* parent) {
+    showDialogNotice(parent, QCoreApplication::translate("ActiveSessionEditWarning", "Warning"),
+                     QCoreApplication::translate("ActiveSessionEditWarning",
+                                                 "Editing certain fields in an active session object may require that "
+                                                 "the active session be closed.  If") +
+                         QString(55, QLatin1Char(' ')) +
+                         QCoreApplication::translate("ActiveSessionEditWarning",
+                                                     "that is the case, you will be prompted before discarding any "
+                                                     "unsaved data."));
+}
+
+bool closeActiveSessionFirst() {
+    GlobalData* data = GlobalData::instance();
+    if (data->mainWidget) return data->mainWidget->closeActiveSession();
+    // Without a main window no session page can hold unsaved work.
+    data->activeSession = nullptr;
+    return true;
+}
+
+}  // namespace quarn

@@ -1,0 +1,29 @@
+#pragma once
+// The message boxes the create and edit dialogs share: the refusal of a name
+// that can't become a file or folder, the failed write of a record, and their
+// other notices. Each is a question box with the single button OK.
+
+#include <QString>
+
+class QWidget;
+
+namespace quarn {
+
+void showDialogNotice(QWidget* parent, const QString& title, const QString& text);
+
+// "Invalid Filename": lists the characters no file or folder name may hold.
+// Titles, captions and the dialogs all refuse a name with this box.
+void showInvalidFileNameBox(QWidget* parent);
+
+// "File Write Error": a record could not be written or its folder not moved.
+void showFileWriteErrorBox(QWidget* parent);
+
+// "Warning" at the opening of an edit of the active session's client or bike
+// frame: a save may have to close the session.
+void showActiveSessionEditWarning(QWidget* parent);
+
+// Closes the active session before a record it uses is made or changed, asking
+// about unsaved work first. False when the operator keeps the session.
+bool closeActiveSessionFirst();
+
+}  // namespace quarn

@@ -1,0 +1,165 @@
+#include "shell/new_bike_frame_dialog.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "platform/clock.h"
+#include "shell/invalid_file_name_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace quarn {
+
+namespace {
+const char* const kFileName = "info.bike";
+const int kOldestYear = 1818;
+
+bool isActiveSessionFrame(const BikeFrame* frame) {
+    const Session* session = GlobalData::instance()->activeSession;
+    return frame && session && session->bikeFrame() == frame;
+}
+}  // namespace
+
+NewBikeFrameDialog::NewBikeFrameDialog(UserClient* owner, BikeFrame* edited, QWidget* parent)
+    : QDialog(parent), client(owner), bikeFrame(edited) {
+    setFont(DisplayProfile::instance()->fontMedium);
+    if (isActiveSessionFrame(bikeFrame)) showActiveSessionEditWarning(this);
+
+    layout = new QGridLayout(this);
+    typeBox = new QComboBox(this);
+    for (int i = 0; BikeFrame::className(i) != QLatin1String("-"); ++i) typeBox->addItem(BikeFrame::className(i));
+    addRow(0, tr("Type of Frame: "), typeBox, "type");
+    fitBikeBox = new QCheckBox(tr("Fit Bike"), this);
+    fitBikeBox->setObjectName(QStringLiteral("fitBike"));
+    layout->addWidget(fitBikeBox, 1, 1);
+    makeField = addTextRow(2, tr("Make: "), "make");
+    modelField = addTextRow(3, tr("Model: "), "model");
+    yearBox = new QComboBox(this);
+    for (int year = platform::currentDateTime().date().year() + 1; year >= kOldestYear; --year) {
+        yearBox->addItem(QString::number(year));
+    }
+    yearBox->setCurrentIndex(1);
+    addRow(4, tr("Year: "), yearBox, "year");
+    sizeField = addTextRow(5, tr("Size: "), "size");
+
+    buttons = new QDialogButtonBox(this);
+    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
+    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    saveButton->setText(tr("Save"));
+    cancelButton->setText(tr("Cancel"));
+    saveButton->setAutoDefault(true);
+    saveButton->setFocusProxy(makeField);
+    connect(saveButton, &QPushButton::clicked, this, &NewBikeFrameDialog::slotSaveClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &NewBikeFrameDialog::slotCancelClicked);
+    layout->addWidget(buttons, 6, 0, 1, 2);
+
+    if (bikeFrame) {
+        typeBox->setCurrentIndex(bikeFrame->frameClass());
+        typeBox->setEnabled(false);
+        makeField->setText(bikeFrame->make());
+        modelField->setText(bikeFrame->model());
+        yearBox->setCurrentIndex(yearBox->findText(QString::number(bikeFrame->year())));
+        sizeField->setText(bikeFrame->size());
+        fitBikeBox->setChecked(bikeFrame->isFitBike());
+    }
+    typeBox->setFocus();
+}
+
+QLineEdit* NewBikeFrameDialog::addTextRow(int row, const QString& label, const char* name) {
+    auto* field = new QLineEdit(this);
+    addRow(row, label, field, name);
+    return field;
+}
+
+void NewBikeFrameDialog::addRow(int row, const QString& label, QWidget* field, const char* name) {
+    auto* text = new QLabel(label, this);
+    text->setBuddy(field);
+    field->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(text, row, 0);
+    layout->addWidget(field, row, 1);
+}
+
+QString NewBikeFrameDialog::clientFolder() const {
+    if (client) return folderOfFile(toQString(client->file_name()));
+    return folderOfFile(folderOfFile(toQString(bikeFrame->file_name())));
+}
+
+QString NewBikeFrameDialog::bikeFrameName() const {
+    const QChar joint = QLatin1Char('_');
+    return makeField->text() + joint + modelField->text() + joint + yearBox->currentText() + joint +
+           sizeField->text() + joint + typeBox->currentText();
+}
+
+bool NewBikeFrameDialog::bikeFrameExists() const {
+    const QString ownFolder = bikeFrame ? folderOfFile(toQString(bikeFrame->file_name())) : QString();
+    return siblingFolderExists(clientFolder(), bikeFrameName(), ownFolder);
+}
+
+QString NewBikeFrameDialog::bikeFrameDirectory() const { return childPath(clientFolder(), bikeFrameName()); }
+
+void NewBikeFrameDialog::copyFieldsInto(BikeFrame& record) const {
+    record.setFrameClass(BikeFrame::classIndex(typeBox->currentText()));
+    record.setMake(makeField->text());
+    record.setModel(modelField->text());
+    record.setYear(yearBox->currentText().toInt());
+    record.setSize(sizeField->text());
+    record.setFitBike(fitBikeBox->isChecked());
+}
+
+void NewBikeFrameDialog::slotSaveClicked() {
+    if (bikeFrameExists()) {
+        showDialogNotice(this, tr("Duplicate Bike Frame"), tr("This bike frame already exists for this client."));
+        return;
+    }
+    const QString folder = bikeFrameDirectory();
+    if (folder.isEmpty()) {
+        showInvalidFileNameBox(this);
+        return;
+    }
+    if (bikeFrame ? editBikeFrame(folder) : createBikeFrame(folder)) accept();
+}
+
+bool NewBikeFrameDialog::createBikeFrame(const QString& folder) {
+    auto created = std::make_unique<BikeFrame>(client);
+    copyFieldsInto(*created);
+    if (!writeRecordInNewFolder(*created, folder, QString::fromLatin1(kFileName),
+                                "NewBikeFrameDialog::slotSaveClicked")) {
+        showFileWriteErrorBox(this);
+        return false;
+    }
+    bikeFrame = created.release();
+    emit sigBikeFrameCreated(bikeFrame);
+    return true;
+}
+
+bool NewBikeFrameDialog::editBikeFrame(const QString& folder) {
+    if (isActiveSessionFrame(bikeFrame) && !closeActiveSessionFirst()) {
+        showDialogNotice(this, tr("Did not modify bike frame"), tr("Bike frame was not modified."));
+        return false;
+    }
+    BikeFrame edited = *bikeFrame;
+    copyFieldsInto(edited);
+    if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(bikeFrame->file_name())), folder,
+                                  QString::fromLatin1(kFileName))) {
+        showFileWriteErrorBox(this);
+        return false;
+    }
+    *bikeFrame = edited;
+    return true;
+}
+
+void NewBikeFrameDialog::slotCancelClicked() { reject(); }
+
+}  // namespace quarn

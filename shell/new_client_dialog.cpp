@@ -1,0 +1,158 @@
+#include "shell/new_client_dialog.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "platform/clock.h"
+#include "shell/invalid_file_name_box.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace quarn {
+
+namespace {
+const char* const kFileName = "info.client";
+
+bool isActiveSessionClient(const UserClient* client) {
+    const Session* session = GlobalData::instance()->activeSession;
+    return client && session && session->client() == client;
+}
+}  // namespace
+
+NewClientDialog::NewClientDialog(const std::vector<UserClient*>& /*clients*/, UserClient* edited, QWidget* parent)
+    : QDialog(parent), client(edited) {
+    setFont(DisplayProfile::instance()->fontMedium);
+    if (isActiveSessionClient(client)) showActiveSessionEditWarning(this);
+
+    layout = new QGridLayout(this);
+    firstNameField = addTextRow(0, tr("First Name"), "firstName");
+    lastNameField = addTextRow(1, tr("Last Name"), "lastName");
+    suffixField = addTextRow(2, tr("Suffix"), "suffix");
+    emailField = addTextRow(3, tr("Email"), "email");
+    phoneField = addTextRow(4, tr("Phone Number"), "phone");
+    birthdayField = new QDateEdit(this);
+    addRow(5, tr("Birthday"), birthdayField, "birthday");
+    sexBox = new QComboBox(this);
+    sexBox->addItems({tr("Unspecified"), tr("Female"), tr("Male")});
+    addRow(6, tr("Sex"), sexBox, "sex");
+
+    buttons = new QDialogButtonBox(this);
+    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
+    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    saveButton->setText(tr("Save"));
+    cancelButton->setText(tr("Cancel"));
+    saveButton->setAutoDefault(true);
+    saveButton->setFocusProxy(firstNameField);
+    connect(saveButton, &QPushButton::clicked, this, &NewClientDialog::slotSaveClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &NewClientDialog::slotCancelClicked);
+    layout->addWidget(buttons, 7, 0, 1, 2);
+
+    if (client) {
+        firstNameField->setText(client->firstName);
+        lastNameField->setText(client->lastName);
+        suffixField->setText(client->suffix);
+        emailField->setText(client->email);
+        phoneField->setText(client->phone);
+        if (client->birthday.isValid()) birthdayField->setDate(client->birthday);
+        sexBox->setCurrentIndex(qMax(0, sexBox->findText(UserClient::genderName(client->gender))));
+    }
+    connect(birthdayField, &QDateEdit::dateChanged, this, [this] { birthdayEdited = true; });
+    firstNameField->setFocus();
+}
+
+QLineEdit* NewClientDialog::addTextRow(int row, const QString& label, const char* name) {
+    auto* field = new QLineEdit(this);
+    addRow(row, label, field, name);
+    return field;
+}
+
+void NewClientDialog::addRow(int row, const QString& label, QWidget* field, const char* name) {
+    auto* text = new QLabel(label, this);
+    text->setBuddy(field);
+    field->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(text, row, 0);
+    layout->addWidget(field, row, 1);
+}
+
+bool NewClientDialog::clientExists() const {
+    const QString ownFolder = client ? folderOfFile(toQString(client->file_name())) : QString();
+    return siblingFolderExists(GlobalData::dataRootFolder(), emailField->text(), ownFolder);
+}
+
+QString NewClientDialog::clientDirectory() const { return childPath(GlobalData::dataRootFolder(), emailField->text()); }
+
+void NewClientDialog::copyFieldsInto(UserClient& record) const {
+    record.firstName = firstNameField->text();
+    record.lastName = lastNameField->text();
+    record.suffix = suffixField->text();
+    record.email = emailField->text();
+    record.phone = phoneField->text();
+    // An edit invents no birthday for a client known only by a stored age.
+    if (record.birthday.isValid() || birthdayEdited || !client) record.birthday = birthdayField->date();
+    record.gender = UserClient::genderIndex(sexBox->currentText());
+}
+
+void NewClientDialog::slotSaveClicked() {
+    if (clientExists()) {
+        showDialogNotice(this, tr("Duplicate Client"), tr("This client already exists in the system."));
+        return;
+    }
+    if (birthdayField->date() > platform::currentDateTime().date()) {
+        showDialogNotice(this, tr("Birthday is set in the future"),
+                         tr("The birthday was set to a date in the future, please re-enter."));
+        return;
+    }
+    if (emailField->text().isEmpty()) {
+        showDialogNotice(this, tr("No email"), tr("You must enter a client email address"));
+        return;
+    }
+    const QString folder = clientDirectory();
+    if (folder.isEmpty()) {
+        showInvalidFileNameBox(this);
+        return;
+    }
+    if (client ? editClient(folder) : createClient(folder)) accept();
+}
+
+bool NewClientDialog::createClient(const QString& folder) {
+    auto created = std::make_unique<UserClient>();
+    copyFieldsInto(*created);
+    if (!writeRecordInNewFolder(*created, folder, QString::fromLatin1(kFileName), "NewClientDialog::slotSaveClicked")) {
+        showFileWriteErrorBox(this);
+        return false;
+    }
+    client = created.release();
+    emit sigClientCreated(client);
+    return true;
+}
+
+bool NewClientDialog::editClient(const QString& folder) {
+    if (isActiveSessionClient(client) && !closeActiveSessionFirst()) {
+        showDialogNotice(this, tr("Did not modify user"), tr("User was not modified."));
+        return false;
+    }
+    UserClient edited = *client;
+    copyFieldsInto(edited);
+    if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(client->file_name())), folder,
+                                  QString::fromLatin1(kFileName))) {
+        showFileWriteErrorBox(this);
+        return false;
+    }
+    *client = edited;
+    return true;
+}
+
+void NewClientDialog::slotCancelClicked() { reject(); }
+
+}  // namespace quarn

@@ -1,0 +1,93 @@
+#include "shell/new_session_dialog.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
+#include "core/records/user_operator.h"
+#include "shell/invalid_file_name_box.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace quarn {
+
+NewSessionDialog::NewSessionDialog(BikeFrame* frame, UserClient* owner, QWidget* parent)
+    : QDialog(parent), bikeFrame(frame), client(owner) {
+    setFont(DisplayProfile::instance()->fontMedium);
+    layout = new QGridLayout(this);
+    titleLabel = new QLabel(tr("Please title the session: "), this);
+    titleField = new QLineEdit(this);
+    titleField->setObjectName(QStringLiteral("title"));
+    titleLabel->setBuddy(titleField);
+    layout->addWidget(titleLabel, 0, 0);
+    layout->addWidget(titleField, 0, 3);
+
+    buttons = new QDialogButtonBox(this);
+    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
+    cancelButton->setText(tr("Cancel"));
+    saveButton->setText(tr("Save"));
+    saveButton->setAutoDefault(true);
+    saveButton->setFocusProxy(titleField);
+    connect(saveButton, &QPushButton::clicked, this, &NewSessionDialog::slotSaveClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &NewSessionDialog::slotCancelClicked);
+    layout->addWidget(buttons, 1, 0, 2, 2);
+    titleField->setFocus();
+}
+
+bool NewSessionDialog::sessionExists() const {
+    return siblingFolderExists(folderOfFile(toQString(bikeFrame->file_name())), titleField->text());
+}
+
+QString NewSessionDialog::sessionDirectory() const {
+    return childPath(folderOfFile(toQString(bikeFrame->file_name())), titleField->text());
+}
+
+void NewSessionDialog::slotSaveClicked() {
+    // The title is checked while the active session is still open, so a refused
+    // title costs the operator nothing.
+    const QString title = titleField->text();
+    if (title.isEmpty()) {
+        showDialogNotice(this, tr("No Title"), tr("Please enter a title for this session."));
+        return;
+    }
+    if (sessionExists()) {
+        showDialogNotice(this, tr("Duplicate Session"), tr("This session already exists for this bike frame."));
+        return;
+    }
+    const QString folder = sessionDirectory();
+    if (folder.isEmpty()) {
+        showInvalidFileNameBox(this);
+        return;
+    }
+    if (!closeActiveSessionFirst()) {
+        close();
+        return;
+    }
+
+    auto session = std::make_unique<Session>(bikeFrame, client);
+    if (const UserOperator* op = GlobalData::instance()->currentOperator) {
+        session->operatorFirstName = op->firstName;
+        session->operatorLastName = op->lastName;
+        session->operatorEmail = op->email;
+    }
+    session->title = title;
+    if (!writeRecordInNewFolder(*session, folder, QStringLiteral("info.session"), "NewSessionDialog::slotSaveClicked")) {
+        showFileWriteErrorBox(this);
+        return;
+    }
+    emit sigSessionCreated(session.release());
+    close();
+}
+
+void NewSessionDialog::slotCancelClicked() { close(); }
+
+}  // namespace quarn
