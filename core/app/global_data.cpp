@@ -30,18 +30,6 @@ bool crashCallback(const char*, const char* dumpId, void*, bool succeeded) {
     return succeeded;
 }
 
-enum class TrackerKind { none, norvale, t7300 };
-
-struct TrackerOpenAnswer {
-    bool openOkay = false;
-    bool driverOkay = false;
-    TrackerKind kind = TrackerKind::none;
-    int channel = -1;  // the Norvale's radio channel
-};
-
-// The tracker front is not part of the program yet, so no tracker ever answers.
-TrackerOpenAnswer reopenTracker() { return {}; }
-
 }  // namespace
 
 GlobalData* GlobalData::instance() {
@@ -124,34 +112,34 @@ void GlobalData::beepHigh() { highBeep.beep(); }
 void GlobalData::beepLow() { lowBeep.beep(); }
 
 void GlobalData::slotOpenTrackerConnection() {
-    const TrackerOpenAnswer answer = reopenTracker();
+    KZ::status opened;
+    tracker.close();
+    tracker.open(opened);
     qDebug() << "Global called open...";
-    qDebug() << "Open call status isOkay: " << answer.openOkay;
-    qDebug() << "Tracker status is okay: " << answer.driverOkay;
-    qDebug() << "Tracker Channel: " << answer.channel;
+    qDebug() << "Open call status isOkay: " << opened.is_okay();
+    qDebug() << "Tracker status is okay: " << tracker.activeDriver()->status().is_okay();
+
+    KZ::status asked;
+    int channel = -1;
+    tracker.norvale().get_channel(asked, channel);
+    qDebug() << "Tracker Channel: " << channel;
 
     bool connected = false;
-    int channel = 0;
-    if (answer.openOkay) {
+    int answer = 0;
+    if (opened.is_okay()) {
         connected = true;
-        switch (answer.kind) {
-        case TrackerKind::norvale:
+        if (tracker.isNorvaleActive()) {
             qDebug() << "Connected to Norvale";
-            qDebug() << "Channel is: " << answer.channel;
-            channel = answer.channel;
-            break;
-        case TrackerKind::t7300:
-            qDebug() << "Connected to Duolith";
-            break;
-        case TrackerKind::none:
-            qDebug() << "Fatal error, tracker connected yet type ( Norvale or 7300 ) is unknown";
-            channel = -1;
-            break;
+            tracker.norvale().get_channel(asked, channel);
+            qDebug() << "Channel is: " << channel;
+            answer = channel;
+        } else {
+            qDebug() << "Connected to Duolith";  // the front holds only the two drivers
         }
     } else {
         qDebug() << "Error, can't connect to tracker camera";
     }
-    emit sigTrackerConnected(connected, channel);
+    emit sigTrackerConnected(connected, answer);
 }
 
 }  // namespace quarn

@@ -4,6 +4,7 @@
 // the probe beeps and the report codes below 100.
 
 #include "core/app/beep_limiter.h"
+#include "tracker/tracker_quarn.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,7 @@ public:
     UserOperator* currentOperator = nullptr;  // not owned
     MainWidget* mainWidget = nullptr;         // not owned
     Session* activeSession = nullptr;         // not owned
+    tracker_Quarn tracker;                    // not connected until the start-up screen asks
     QString commonAppDataFolder;
     QString appDataFolder;  // with trailing "/"
     QString reportTemplatesFolder;
