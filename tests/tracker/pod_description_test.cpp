@@ -3,6 +3,7 @@
 
 #include "foundation/deserializer_datmat.h"
 #include "foundation/matrix3.h"
+#include "tests/foundation/geometry_expectations.h"
 #include "tests/support/isolated_environment.h"
 #include "tracker/pod_description.h"
 #include "tracker/tracked_body.h"
@@ -22,6 +23,9 @@
 namespace {
 
 using XYZ::vector3;
+using quarn::test::expectNear;
+
+constexpr double tolerance = 1e-9;
 
 // Datmat text from lines written with "|" marks; "\t" separates names and values.
 std::string datmat(std::initializer_list<const char*> lines) {
@@ -89,12 +93,6 @@ KZ::status readText(KZ::tracked_body& body, const std::string& text) {
     return body.read(reader);
 }
 
-void expectNear(const vector3& got, const vector3& expected, const char* what) {
-    EXPECT_NEAR(got.x, expected.x, 1e-9) << what;
-    EXPECT_NEAR(got.y, expected.y, 1e-9) << what;
-    EXPECT_NEAR(got.z, expected.z, 1e-9) << what;
-}
-
 TEST(PodRead, ReadsEveryFieldInMetres) {
     KZ::tracked_body body;
     ASSERT_TRUE(readText(body, kProbePod).is_okay());
@@ -107,13 +105,13 @@ TEST(PodRead, ReadsEveryFieldInMetres) {
     EXPECT_EQ(body.port, 2);
     EXPECT_DOUBLE_EQ(body.tip_radius, 0.0015);
     EXPECT_DOUBLE_EQ(body.tip_offset, -0.002);
-    expectNear(body.reference_point, {0, 0.01, -0.1}, "reference point");
-    expectNear(body.axes[0], XYZ::xAxis, "axis 0");
-    expectNear(body.axes[1], XYZ::zAxis, "axis 1");
+    expectNear(body.reference_point, {0, 0.01, -0.1}, tolerance, "reference point");
+    expectNear(body.axes[0], XYZ::xAxis, tolerance, "axis 0");
+    expectNear(body.axes[1], XYZ::zAxis, tolerance, "axis 1");
     EXPECT_EQ(body.marker_ids, (std::vector<int>{21, 22, 23}));
     ASSERT_EQ(body.marker_XYZs.size(), 3u);
-    expectNear(body.marker_XYZs[0], {0.03, 0, 0}, "marker 21");
-    expectNear(body.marker_XYZs[2], {-0.04, 0, 0.01}, "marker 23");
+    expectNear(body.marker_XYZs[0], {0.03, 0, 0}, tolerance, "marker 21");
+    expectNear(body.marker_XYZs[2], {-0.04, 0, 0.01}, tolerance, "marker 23");
 }
 
 TEST(PodRead, SmallFilesAndTheirOutcome) {
@@ -219,9 +217,9 @@ TEST_F(PodFile, LoadsTheProbeAndFitsItsPoseFromItsMarkers) {
 
     vector3 tip, u, v;
     EXPECT_NEAR(body.fit_pose(tip, u, v, body.marker_XYZs, seen, {}), 0.0, 1e-9);
-    expectNear(tip, XYZ::multiply(body.reference_point, turn) + moved, "tip");
-    expectNear(u, XYZ::xAxis, "u");
-    expectNear(v, XYZ::negYAxis, "v");
+    expectNear(tip, XYZ::multiply(body.reference_point, turn) + moved, tolerance, "tip");
+    expectNear(u, XYZ::xAxis, tolerance, "u");
+    expectNear(v, XYZ::negYAxis, tolerance, "v");
 }
 
 TEST_F(PodFile, MissingFileOrFolderIsAFailure) {

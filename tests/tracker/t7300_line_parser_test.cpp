@@ -3,6 +3,8 @@
 
 #include "tracker/t7300_line_parser.h"
 
+#include "tests/foundation/geometry_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,19 +15,11 @@ namespace {
 
 using KZ::tracker3d_datum;
 using KZ::t7300::parse_line;
+using quarn::test::allNan;
+using quarn::test::expectNear;
 
 constexpr double tolerance = 1e-12;
 constexpr int frameValue = 7;
-
-void expectVector(const XYZ::vector3& actual, const XYZ::vector3& expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-void expectUnset(const XYZ::vector3& v, const std::string& what) {
-    EXPECT_TRUE(std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z)) << what;
-}
 
 struct MarkerCase {
     const char* line;
@@ -57,7 +51,7 @@ TEST(T7300LineParser, MarkerLinesGiveTheirSlotPositionInMetresStatusAndTime) {
         EXPECT_EQ(d.frame, frameValue) << c.line;
         EXPECT_DOUBLE_EQ(d.time, c.time) << c.line;
         EXPECT_DOUBLE_EQ(d.error, 0.0005) << c.line;
-        expectVector(d.position, c.position, c.line);
+        expectNear(d.position, c.position, tolerance, c.line);
     }
 }
 
@@ -69,10 +63,10 @@ TEST(T7300LineParser, ToolLinesGiveKindByTheAxesTheyCarry) {
     EXPECT_EQ(full.datum.index, 1);
     EXPECT_EQ(full.datum.status.value(), KZ::status_okay);
     EXPECT_DOUBLE_EQ(full.datum.error, 1e15);
-    expectVector(full.datum.position, {0.010, 0.020, 0.030}, "position");
-    expectVector(full.datum.u, {1, 0, 0}, "u");
-    expectVector(full.datum.v, {0, 1, 0}, "v");
-    expectVector(full.datum.normal, {0, 0, 1}, "normal");
+    expectNear(full.datum.position, {0.010, 0.020, 0.030}, tolerance, "position");
+    expectNear(full.datum.u, {1, 0, 0}, tolerance, "u");
+    expectNear(full.datum.v, {0, 1, 0}, tolerance, "v");
+    expectNear(full.datum.normal, {0, 0, 1}, tolerance, "normal");
 
     // Axes come normalised; without a second axis the tool has one axis only.
     const auto oneAxis = parse_line("A 0 0 -12.5  800 0 3 4", frameValue);
@@ -80,15 +74,15 @@ TEST(T7300LineParser, ToolLinesGiveKindByTheAxesTheyCarry) {
     EXPECT_EQ(oneAxis.datum.kind, KZ::datum_tool_axis);
     EXPECT_EQ(oneAxis.datum.index, 0);
     EXPECT_EQ(oneAxis.datum.status.value(), KZ::status_warning);
-    expectVector(oneAxis.datum.position, {0, 0, -0.0125}, "position");
-    expectVector(oneAxis.datum.u, {0, 0.6, 0.8}, "u");
-    expectUnset(oneAxis.datum.v, "v");
-    expectUnset(oneAxis.datum.normal, "normal");
+    expectNear(oneAxis.datum.position, {0, 0, -0.0125}, tolerance, "position");
+    expectNear(oneAxis.datum.u, {0, 0.6, 0.8}, tolerance, "u");
+    EXPECT_TRUE(allNan(oneAxis.datum.v)) << "v";
+    EXPECT_TRUE(allNan(oneAxis.datum.normal)) << "normal";
 
     // A zero second axis cannot be normalised, so it does not make a full pose.
     const auto zeroV = parse_line("C 1 2 3 1000 1 0 0 0 0 0", frameValue);
     EXPECT_EQ(zeroV.datum.kind, KZ::datum_tool_axis);
-    expectUnset(zeroV.datum.normal, "normal of a zero axis");
+    EXPECT_TRUE(allNan(zeroV.datum.normal)) << "normal of a zero axis";
 }
 
 TEST(T7300LineParser, FrameEndLinesCarryTheirHexadecimalNumber) {
@@ -131,7 +125,7 @@ TEST(T7300LineParser, MalformedMarkerAndToolLinesGiveFailureDatumsThatAreNotFram
         EXPECT_EQ(d.index, c.index) << c.line;
         EXPECT_EQ(d.status.value(), KZ::status_failure) << c.line;
         EXPECT_EQ(d.frame, frameValue) << c.line;
-        expectUnset(d.position, c.line);
+        EXPECT_TRUE(allNan(d.position)) << c.line;
     }
 }
 
@@ -149,7 +143,7 @@ TEST(T7300LineParser, NumbersDoNotDependOnTheProcessLocale) {
     const auto parsed = parse_line("*3 120.5 -40.0 1502.3 1000 0.512", frameValue);
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(parsed.datum.kind, KZ::datum_marker);
-    expectVector(parsed.datum.position, {0.1205, -0.04, 1.5023}, "position");
+    expectNear(parsed.datum.position, {0.1205, -0.04, 1.5023}, tolerance, "position");
     EXPECT_DOUBLE_EQ(parsed.datum.time, 0.512);
 }
 

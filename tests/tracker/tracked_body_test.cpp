@@ -1,6 +1,7 @@
 // The pose of a tracked body fitted from its measured markers.
 
 #include "foundation/matrix3.h"
+#include "tests/foundation/geometry_expectations.h"
 #include "tracker/tracked_body.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,10 @@
 namespace {
 
 using XYZ::vector3;
+using quarn::test::allNan;
+using quarn::test::expectNear;
 
-void expectNear(const vector3& got, const vector3& expected, const char* what) {
-    EXPECT_NEAR(got.x, expected.x, 1e-9) << what;
-    EXPECT_NEAR(got.y, expected.y, 1e-9) << what;
-    EXPECT_NEAR(got.z, expected.z, 1e-9) << what;
-}
-
-bool isNaN(const vector3& v) { return std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z); }
+constexpr double tolerance = 1e-9;
 
 // A probe-like body: four markers on its head, the tip 100 mm below.
 class TrackedBodyFit : public ::testing::Test {
@@ -48,10 +45,10 @@ TEST_F(TrackedBodyFit, FindsThePoseOfTheReferencePointAndAxes) {
     vector3 position, u, v;
     const double error = body.fit_pose(position, u, v, body.marker_XYZs, measured(), {});
     EXPECT_NEAR(error, 0.0, 1e-9);
-    expectNear(position, {0.5, -0.2, 1.4}, "tip");
-    expectNear(body.fitted_reference_point, position, "stored tip");
-    expectNear(u, XYZ::yAxis, "u");
-    expectNear(v, XYZ::negXAxis, "v");
+    expectNear(position, {0.5, -0.2, 1.4}, tolerance, "tip");
+    expectNear(body.fitted_reference_point, position, tolerance, "stored tip");
+    expectNear(u, XYZ::yAxis, tolerance, "u");
+    expectNear(v, XYZ::negXAxis, tolerance, "v");
     EXPECT_TRUE(body.pose.isValid());
 }
 
@@ -98,9 +95,9 @@ TEST_F(TrackedBodyFit, AFailedFitGivesNaNOutputs) {
     const std::vector<vector3> layout(body.marker_XYZs.begin(), body.marker_XYZs.begin() + 2);
     vector3 position, u, v;
     EXPECT_TRUE(std::isnan(body.fit_pose(position, u, v, layout, two, {})));
-    EXPECT_TRUE(isNaN(position));
-    EXPECT_TRUE(isNaN(u));
-    EXPECT_TRUE(isNaN(v));
+    EXPECT_TRUE(allNan(position));
+    EXPECT_TRUE(allNan(u));
+    EXPECT_TRUE(allNan(v));
 }
 
 TEST(TrackedBody, LayoutResizesBothMarkerLists) {
@@ -112,9 +109,9 @@ TEST(TrackedBody, LayoutResizesBothMarkerLists) {
     EXPECT_EQ(body.must_see, 3);
     EXPECT_EQ(body.marker_ids, (std::vector<int>{21, 0, 0, 0}));
     EXPECT_EQ(body.marker_xyz(0), (vector3{0.001, 0.002, 0.003}));
-    EXPECT_TRUE(isNaN(body.marker_xyz(3)));
-    EXPECT_TRUE(isNaN(body.marker_xyz(4))) << "out of range";
-    EXPECT_TRUE(isNaN(body.marker_xyz(-1)));
+    EXPECT_TRUE(allNan(body.marker_xyz(3)));
+    EXPECT_TRUE(allNan(body.marker_xyz(4))) << "out of range";
+    EXPECT_TRUE(allNan(body.marker_xyz(-1)));
 
     body.name = "QuarnW01";
     body.clear();

@@ -1,5 +1,6 @@
 #include "core/records/bike_points.h"
 #include "tests/core/records/record_test_support.h"
+#include "tests/foundation/geometry_expectations.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@ namespace quarn {
 namespace {
 
 using test::crlfLines;
+using test::expectNear;
 
 class BikePointsTest : public test::RecordTest {};
-
-void expectNear(const XYZ::vector3& a, const XYZ::vector3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-9);
-    EXPECT_NEAR(a.y, b.y, 1e-9);
-    EXPECT_NEAR(a.z, b.z, 1e-9);
-}
 
 TEST_F(BikePointsTest, EveryPointComesBackInItsOwnList) {
     test::DecimalCommaLocale locale;
@@ -39,7 +35,7 @@ TEST_F(BikePointsTest, EveryPointComesBackInItsOwnList) {
         const auto& got = back.list(BikePoints::List(l));
         ASSERT_EQ(got.size(), expected.size()) << "list " << l;
         for (std::size_t p = 0; p < got.size(); ++p) {
-            expectNear(got[p], expected[p]);
+            expectNear(got[p], expected[p], 1e-9);
         }
     }
 }
@@ -134,7 +130,7 @@ TEST_F(BikePointsTest, UnreadablePointsAreSkippedAndLogged) {
     qInstallMessageHandler(previous);
     ASSERT_TRUE(status.is_okay());
     ASSERT_EQ(points.list(BikePoints::steerer).size(), 1u);
-    expectNear(points.list(BikePoints::steerer)[0], {0.01, 0.02, 0.03});
+    expectNear(points.list(BikePoints::steerer)[0], {0.01, 0.02, 0.03}, 1e-9);
     EXPECT_EQ(logged.size(), 2);
 }
 
