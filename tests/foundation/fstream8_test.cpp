@@ -1,6 +1,6 @@
 #include "foundation/fstream8.h"
 
-#include "tests/support/isolated_environment.h"
+#include "tests/foundation/scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,10 @@
 
 namespace {
 
-using quarn::test::IsolatedTest;
+using quarn::test::ScratchFileTest;
 
-class FileStreams : public IsolatedTest {
+class FileStreams : public ScratchFileTest {
 protected:
-    std::string path(const char* name) const { return (scratch() / name).string(); }
-
-    static std::string stored(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void store(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
     static std::string read_all(KZ::ifstream8& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
 };
 

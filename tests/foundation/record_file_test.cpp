@@ -2,7 +2,7 @@
 #include "foundation/serializable.h"
 
 #include "tests/foundation/sample_record.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/foundation/scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,13 @@
 
 namespace {
 
-using quarn::test::IsolatedTest;
+using quarn::test::ScratchFileTest;
 using quarn::test::SampleRecord;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-class RecordFile : public IsolatedTest {
+class RecordFile : public ScratchFileTest {
 protected:
-    std::string path(const char* name) const { return (scratch() / name).string(); }
-
-    static std::string stored(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void store(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
     std::size_t files_in_scratch() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(scratch()), {}));
     }

@@ -4,7 +4,7 @@
 
 #include "core/records/record_context.h"
 #include "foundation/serializable.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/foundation/scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,7 @@
 
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 namespace quarn::test {
@@ -29,10 +27,10 @@ inline std::string crlfLines(std::initializer_list<const char*> lines) {
     return out;
 }
 
-class RecordTest : public IsolatedTest {
+class RecordTest : public ScratchFileTest {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
+        ScratchFileTest::SetUp();
         std::filesystem::create_directories(scratch());
         RecordContext context;
         context.currentOperator = [this] { return loggedIn; };
@@ -43,19 +41,11 @@ protected:
     }
     void TearDown() override {
         setRecordContext({});
-        IsolatedTest::TearDown();
+        ScratchFileTest::TearDown();
     }
 
-    std::string path(const std::string& name) const { return (scratch() / name).string(); }
-
-    std::string fileBytes(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    void putFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
+    std::string fileBytes(const std::string& name) const { return stored(path(name)); }
+    void putFile(const std::string& name, const std::string& bytes) const { store(path(name), bytes); }
 
     // Writes the record into the scratch folder and gives the file's bytes.
     std::string written(KZ::serializable_base& record, const std::string& name = "record.xml") {
