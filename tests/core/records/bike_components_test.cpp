@@ -8,7 +8,9 @@
 namespace quarn {
 namespace {
 
+using test::CodeText;
 using test::crlfLines;
+using test::expectCodeTexts;
 
 class BikeComponentsTest : public test::RecordTest {};
 
@@ -114,10 +116,7 @@ TEST(BikeComponentsReportCodes, AnswerEachComponent) {
     c.handlebarModel = "Zero";
     c.shoeMake = "Sidi";
     c.shoeModel = "Wire";
-    const struct {
-        int code;
-        QString text;
-    } cases[] = {
+    const CodeText cases[] = {
         {71000, "100 mm"},
         {71001, QString::fromUtf8("-7 \xC2\xB0")},
         {71002, "40.25 mm"},
@@ -130,9 +129,7 @@ TEST(BikeComponentsReportCodes, AnswerEachComponent) {
         {71010, "15 mm"},
         {71004, "BikeComponents::textOfParam Unknown Parameter code: 71004"},
     };
-    for (const auto& item : cases) {
-        EXPECT_EQ(c.textOfParam(item.code), item.text) << item.code;
-    }
+    expectCodeTexts(cases, [&](int code) { return c.textOfParam(code); });
     const BikeComponents empty;
     EXPECT_EQ(empty.textOfParam(71000), "-");
     EXPECT_EQ(empty.textOfParam(71003), "-");

@@ -6,7 +6,9 @@
 namespace quarn {
 namespace {
 
+using test::CodeText;
 using test::crlfLines;
+using test::expectCodeTexts;
 
 class BikeFrameRecordTest : public test::RecordTest {};
 
@@ -67,19 +69,14 @@ TEST(BikeFrameReportCodes, AnswerEachField) {
     frame.setYear(2015);
     frame.setFrameClass(2);
     frame.setSize("");
-    const struct {
-        int code;
-        const char* text;
-    } cases[] = {
+    const CodeText cases[] = {
         {70020, "Cervo, R5"},
         {70050, "No Size"},
         {70060, "2015"},
         {70070, "Mtn Bike"},
         {70030, "BikeFrame::textOfParam Unknown Parameter code: 70030"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(frame.textOfParam(c.code), QString(c.text)) << c.code;
-    }
+    expectCodeTexts(cases, [&](int code) { return frame.textOfParam(code); });
     frame.setSize("L");
     EXPECT_EQ(frame.textOfParam(70050), "L");
 }

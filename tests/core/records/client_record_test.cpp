@@ -6,7 +6,9 @@
 namespace quarn {
 namespace {
 
+using test::CodeText;
 using test::crlfLines;
+using test::expectCodeTexts;
 
 class ClientRecordTest : public test::RecordTest {
 protected:
@@ -139,11 +141,7 @@ TEST_F(ClientRecordTest, AnswersItsReportCodes) {
     UserClient client = sampleClient();
     client.suffix = "Jr.";
     client.injuries = "knee";
-    struct Case {
-        int code;
-        QString text;
-    };
-    const Case cases[] = {
+    const CodeText cases[] = {
         {100, QString::fromUtf8("Jan\xC3\xA9")},
         {70030, QString::fromUtf8("Jan\xC3\xA9")},
         {101, "Doe"},
@@ -163,9 +161,7 @@ TEST_F(ClientRecordTest, AnswersItsReportCodes) {
         {115, "UserClient::textOfParam Unknown Parameter code: 115"},
         {299, "UserClient::textOfParam Unknown Parameter code: 299"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(client.textOfParam(c.code), c.text) << c.code;
-    }
+    expectCodeTexts(cases, [&](int code) { return client.textOfParam(code); });
 }
 
 TEST_F(ClientRecordTest, AgeCodesUseTheStoredAgeWithoutBirthday) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QString>
 
 #include <clocale>
 #include <filesystem>
@@ -25,6 +26,20 @@ inline std::string crlfLines(std::initializer_list<const char*> lines) {
         out += "\r\n";
     }
     return out;
+}
+
+// A report code and the text a record answers for it.
+struct CodeText {
+    int code;
+    QString text;
+};
+
+// Checks the answer to each code; `answer` gives the record's text for a code.
+template <typename Cases, typename Answer>
+void expectCodeTexts(const Cases& cases, Answer answer) {
+    for (const CodeText& c : cases) {
+        EXPECT_EQ(answer(c.code), c.text) << c.code;
+    }
 }
 
 class RecordTest : public ScratchFileTest {

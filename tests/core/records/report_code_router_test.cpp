@@ -40,10 +40,7 @@ protected:
 
 TEST_F(ReportCodeRouterTest, SendsEachRangeToItsRecord) {
     active = &session;
-    const struct {
-        int code;
-        const char* text;
-    } cases[] = {
+    const test::CodeText cases[] = {
         {0, "program 0"},
         {99, "program 99"},
         {100, "Jane"},
@@ -61,9 +58,7 @@ TEST_F(ReportCodeRouterTest, SendsEachRangeToItsRecord) {
         {73001, "a<nobr>-</nobr>b"},
         {-5, "ActivityKroData::textOfParam Unknown Parameter code: -5"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(kro.textOfParam(c.code, true, true), QString(c.text)) << c.code;
-    }
+    test::expectCodeTexts(cases, [&](int code) { return kro.textOfParam(code, true, true); });
 }
 
 TEST_F(ReportCodeRouterTest, MissingRecordsGiveTheUnknownCodeText) {

@@ -6,7 +6,9 @@
 namespace quarn {
 namespace {
 
+using test::CodeText;
 using test::crlfLines;
+using test::expectCodeTexts;
 
 class SessionRecordTest : public test::RecordTest {};
 
@@ -80,10 +82,7 @@ TEST_F(SessionRecordTest, AnswersItsReportCodes) {
     session.operatorLastName = "Smith";
     session.operatorEmail = "ann@example.com";
     session.postSessionNotes = "a-b\n<c>";
-    const struct {
-        int code;
-        const char* text;
-    } cases[] = {
+    const CodeText cases[] = {
         {300, "2016-03-04"},
         {301, "14:05"},
         {307, "2016-03-04T14:05:06"},
@@ -92,9 +91,7 @@ TEST_F(SessionRecordTest, AnswersItsReportCodes) {
         {312, "ann@example.com"},
         {302, "Session::textOfParam Unknown Parameter code: 302"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(session.textOfParam(c.code), QString(c.text)) << c.code;
-    }
+    expectCodeTexts(cases, [&](int code) { return session.textOfParam(code); });
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 namespace quarn {
 namespace {
 
+using test::CodeText;
 using test::crlfLines;
+using test::expectCodeTexts;
 
 class SiteRecordTest : public test::RecordTest {};
 
@@ -122,18 +124,13 @@ TEST(SiteReportCodes, AnswerEachField) {
     s.web = "w";
     s.hours = "h";
     s.shopLogoPath = "l";
-    const struct {
-        int code;
-        const char* text;
-    } cases[] = {
+    const CodeText cases[] = {
         {400, "n"}, {401, "a"}, {402, "a2"}, {403, "c"}, {404, "p"}, {405, "pc"}, {406, "co"},
         {408, "ph"}, {409, "w"}, {411, "h"}, {415, "l"},
         {407, "site::textOfParam Unknown Parameter code: 407"},
         {69999, "site::textOfParam Unknown Parameter code: 69999"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(s.textOfParam(c.code), QString(c.text)) << c.code;
-    }
+    expectCodeTexts(cases, [&](int code) { return s.textOfParam(code); });
 }
 
 }  // namespace
