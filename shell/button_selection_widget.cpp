@@ -12,7 +12,7 @@ namespace quarn {
 
 ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* parent, bool mayCreate)
     : QWidget(parent),
-      layout(new QVBoxLayout(this)),
+      columnLayout(new QVBoxLayout(this)),
       newRecordButton(new QPushButton(tr("New ") + kind, this)),
       group(new QButtonGroup(this)),
       spacer(new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding)) {
@@ -27,7 +27,7 @@ ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* paren
     newRecordButton->setStyleSheet(QStringLiteral("QPushButton {color: white}"));
     newRecordButton->setVisible(mayCreate);
     group->addButton(newRecordButton);
-    layout->addItem(spacer);
+    columnLayout->addItem(spacer);
 }
 
 void ButtonSelectionWidget::slotSelectionMade(QAbstractButton* button) {
@@ -39,11 +39,11 @@ void ButtonSelectionWidget::slotSelectionMade(QAbstractButton* button) {
 }
 
 SortableButton* ButtonSelectionWidget::buttonAt(int layoutIndex) const {
-    return qobject_cast<SortableButton*>(layout->itemAt(layoutIndex)->widget());
+    return qobject_cast<SortableButton*>(columnLayout->itemAt(layoutIndex)->widget());
 }
 
 void ButtonSelectionWidget::insertButton(SortableButton* button) {
-    const int count = layout->count();
+    const int count = columnLayout->count();
     if (count > 1) {
         // The record buttons sit sorted between the New button (index 0) and the
         // spacer (the last item), so the place is found by halving: the first
@@ -60,7 +60,7 @@ void ButtonSelectionWidget::insertButton(SortableButton* button) {
                 low = middle + 1;
             }
         }
-        layout->insertWidget(low, button);
+        columnLayout->insertWidget(low, button);
     }
     group->addButton(button);
 }
@@ -69,7 +69,7 @@ void ButtonSelectionWidget::clearButtons() {
     for (QAbstractButton* button : group->buttons()) {
         if (button != newRecordButton) group->removeButton(button);
     }
-    while (QLayoutItem* item = layout->takeAt(0)) {
+    while (QLayoutItem* item = columnLayout->takeAt(0)) {
         if (item == spacer) continue;
         if (item->widget() == newRecordButton) {
             delete item;
@@ -78,8 +78,8 @@ void ButtonSelectionWidget::clearButtons() {
         delete item->widget();
         delete item;
     }
-    layout->addWidget(newRecordButton);
-    layout->addItem(spacer);
+    columnLayout->addWidget(newRecordButton);
+    columnLayout->addItem(spacer);
     group->addButton(newRecordButton);
 }
 

@@ -46,7 +46,7 @@ public slots:
 private:
     SortableButton* buttonAt(int layoutIndex) const;
 
-    QVBoxLayout* layout;
+    QVBoxLayout* columnLayout;
     QPushButton* newRecordButton;
     QButtonGroup* group;
     QSpacerItem* spacer;

@@ -1,0 +1,281 @@
+// The home browser: client, bike frame and session columns read from folders on
+// disk, their order, the search box, and choosing a session into the main window.
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/session.h"
+#include "core/records/user_client.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "shell/active_session_widget.h"
+#include "shell/bike_frame_button.h"
+#include "shell/button_selection_widget.h"
+#include "shell/client_button.h"
+#include "shell/home_screen.h"
+#include "shell/main_tab_widget.h"
+#include "shell/main_widget.h"
+#include "shell/session_button.h"
+#include "shell/session_tab_widget.h"
+#include "tests/support/isolated_environment.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HomeBrowserTest : public test::IsolatedTest, public platform::ClockSeam {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        platform::setClockSeam(this);
+        DisplayProfile::instance()->setScreenSize(1280, 800);
+        platform::setMessageBoxAnswerer([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
+            messages.push_back(text);
+            return static_cast<int>(QMessageBox::Ok);
+        });
+        root = fs::path(GlobalData::dataRootFolder().toStdString());
+    }
+
+    void TearDown() override {
+        mainWindow.reset();
+        home.reset();
+        GlobalData::instance()->mainWidget = nullptr;
+        GlobalData::instance()->activeSession = nullptr;
+        platform::setMessageBoxAnswerer({});
+        platform::setClockSeam(nullptr);
+        IsolatedTest::TearDown();
+    }
+
+    std::int64_t monotonicMs() override { return 0; }
+    void sleepMs(int) override {}
+    QDateTime currentDateTime() override { return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC); }
+
+    fs::path writeClient(const std::string& folder, const QString& first, const QString& last, QDate birthday) {
+        const fs::path dir = root / folder;
+        fs::create_directories(dir);
+        UserClient client;
+        client.firstName = first;
+        client.lastName = last;
+        client.email = QString::fromStdString(folder);
+        client.birthday = birthday;
+        client.set_file_name((dir / "info.client").string());
+        EXPECT_TRUE(client.write_file().is_okay());
+        return dir;
+    }
+
+    fs::path writeFrame(const fs::path& dir, const QString& make, const QString& model, int year) {
+        fs::create_directories(dir);
+        UserClient owner;
+        BikeFrame frame(&owner);
+        frame.setMake(make);
+        frame.setModel(model);
+        frame.setYear(year);
+        frame.set_file_name((dir / "info.bike").string());
+        EXPECT_TRUE(frame.write_file().is_okay());
+        return dir;
+    }
+
+    void writeSession(const fs::path& dir, const QString& title, const QDateTime& start) {
+        fs::create_directories(dir);
+        Session session(nullptr, nullptr);
+        session.title = title;
+        session.startTime = start;
+        session.set_file_name((dir / "info.session").string());
+        EXPECT_TRUE(session.write_file().is_okay());
+    }
+
+    // The main texts of a column's record buttons, top to bottom.
+    static QStringList shownOrder(const ButtonSelectionWidget* column) {
+        QStringList texts;
+        for (int i = 0; i < column->layout()->count(); ++i) {
+            if (auto* button = qobject_cast<RecordButton*>(column->layout()->itemAt(i)->widget())) {
+                texts << button->mainText() + (button->bottomLeftText().startsWith("Age") ? " " + button->bottomLeftText() : "");
+            }
+        }
+        return texts;
+    }
+
+    template <class Button>
+    static Button* findButton(const ButtonSelectionWidget* column, const QString& mainText) {
+        for (QAbstractButton* b : column->buttons()) {
+            auto* button = qobject_cast<Button*>(b);
+            if (button && button->mainText() == mainText) return button;
+        }
+        return nullptr;
+    }
+
+    HomeScreen& loadHome() {
+        home = std::make_unique<HomeScreen>(nullptr);
+        return *home;
+    }
+
+    fs::path root;
+    std::vector<QString> messages;
+    std::unique_ptr<HomeScreen> home;
+    std::unique_ptr<MainWidget> mainWindow;
+};
+
+TEST_F(HomeBrowserTest, ColumnsAreSorted) {
+    const fs::path berg = writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    writeClient("ole@b", "Ole", "Berg", QDate(1980, 1, 1));
+    writeClient("anna2@b", "Anna", "Berg", QDate(2000, 6, 1));
+    writeClient("carl@a", "Carl", "Aas", QDate(1970, 1, 1));
+    writeFrame(berg / "f1", "Cervo", "R5", 2015);
+    writeFrame(berg / "f2", "Cervo", "R5", 2021);
+    writeFrame(berg / "f3", "Alto", "Z", 2010);
+    const fs::path sessions = writeFrame(berg / "f4", "Zeta", "Q", 2020);
+    writeSession(sessions / "s1", "Later", QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
+    writeSession(sessions / "s2", "Zed first", QDateTime(QDate(2023, 1, 1), QTime(9, 0), Qt::UTC));
+    writeSession(sessions / "s3", "Alpha same time", QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
+
+    HomeScreen& screen = loadHome();
+    EXPECT_EQ(shownOrder(screen.clientColumn()),
+              (QStringList{"Aas, Carl Age: 56", "Berg, Anna Age: 26", "Berg, Anna Age: 36", "Berg, Ole Age: 46"}));
+
+    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), (QStringList{"Alto, Z", "Cervo, R5", "Cervo, R5", "Zeta, Q"}));
+    QStringList years;
+    for (int i = 0; i < screen.bikeFrameColumn()->layout()->count(); ++i) {
+        if (auto* b = qobject_cast<BikeFrameButton*>(screen.bikeFrameColumn()->layout()->itemAt(i)->widget())) {
+            years << b->bottomLeftText();
+        }
+    }
+    EXPECT_EQ(years, (QStringList{"Year: 2010", "Year: 2021", "Year: 2015", "Year: 2020"})) << "newer frame first";
+
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Zeta, Q")->click();
+    EXPECT_EQ(shownOrder(screen.sessionColumn()), (QStringList{"Zed first", "Alpha same time", "Later"}));
+}
+
+TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText) {
+    writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
+    writeClient("b", "Ole", "Andersen", QDate(1990, 1, 1));
+    writeClient("c", "Carl", "Aas", QDate(1990, 1, 1));
+    writeClient("d", "Dora", "(Temp)", QDate(1990, 1, 1));
+    HomeScreen& screen = loadHome();
+
+    struct Case {
+        QString text;
+        QStringList shown;  // last names
+    };
+    const std::vector<Case> cases{
+        {"an", {"Andersen", "Berg"}},
+        {"AN", {"Andersen", "Berg"}},
+        {"B.rg", {"Berg"}},          // taken as a pattern
+        {"a[as]", {"Aas"}},          // a pattern too
+        {"(", {"(Temp)"}},           // not a valid pattern: its literal text
+        {"zz", {}},
+        {"", {"(Temp)", "Aas", "Andersen", "Berg"}},
+    };
+    for (const Case& c : cases) {
+        screen.searchField()->setText(c.text);
+        QStringList shown;
+        for (QAbstractButton* b : screen.clientColumn()->buttons()) {
+            if (auto* client = qobject_cast<UserClientButton*>(b); client && !client->isHidden()) {
+                shown << client->record()->lastName;
+            }
+        }
+        shown.sort();
+        EXPECT_EQ(shown, c.shown) << c.text.toStdString();
+        EXPECT_FALSE(screen.clientColumn()->newButton()->isHidden()) << "the New button stays";
+    }
+}
+
+TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWithItsTabs) {
+    const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
+    // Frames are found at any depth below the client folder.
+    const fs::path frame = writeFrame(anna / "bikes" / "road", "Cervo", "R5", 2019);
+    writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
+    writeClient("ole", "Ole", "Lund", QDate(1980, 1, 1));
+
+    mainWindow = std::make_unique<MainWidget>(nullptr);
+    mainWindow->setProgramExit([](int) {});
+    GlobalData::instance()->mainWidget = mainWindow.get();
+    HomeScreen& screen = *mainWindow->homeScreen();
+    QSignalSpy available(&screen, &HomeScreen::sigActiveSessionAvailable);
+
+    EXPECT_TRUE(screen.bikeFrameColumn()->isHidden()) << "not placed yet";
+    EXPECT_EQ(qobject_cast<QLabel*>(screen.bikeFrameAreaWidget())->text(), "Please select a Client first");
+
+    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    EXPECT_EQ(screen.bikeFrameAreaWidget(), screen.bikeFrameColumn());
+    EXPECT_EQ(qobject_cast<QLabel*>(screen.sessionAreaWidget())->text(), "Please select a Bike Frame first");
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
+    EXPECT_EQ(screen.sessionAreaWidget(), screen.sessionColumn());
+    SessionButton* fit = findButton<SessionButton>(screen.sessionColumn(), "First fit");
+    ASSERT_NE(fit, nullptr);
+    fit->click();
+
+    Session* active = GlobalData::instance()->activeSession;
+    ASSERT_EQ(active, fit->record());
+    EXPECT_EQ(active->client(), screen.selectedClient());
+    EXPECT_EQ(active->bikeFrame(), screen.selectedBikeFrame());
+    EXPECT_EQ(available.count(), 1);
+    EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);
+    ASSERT_NE(mainWindow->activeSessionWidget()->sessionTabWidget(), nullptr);
+    EXPECT_EQ(mainWindow->activeSessionWidget()->sessionTabWidget()->count(), 5);
+    EXPECT_EQ(mainWindow->tabWidget()->tabText(2), "Anna Berg on a 2019 Cervo R5 (-) ");
+
+    // Another client: the sessions give way to the placeholder until a frame is chosen.
+    findButton<UserClientButton>(screen.clientColumn(), "Lund, Ole")->click();
+    EXPECT_EQ(qobject_cast<QLabel*>(screen.sessionAreaWidget())->text(), "Please select a Bike Frame first");
+
+    // The same session read again is a new record of the same file: it is still
+    // the active one, and choosing it closes nothing.
+    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
+    SessionButton* again = findButton<SessionButton>(screen.sessionColumn(), "First fit");
+    ASSERT_NE(again->record(), active);
+    again->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "This session is already active.  Click on the active session tab above to switch to it.");
+    EXPECT_EQ(GlobalData::instance()->activeSession, active);
+    EXPECT_EQ(available.count(), 1);
+    EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);
+}
+
+TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
+    writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
+    fs::create_directories(root / "broken");
+    std::ofstream(root / "broken" / "info.client") << "<client><firstname>Half";
+    writeClient("c", "Carl", "Aas", QDate(1990, 1, 1));
+
+    auto* screen = new HomeScreen(nullptr);
+    home.reset(screen);
+    QSignalSpy loaded(screen, &HomeScreen::sigClientsLoaded);
+    QSignalSpy complete(screen, &HomeScreen::sigClientsLoadingComplete);
+    screen->loadClients();
+
+    ASSERT_EQ(loaded.count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded[i][0].toInt(), i + 1);
+    ASSERT_EQ(complete.count(), 1);
+    EXPECT_EQ(complete[0][0].toInt(), 3);
+    EXPECT_EQ(screen->clientList().size(), 3u);
+    EXPECT_EQ(shownOrder(screen->clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
+}
+
+TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenButGrouped) {
+    ButtonSelectionWidget column(QStringLiteral("Session"), nullptr, false);
+    column.clearButtons();
+    EXPECT_TRUE(column.newButton()->isHidden());
+    ASSERT_FALSE(column.buttons().isEmpty());
+    EXPECT_EQ(column.buttons().first(), column.newButton());
+    EXPECT_EQ(column.layout()->itemAt(0)->widget(), column.newButton());
+}
+
+}  // namespace
+}  // namespace quarn
