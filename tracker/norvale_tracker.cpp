@@ -33,6 +33,14 @@ int port_from_name(const std::string& name)
     return static_cast<int>(number);
 }
 
+// Every block must name a chunk of the page, so a request stays inside it. The
+// room left on the page is compared, so no count can overflow the sum.
+bool memory_request_fits(int page, int chunk, int count, const std::uint8_t* data)
+{
+    return page >= 0 && page <= max_page && chunk >= 0 && chunk < chunks_per_page && count >= 0
+        && count <= page_bytes - chunk * chunk_bytes && (count == 0 || data != nullptr);
+}
+
 void set_not_set(tracker3d_datum& datum)
 {
     datum.position = XYZ::invalidPoint;
@@ -524,9 +532,7 @@ bool tracker3d_Norvale::compute_body_datum(int slot)
 void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int count,
                                     std::uint8_t* destination)
 {
-    // Every block must name a chunk of the page, so the request stays inside it.
-    if (page < 0 || page > max_page || chunk < 0 || chunk >= chunks_per_page || count < 0
-        || chunk * chunk_bytes + count > page_bytes || (count > 0 && destination == nullptr)) {
+    if (!memory_request_fits(page, chunk, count, destination)) {
         result = tracker_status_bad_argument;
         return;
     }
@@ -563,8 +569,7 @@ void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int
 void tracker3d_Norvale::write_memory(KZ::status& result, int page, int chunk, int count,
                                      const std::uint8_t* source)
 {
-    if (page < 0 || page > max_page || chunk < 0 || chunk >= chunks_per_page || count < 0
-        || chunk * chunk_bytes + count > page_bytes || (count > 0 && source == nullptr)) {
+    if (!memory_request_fits(page, chunk, count, source)) {
         result = status_failure;
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -291,6 +292,8 @@ TEST_F(NorvaleTracker, BadMemoryRequestsSendNothing)
         {"read of page 255", false, 255, 0, 10, 0x8002},
         {"read from chunk 6", false, 0, 6, 10, 0x8002},
         {"read past the page", false, 0, 1, 401, 0x8002},
+        {"write of the largest count", true, 0, 1, INT_MAX, 0x8000},
+        {"read of the largest count", false, 0, 1, INT_MAX, 0x8002},
     };
     for (const Case& c : cases) {
         KZ::status result;
