@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "shell/login_dialog.h"
-#include "tracker/norvale_tracker.h"
+#include "tracker/tracker_quarn.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -18,7 +18,6 @@
 #include <QSpacerItem>
 
 #include <cmath>
-#include <utility>
 
 namespace quarn {
 namespace {
@@ -97,10 +96,6 @@ void LoginScreen::placeOnScreen() {
     move(static_cast<int>(centreX - width / 2), static_cast<int>(centreY - height / 2 - 120));
 }
 
-void LoginScreen::setActiveDriverSource(std::function<KZ::tracker3d_base*()> source) {
-    activeDriver = std::move(source);
-}
-
 void LoginScreen::showForStartUp() {
     show();
     QApplication::processEvents();
@@ -135,11 +130,11 @@ void LoginScreen::slotTrackerConnected(bool connected, int /*channel: the driver
 
 QString LoginScreen::trackerText(bool connected) const {
     if (!connected) return tr("Check Diagnostics to fix 3D tracker connection");
-    auto* norvale = dynamic_cast<KZ::tracker3d_Norvale*>(activeDriver ? activeDriver() : nullptr);
-    if (!norvale) return tr("Connected to Duolith 3D tracker");
+    tracker_Quarn& tracker = GlobalData::instance()->tracker;
+    if (!tracker.isNorvaleActive()) return tr("Connected to Duolith 3D tracker");
     KZ::status result;
     int channel = -1;
-    norvale->get_channel(result, channel);
+    tracker.norvale().get_channel(result, channel);
     qDebug() << "LoginScreen::slotTrackerConnected"
              << "Channel is: " << channel;
     return tr("Connected to Norvale 3D tracker\n Channel: ") + QString::number(channel);

@@ -8,15 +8,9 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCloseEvent;
 class QLabel;
 class QMetaMethod;
-
-namespace KZ {
-class tracker3d_base;
-}
 
 namespace quarn {
 
@@ -30,11 +24,6 @@ public:
     // ask for the administrator's first password) before this returns.
     explicit LoginScreen(QWidget* parent = nullptr);
     ~LoginScreen() override;
-
-    // The tracker's active driver, asked when the tracker reports connected, so
-    // a Norvale's radio channel can be shown. Unset, or null, means a tracker of
-    // the other kind.
-    void setActiveDriverSource(std::function<KZ::tracker3d_base*()> source);
 
     // Shows the screen, lets it paint and pauses one second, the start-up's
     // step before the main window is built.
@@ -69,7 +58,6 @@ private:
     QLabel* progressLine;
     QLabel* versionLabel;
     LoginDialog* login;
-    std::function<KZ::tracker3d_base*()> activeDriver;
     bool loggedIn = false;
 };
 

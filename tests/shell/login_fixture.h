@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "shell/login_dialog.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/tracker/sim/simulated_tracker.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,9 +112,12 @@ protected:
             return int(QMessageBox::Ok);
         });
         setProgramEnd([this](int code) { endedWith = code; });
+        noSerialPorts = std::make_unique<ScopedSerialPorts>(std::vector<std::string>{});
     }
 
     void TearDown() override {
+        GlobalData::instance()->tracker.close();
+        noSerialPorts.reset();
         setProgramEnd({});
         platform::setMessageBoxAnswerer({});
         GlobalData::instance()->currentOperator = nullptr;
@@ -166,6 +171,8 @@ protected:
     QString savedFolder;
     std::vector<ShownMessage> messages;
     std::optional<int> endedWith;
+    // The tracker front finds no tracker unless a test puts a simulated one on a port.
+    std::unique_ptr<ScopedSerialPorts> noSerialPorts;
 };
 
 }  // namespace quarn::test

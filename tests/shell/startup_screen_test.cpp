@@ -7,7 +7,7 @@
 #include "tests/tracker/norvale_test_model.h"
 #include "tests/tracker/sim/norvale_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
-#include "tracker/norvale_tracker.h"
+#include "tests/tracker/sim/t7300_sim.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -73,42 +73,43 @@ TEST_F(StartupScreenTest, WaitsForTheTrackerAfterTheClients) {
     EXPECT_FALSE(screen.loginDialog()->isVisibleTo(&screen));
 }
 
-TEST_F(StartupScreenTest, ConnectedTrackerTextNamesTheKindAndTheNorvalesOwnChannel) {
-    auto owned = std::make_unique<NorvaleSimProtocol>();
-    NorvaleSimProtocol* protocol = owned.get();
+// A simulated Norvale on radio channel 5.
+std::unique_ptr<SimProtocol> norvaleOnChannel5() {
+    auto protocol = std::make_unique<NorvaleSimProtocol>();
     NorvaleSimProtocol::Model model{};
     const auto ours = norvaleTestModel();
     for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
     protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
     protocol->model = model;
     protocol->channel = 5;
-    SimulatedTracker sim(std::move(owned));
-    ASSERT_TRUE(sim.isReady());
-    ScopedSerialPorts ports({sim.devicePath()});
-    KZ::tracker3d_Norvale norvale;
-    KZ::status opened;
-    norvale.open(opened, "COM1", 8);
-    ASSERT_TRUE(opened.is_okay());
+    return protocol;
+}
 
+TEST_F(StartupScreenTest, TrackerTextNamesTheKindFoundAndTheNorvalesOwnChannel) {
     const struct {
         const char* what;
-        bool connected;
-        KZ::tracker3d_base* driver;
+        std::function<std::unique_ptr<SimProtocol>()> device;  // none: no serial port at all
         const char* expected;
     } cases[] = {
-        {"not connected", false, &norvale, "Check Diagnostics to fix 3D tracker connection"},
-        {"the other kind", true, nullptr, "Connected to Duolith 3D tracker"},
-        {"a Norvale", true, &norvale, "Connected to Norvale 3D tracker\n Channel: 5"},
+        {"no tracker", nullptr, "Check Diagnostics to fix 3D tracker connection"},
+        {"a Norvale", norvaleOnChannel5, "Connected to Norvale 3D tracker\n Channel: 5"},
+        {"a 7300", [] { return std::make_unique<T7300Sim>(); }, "Connected to Duolith 3D tracker"},
     };
     for (const auto& c : cases) {
+        std::unique_ptr<SimulatedTracker> sim;
+        std::vector<std::string> ports;
+        if (c.device) {
+            sim = std::make_unique<SimulatedTracker>(c.device());
+            ASSERT_TRUE(sim->isReady()) << c.what;
+            ports.push_back(sim->devicePath());
+        }
+        ScopedSerialPorts serial(ports);
         LoginScreen screen;
-        screen.setActiveDriverSource([&] { return c.driver; });
-        // The channel that comes with the answer is not the one shown.
-        emit GlobalData::instance()->sigTrackerConnected(c.connected, 11);
+        loadClients(screen, 1);
         EXPECT_EQ(text(screen, "progressLine"), c.expected) << c.what;
         EXPECT_EQ(text(screen, "statusLine"), "Login when you're ready.") << c.what;
+        GlobalData::instance()->tracker.close();  // before its device goes away
     }
-    norvale.close();
 }
 
 TEST_F(StartupScreenTest, LoginTakesInputOnlyOnceTheMainWindowListens) {
