@@ -28,6 +28,19 @@ const char* find_from(const std::string& s, const Text& text, const char* from, 
     return at == std::string::npos ? nullptr : begin + at;
 }
 
+// The insertion behind both insert overloads: nothing for a null `position` or one
+// before the start; at or past the end appends.
+template <typename Text>
+void insert_at(std::string& s, const Text& text, const char* position) {
+    const char* begin = s.data();
+    if (position == nullptr || before(position, begin)) return;
+    if (!before(position, begin + s.size())) {
+        s.append(text);
+        return;
+    }
+    s.insert(static_cast<std::string::size_type>(position - begin), text);
+}
+
 // Calls `sink` with each code point of [p, end), stepping by the lead byte's length
 // (never past the end), as every helper that walks a string does.
 template <typename Sink>
@@ -236,18 +249,12 @@ string8& string8::assign_mapped(const char* text, byte_mapping mapping) {
 }
 
 string8& string8::insert(const char* text, const char* position) {
-    const char* begin = data();
-    if (position == nullptr || before(position, begin)) return *this;
-    if (!before(position, begin + size())) return static_cast<string8&>(std::string::append(text));
-    std::string::insert(static_cast<size_type>(position - begin), text);
+    insert_at(*this, text, position);
     return *this;
 }
 
 string8& string8::insert(const string8& text, const char* position) {
-    const char* begin = data();
-    if (position == nullptr || before(position, begin)) return *this;
-    if (!before(position, begin + size())) return static_cast<string8&>(std::string::append(text));
-    std::string::insert(static_cast<size_type>(position - begin), text);
+    insert_at(*this, text, position);
     return *this;
 }
 
