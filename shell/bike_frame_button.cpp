@@ -1,6 +1,7 @@
 #include "shell/bike_frame_button.h"
 
 #include "core/records/bike_frame.h"
+#include "shell/new_bike_frame_dialog.h"
 
 namespace quarn {
 
@@ -25,6 +26,9 @@ QString BikeFrameButton::mainText() const { return bikeFrame->make() + QStringLi
 
 QString BikeFrameButton::bottomLeftText() const { return tr("Year: ") + QString::number(bikeFrame->year()); }
 
-void BikeFrameButton::slotEditButtonClicked() {}
+void BikeFrameButton::slotEditButtonClicked() {
+    NewBikeFrameDialog dialog(nullptr, bikeFrame, nullptr);
+    if (dialog.exec() == QDialog::Accepted) click();
+}
 
 }  // namespace quarn

@@ -1,6 +1,7 @@
 #include "shell/client_button.h"
 
 #include "core/records/user_client.h"
+#include "shell/new_client_dialog.h"
 
 #include <QLocale>
 
@@ -32,6 +33,9 @@ QString UserClientButton::bottomRightText() const {
                                       : QString();
 }
 
-void UserClientButton::slotEditButtonClicked() {}
+void UserClientButton::slotEditButtonClicked() {
+    NewClientDialog dialog({}, client, nullptr);
+    if (dialog.exec() == QDialog::Accepted) click();
+}
 
 }  // namespace quarn

@@ -11,6 +11,9 @@
 #include "shell/client_button.h"
 #include "shell/login_screen.h"
 #include "shell/main_widget.h"
+#include "shell/new_bike_frame_dialog.h"
+#include "shell/new_client_dialog.h"
+#include "shell/new_session_dialog.h"
 #include "shell/session_button.h"
 
 #include <QCommonStyle>
@@ -234,34 +237,40 @@ void HomeScreen::makeActive(Session* chosen) {
 }
 
 void HomeScreen::slotCreateNewClient() {
-    qDebug() << "HomeScreen::slotCreateNewClient"
-             << "the client dialog is not part of the program yet";
-    searchBox->clear();
+    NewClientDialog dialog(clients, nullptr, this);
+    connect(&dialog, &NewClientDialog::sigClientCreated, this, &HomeScreen::slotClientCreated);
+    dialog.exec();
+    searchBox->clear();  // shows every client again, the new one too
 }
 
 void HomeScreen::slotCreateNewBikeFrame() {
-    qDebug() << "HomeScreen::slotCreateNewBikeFrame"
-             << "the bike frame dialog is not part of the program yet";
+    NewBikeFrameDialog dialog(client, nullptr, this);
+    connect(&dialog, &NewBikeFrameDialog::sigBikeFrameCreated, this, &HomeScreen::slotBikeFrameCreated);
+    dialog.exec();
 }
 
 void HomeScreen::slotCreateNewSession() {
-    qDebug() << "HomeScreen::slotCreateNewSession"
-             << "the session dialog is not part of the program yet";
+    NewSessionDialog dialog(bikeFrame, client, this);
+    connect(&dialog, &NewSessionDialog::sigSessionCreated, this, &HomeScreen::slotSessionCreated);
+    dialog.exec();
 }
 
 void HomeScreen::slotClientCreated(UserClient* newClient) {
+    keep(std::unique_ptr<UserClient>(newClient));
     auto* button = new UserClientButton(newClient, true, this);
     clientButtons->insertButton(button);
     button->click();
 }
 
 void HomeScreen::slotBikeFrameCreated(BikeFrame* newBikeFrame) {
+    keep(std::unique_ptr<BikeFrame>(newBikeFrame));
     auto* button = new BikeFrameButton(newBikeFrame, true, this);
     bikeFrameButtons->insertButton(button);
     button->click();
 }
 
 void HomeScreen::slotSessionCreated(Session* newSession) {
+    keep(std::unique_ptr<Session>(newSession));
     auto* button = new SessionButton(newSession, false);
     sessionButtons->insertButton(button);
     button->click();

@@ -63,6 +63,7 @@ signals:
     void sigActiveSessionAvailable();
 
 public slots:
+    // A record a create dialog made; the screen keeps it from now on.
     void slotClientCreated(UserClient* newClient);
     void slotBikeFrameCreated(BikeFrame* newBikeFrame);
     void slotSessionCreated(Session* newSession);

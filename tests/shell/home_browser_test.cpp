@@ -248,6 +248,37 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);
 }
 
+TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
+    const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
+    writeFrame(anna / "f", "Cervo", "R5", 2019);
+    HomeScreen& screen = loadHome();
+    QSignalSpy available(&screen, &HomeScreen::sigActiveSessionAvailable);
+
+    auto* made = new UserClient;  // the screen takes it
+    made->firstName = "Bo";
+    made->lastName = "Aas";
+    made->set_file_name((anna / "info.client").string());
+    screen.slotClientCreated(made);
+    EXPECT_EQ(screen.selectedClient(), made);
+    EXPECT_EQ(shownOrder(screen.clientColumn()).first(), "Aas, Bo Age: -1");
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Cervo, R5"}) << "its frames are loaded";
+
+    auto* frame = new BikeFrame(made);
+    frame->setMake("Alto");
+    frame->set_file_name((anna / "f" / "info.bike").string());
+    screen.slotBikeFrameCreated(frame);
+    EXPECT_EQ(screen.selectedBikeFrame(), frame);
+    EXPECT_EQ(screen.sessionAreaWidget(), screen.sessionColumn());
+
+    auto* session = new Session(frame, made);
+    session->title = "New fit";
+    session->set_file_name((anna / "f" / "s" / "info.session").string());
+    screen.slotSessionCreated(session);
+    EXPECT_EQ(GlobalData::instance()->activeSession, session);
+    EXPECT_EQ(available.count(), 2) << "once by the click, once more for the new session";
+    EXPECT_EQ(shownOrder(screen.sessionColumn()), QStringList{"New fit"});
+}
+
 TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
     writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
     fs::create_directories(root / "broken");
