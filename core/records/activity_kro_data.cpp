@@ -81,16 +81,10 @@ KZ::status ActivityKroData::deserialize(KZ::deserializer& in) {
             }
             continue;
         }
-        if (t.isEnd()) {
-            notesReader.stop();
+        if (notesReader.take(t) || !t.isValue()) {
             continue;
         }
-        if (!t.isValue()) {
-            continue;
-        }
-        if (t.is("segment")) {
-            notesReader.segment(t.text());
-        } else if (t.is("majorVersion")) {
+        if (t.is("majorVersion")) {
             majorVersion_ = versionText(t.value());
         } else if (t.is("minorVersion")) {
             minorVersion_ = versionText(t.value());

@@ -98,6 +98,18 @@ void MultiLineReader::start(QString* target) {
     target_->clear();
 }
 
+bool MultiLineReader::take(const RecordTokens& t) {
+    if (t.isEnd()) {
+        target_ = nullptr;
+        return true;
+    }
+    if (t.isValue() && t.is("segment")) {
+        segment(t.text());
+        return true;
+    }
+    return false;
+}
+
 void MultiLineReader::segment(const QString& line) {
     if (target_ == nullptr) {
         return;

@@ -86,11 +86,14 @@ private:
 class MultiLineReader {
 public:
     void start(QString* target);
-    void stop() { target_ = nullptr; }
-    // Appends the segment when a text is being read.
-    void segment(const QString& line);
+    // Takes the tokens that belong to multi-line texts: an end token stops the text
+    // being read, a "segment" value is appended to it (dropped when no text is
+    // being read). False for every other token.
+    bool take(const RecordTokens& t);
 
 private:
+    void segment(const QString& line);
+
     QString* target_ = nullptr;
     bool first_ = true;
 };

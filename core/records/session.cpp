@@ -48,17 +48,11 @@ KZ::status Session::deserialize(KZ::deserializer& in) {
             }
             continue;
         }
-        if (t.isEnd()) {
-            notes.stop();
-            continue;
-        }
-        if (!t.isValue()) {
+        if (notes.take(t) || !t.isValue()) {
             continue;
         }
         const QString value = t.text();
-        if (t.is("segment")) {
-            notes.segment(value);
-        } else if (t.is("title")) {
+        if (t.is("title")) {
             title = value;
         } else if (t.is("operatorfirstname")) {
             operatorFirstName = value;

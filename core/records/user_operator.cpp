@@ -164,17 +164,11 @@ KZ::status UserOperator::deserialize(KZ::deserializer& in) {
             }
             continue;
         }
-        if (t.isEnd()) {
-            texts.stop();
-            continue;
-        }
-        if (!t.isValue() || readPersonText(t)) {
+        if (texts.take(t) || !t.isValue() || readPersonText(t)) {
             continue;
         }
         const QString value = t.text();
-        if (t.is("segment")) {
-            texts.segment(value);
-        } else if (t.is("passwordHash")) {
+        if (t.is("passwordHash")) {
             passwordHash_ = QByteArray::fromStdString(t.value());
         } else if (t.is("slidingWindowStrokeCount")) {
             slidingWindowStrokeCount = value.toInt();
