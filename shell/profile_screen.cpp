@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 
 namespace quarn {
 namespace {
@@ -89,6 +90,13 @@ QGroupBox* titledGroup(const QString& title, QWidget* parent) {
 QString templateFamilyFolder(bool tarvel) {
     return GlobalData::instance()->reportTemplatesFolder +
            (tarvel ? QStringLiteral("Tarvel_Reports/") : QStringLiteral("Legacy_Reports/"));
+}
+
+// The status word as the records print it, such as "[failure 0]".
+QString statusText(KZ::status status) {
+    std::ostringstream text;
+    text << status;
+    return QString::fromStdString(text.str());
 }
 
 // The template folder's name as the box lists it; an empty path gives ".".
@@ -381,7 +389,7 @@ void ProfileScreen::slotUpdateAndWriteProfile() {
     // The Tarvel choice is not offered in this version; a stored flag is cleared.
     op->tarvelFitter = false;
     slotTarvelBoxClicked();
-    writeOperatorFile(*op);
+    saveOperatorFile(*op);
     saveFitterButton->setText(QStringLiteral("Saved"));
     saveFitterButton->setEnabled(false);
     emit signalProfileChanged();
@@ -400,7 +408,7 @@ void ProfileScreen::slotTarvelBoxClicked() {
                                    "configuration. English_USA has been selected"));
         templateBox->setCurrentIndex(templateBox->findText(kEnglishUsa));
     }
-    writeOperatorFile(*op);
+    saveOperatorFile(*op);
 }
 
 void ProfileScreen::listTemplateFolders(bool tarvel) {
@@ -411,13 +419,13 @@ void ProfileScreen::listTemplateFolders(bool tarvel) {
     }
 }
 
-void ProfileScreen::writeOperatorFile(UserOperator& op) {
+void ProfileScreen::saveOperatorFile(UserOperator& op) {
     // The file holds the password hash, so it stays readable by its owner alone.
     const KZ::status written = op.write_file();
     const QString path = toQString(op.file_name());
     if (!written.is_okay()) {
-        qDebug() << "ProfileScreen::writeOperatorFile"
-                 << "Failed to write the operator file" << path << "with status" << written.value();
+        qDebug() << "ProfileScreen::saveOperatorFile"
+                 << "Failed to write the operator file" << path << "with status" << statusText(written);
         return;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -437,7 +445,7 @@ void ProfileScreen::slotSaveSiteButtonClicked() {
     }
     const QString path = toQString(s.file_name());
     qDebug() << "ProfileScreen::slotSaveSiteButtonClicked"
-             << "Failed to write the site file" << path << "with status" << written.value();
+             << "Failed to write the site file" << path << "with status" << statusText(written);
     tell(tr("Site Save Error"), tr("Could not save the site information to: ") + path);
 }
 

@@ -76,7 +76,7 @@ private:
     // Appends the template folders of one family to the template box and paths.
     void listTemplateFolders(bool tarvel);
     void selectTemplate(const QString& name);
-    void writeOperatorFile(UserOperator& op);
+    void saveOperatorFile(UserOperator& op);
     void tell(const QString& title, const QString& text);
     void warnIfHd(const QComboBox* box);
 

@@ -89,6 +89,15 @@ TEST_F(ProfileFitterTest, LeavingThePageSavesTheFitterSettings) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(ProfileFitterTest, AFailedOperatorWriteIsLoggedWithItsStatus) {
+    const QString path = folder + "gone/1.operator";
+    op.set_file_name(toString8(path));
+    LogCapture log;
+    openScreen().slotReloadProfile();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(log.has({"Failed to write the operator file", path, "with status", "[failure"}));
+}
+
 TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {
     const struct {
         const char* login;

@@ -89,6 +89,7 @@ TEST_F(ProfileSiteTest, AFailedSaveNamesTheFileAndKeepsTheButton) {
     site::instance().set_file_name(toString8(path));
     openScreen().slotReloadProfile();
     auto* save = child<QPushButton>("saveSiteButton");
+    LogCapture log;
     save->click();
 
     ASSERT_EQ(messages.size(), 1u);
@@ -96,6 +97,7 @@ TEST_F(ProfileSiteTest, AFailedSaveNamesTheFileAndKeepsTheButton) {
     EXPECT_EQ(messages[0].text, "Could not save the site information to: " + path);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(log.has({"Failed to write the site file", path, "with status", "[failure"}));
 }
 
 TEST_F(ProfileSiteTest, ChoosingHdWarnsEveryTimeButLoadingItDoesNot) {
