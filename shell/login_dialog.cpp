@@ -116,9 +116,12 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     }
 
     buttonBox = new QDialogButtonBox(this);
-    loginButton = buttonBox->addButton(tr("Login"), QDialogButtonBox::AcceptRole);
-    exitButton = buttonBox->addButton(tr("Exit"), QDialogButtonBox::RejectRole);
-    createButton = buttonBox->addButton(tr("Create New Login"), QDialogButtonBox::ResetRole);
+    loginButton = buttonBox->addButton(QDialogButtonBox::Ok);
+    exitButton = buttonBox->addButton(QDialogButtonBox::Close);
+    createButton = buttonBox->addButton(QDialogButtonBox::Reset);
+    loginButton->setText(tr("Login"));
+    exitButton->setText(tr("Exit"));
+    createButton->setText(tr("Create New Login"));
     loginButton->setAutoDefault(true);
     loginButton->setDefault(true);
     loginButton->setFocusProxy(passwordField);
