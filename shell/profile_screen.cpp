@@ -385,7 +385,9 @@ void ProfileScreen::slotUpdateAndWriteProfile() {
     op->useFlexedKneeAngle = flexedKneeBox->isChecked();
     op->useHighContrastTheme = highContrastBox->isChecked();
     const int chosen = templateBox->currentIndex();
-    if (chosen >= 0 && chosen < static_cast<int>(templatePaths.size())) op->reportTemplateLocation = templatePaths[chosen];
+    if (chosen >= 0 && chosen < static_cast<int>(templatePaths.size())) {
+        op->reportTemplateLocation = templatePaths[chosen];
+    }
     // The Tarvel choice is not offered in this version; a stored flag is cleared.
     op->tarvelFitter = false;
     slotTarvelBoxClicked();
@@ -404,8 +406,9 @@ void ProfileScreen::slotTarvelBoxClicked() {
     if (const int index = templateBox->findText(templateName(op->reportTemplateLocation)); index >= 0) {
         templateBox->setCurrentIndex(index);
     } else {
-        tell(tr("Report Template not found"), tr("Your previous report template language selection is not available in this "
-                                   "configuration. English_USA has been selected"));
+        tell(tr("Report Template not found"),
+             tr("Your previous report template language selection is not available in this configuration. "
+                "English_USA has been selected"));
         templateBox->setCurrentIndex(templateBox->findText(kEnglishUsa));
     }
     saveOperatorFile(*op);

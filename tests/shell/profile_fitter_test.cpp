@@ -130,19 +130,24 @@ TEST_F(ProfileFitterTest, TheAdministratorsPersonalDetailsAreRefused) {
     EXPECT_EQ(messages[0].title, "Cannot modify admin");
 }
 
-TEST_F(ProfileFitterTest, PersonalDetailsEditTheSignedInOperator) {
-    op.firstName = QStringLiteral("Kim");
+TEST_F(ProfileFitterTest, PersonalDetailsEditTheSignedInOperatorWhoCannotBecomeAdmin) {
+    useEnglishTemplate();
     openScreen().slotReloadProfile();
     QString shownEmail;
     ModalScript script;
     script.then([&](QDialog* dialog) {
         EXPECT_NE(qobject_cast<NewOperatorDialog*>(dialog), nullptr);
         shownEmail = field(dialog, "email")->text();
+        field(dialog, "email")->setText("Admin");
+        button(dialog, "Save")->click();
         dialog->reject();
     });
     screen->slotPersonalDetailsButtonClicked();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(shownEmail, "kim@studio");
+    EXPECT_EQ(messageTitles(), QStringList({"Reserved Name"}));
+    EXPECT_EQ(op.email, "kim@studio");
+    EXPECT_EQ(stored()->email, "kim@studio");
 }
 
 }  // namespace

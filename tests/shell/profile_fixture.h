@@ -37,7 +37,8 @@ public:
     // True when one logged line holds every part.
     bool has(const QStringList& parts) const {
         for (const QString& line : lines()) {
-            if (std::all_of(parts.begin(), parts.end(), [&](const QString& p) { return line.contains(p); })) return true;
+            const auto inLine = [&](const QString& part) { return line.contains(part); };
+            if (std::all_of(parts.begin(), parts.end(), inLine)) return true;
         }
         return false;
     }
@@ -66,10 +67,11 @@ protected:
         op.set_file_name(toString8(folder + "1.operator"));
         data->currentOperator = &op;
         resetSite();
-        platform::setMessageBoxAnswerer([this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
-            messages.push_back({title, text});
-            return int(answer);
-        });
+        platform::setMessageBoxAnswerer(
+            [this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
+                messages.push_back({title, text});
+                return int(answer);
+            });
     }
 
     void TearDown() override {
