@@ -10,7 +10,6 @@ class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
 class QGridLayout;
-class QLabel;
 class QLineEdit;
 
 namespace quarn {

@@ -38,13 +38,14 @@ protected:
         return client;
     }
 
-    QString annRecord(const char* gender = "Female", const char* birthdayLine = "\t<birthday>1980-06-15</birthday>") {
+    // The record of the client that fill() describes.
+    static QString annRecord(const char* genderLine = "\t<gender>Female</gender>",
+                             const char* birthdayLine = "\t<birthday>1980-06-15</birthday>") {
         return test::recordText({"<cyclist>", "\t<lastname>Smith</lastname>", "\t<firstname>Ann</firstname>",
                                  "\t<suffix>Jr.</suffix>", "\t<phone>555-0100</phone>",
-                                 "\t<e-mail>ann@example.com</e-mail>", (std::string("\t<gender>") + gender +
-                                 "</gender>").c_str(), birthdayLine, "\t<ridingstyle>Elite</ridingstyle>",
-                                 "\t<goals></goals>", "\t<injuries></injuries>", "\t<training></training>",
-                                 "\t<flexibility>High</flexibility>", "</cyclist>"});
+                                 "\t<e-mail>ann@example.com</e-mail>", genderLine, birthdayLine,
+                                 "\t<ridingstyle>Elite</ridingstyle>", "\t<goals></goals>", "\t<injuries></injuries>",
+                                 "\t<training></training>", "\t<flexibility>High</flexibility>", "</cyclist>"});
     }
 };
 
@@ -91,7 +92,8 @@ TEST_F(ClientDialogTest, RefusalsWriteNothing) {
         boxes.clear();
         NewClientDialog dialog({}, nullptr);
         std::vector<UserClient*> created;
-    QObject::connect(&dialog, &NewClientDialog::sigClientCreated, [&](UserClient* c) { created.push_back(c); });
+        QObject::connect(&dialog, &NewClientDialog::sigClientCreated,
+                         [&](UserClient* made) { created.push_back(made); });
         fill(dialog, c.email, c.birthday);
         save(dialog);
         EXPECT_EQ(boxTitles(), QStringList{c.title}) << c.label;
@@ -153,14 +155,14 @@ TEST_F(ClientDialogTest, EditKeepsAnUnknownGenderAndAStoredAge) {
     save(dialog);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(client.birthday.isValid());
-    EXPECT_EQ(test::fileText(filePath(client)), annRecord("-", "\t<age>41</age>"));
+    EXPECT_EQ(test::fileText(filePath(client)), annRecord("\t<gender>-</gender>", "\t<age>41</age>"));
 
     // Touching the date makes it the birthday.
     NewClientDialog again({}, &client);
     birthdayField(again)->setDate(QDate(1985, 3, 2));
     save(again);
     EXPECT_EQ(client.birthday, QDate(1985, 3, 2));
-    EXPECT_EQ(test::fileText(filePath(client)), annRecord("-", "\t<birthday>1985-03-02</birthday>"));
+    EXPECT_EQ(test::fileText(filePath(client)), annRecord("\t<gender>-</gender>", "\t<birthday>1985-03-02</birthday>"));
 }
 
 TEST_F(ClientDialogTest, FailedWriteOfANewClientLeavesNoFolderAndAllowsARetry) {
