@@ -151,7 +151,11 @@ void LoginScreen::slotFailedLogin() {
 }
 
 void LoginScreen::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&LoginScreen::sigStartMainWidget)) login->setEnabled(true);
+    if (signal == QMetaMethod::fromSignal(&LoginScreen::sigStartMainWidget)) {
+        login->setEnabled(true);
+        // Focus is refused while disabled, so a dialog already shown takes it now.
+        if (login->isVisibleTo(this)) login->setFocus();
+    }
     QDialog::connectNotify(signal);
 }
 

@@ -121,6 +121,7 @@ TEST_F(StartupScreenTest, LoginTakesInputOnlyOnceTheMainWindowListens) {
 
     QSignalSpy started(&screen, &LoginScreen::sigStartMainWidget);
     EXPECT_TRUE(screen.loginDialog()->isEnabled());
+    EXPECT_EQ(screen.focusWidget(), field(screen.loginDialog(), "passwordField"));
 
     logIn(screen, "Boss");
     EXPECT_EQ(messageTexts(), QStringList({"Login Failed"}));
