@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
