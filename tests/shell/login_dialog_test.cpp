@@ -87,8 +87,7 @@ TEST_F(LoginDialogTest, OnlyTheFirstAdminIsAskedForAFirstPassword) {
 
     LoginDialog dialog;
     QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
-    dialog.loadOperators();
-    QTest::qWait(20);  // give the script a chance to see a stray question
+    dialog.loadOperators();  // a question would block here until the script rejects it
 
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(messages.empty());
