@@ -2,10 +2,13 @@
 
 #include "core/app/global_data.h"
 #include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
 #include "platform/message_box.h"
 #include "shell/main_widget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace quarn {
 
@@ -36,6 +39,13 @@ void showActiveSessionEditWarning(QWidget* parent) {
                          QCoreApplication::translate("ActiveSessionEditWarning",
                                                      "that is the case, you will be prompted before discarding any "
                                                      "unsaved data."));
+}
+
+bool activeSessionLivesIn(const QString& folder) {
+    const Session* session = GlobalData::instance()->activeSession;
+    if (!session || folder.isEmpty()) return false;
+    const QString sessionFile = toQString(session->file_name());
+    return !sessionFile.isEmpty() && QDir::cleanPath(sessionFile).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
 }
 
 bool closeActiveSessionFirst() {

@@ -22,6 +22,11 @@ void showFileWriteErrorBox(QWidget* parent);
 // frame: a save may have to close the session.
 void showActiveSessionEditWarning(QWidget* parent);
 
+// True when the active session's record file lies inside `folder`, the folder
+// of a client or bike frame: the session then uses that record, even when the
+// home screen has read the record again into another object.
+bool activeSessionLivesIn(const QString& folder);
+
 // Closes the active session before a record it uses is made or changed, asking
 // about unsaved work first. False when the operator keeps the session.
 bool closeActiveSessionFirst();

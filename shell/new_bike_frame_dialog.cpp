@@ -28,7 +28,8 @@ const int kOldestYear = 1818;
 
 bool isActiveSessionFrame(const BikeFrame* frame) {
     const Session* session = GlobalData::instance()->activeSession;
-    return frame && session && session->bikeFrame() == frame;
+    return frame && session &&
+           (session->bikeFrame() == frame || activeSessionLivesIn(folderOfFile(toQString(frame->file_name()))));
 }
 }  // namespace
 

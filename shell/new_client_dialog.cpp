@@ -26,7 +26,8 @@ const char* const kFileName = "info.client";
 
 bool isActiveSessionClient(const UserClient* client) {
     const Session* session = GlobalData::instance()->activeSession;
-    return client && session && session->client() == client;
+    return client && session &&
+           (session->client() == client || activeSessionLivesIn(folderOfFile(toQString(client->file_name()))));
 }
 }  // namespace
 

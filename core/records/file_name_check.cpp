@@ -46,6 +46,7 @@ QString childPath(const QString& parentFolder, const QString& name) {
 }
 
 bool siblingFolderExists(const QString& parentFolder, const QString& name, const QString& ownFolder) {
+    if (parentFolder.isEmpty()) return false;
     const QString wanted = name.toLower();
     QDirIterator it(parentFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     while (it.hasNext()) {
@@ -59,7 +60,9 @@ bool siblingFolderExists(const QString& parentFolder, const QString& name, const
     return false;
 }
 
-QString folderOfFile(const QString& filePath) { return QDir::cleanPath(QFileInfo(filePath).absolutePath()); }
+QString folderOfFile(const QString& filePath) {
+    return filePath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(filePath).absolutePath());
+}
 
 bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
                             const char* who) {

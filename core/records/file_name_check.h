@@ -36,10 +36,11 @@ QString childPath(const QString& parentFolder, const QString& name);
 
 // True when `parentFolder` holds a sub-folder whose name equals `name` in any
 // letter case, other than the folder at `ownFolder` (compared exactly; empty
-// excepts nothing).
+// excepts nothing). An empty parent holds nothing.
 bool siblingFolderExists(const QString& parentFolder, const QString& name, const QString& ownFolder = QString());
 
-// The folder of a record file, as an absolute path without a trailing "/".
+// The folder of a record file, as an absolute path without a trailing "/";
+// empty for a record without a file.
 QString folderOfFile(const QString& filePath);
 
 // Makes `folder` with its missing parents and writes a new record as `fileName`

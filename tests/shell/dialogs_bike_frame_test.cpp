@@ -208,5 +208,23 @@ TEST_F(BikeFrameDialogTest, EditOfTheActiveSessionsFrameWarnsAtOpening) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(BikeFrameDialogTest, AFrameReadAgainIsStillTheActiveSessionsFrame) {
+    auto frame = storedFrame(QStringLiteral("Alpha_Beta_2016_56_Time Trial"), 2016);
+    Session session(frame.get(), &client);
+    store(session, clientFolder + QStringLiteral("/Alpha_Beta_2016_56_Time Trial/Fit"), "info.session");
+    GlobalData::instance()->activeSession = &session;
+
+    // The home screen reads a client's frames again each time the client is chosen.
+    BikeFrame readAgain(&client);
+    readAgain.set_file_name(frame->file_name());
+    ASSERT_TRUE(readAgain.read_file().is_okay());
+    NewBikeFrameDialog dialog(nullptr, &readAgain);
+    EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("Warning")});
+    text(dialog, "make")->setText(QStringLiteral("Gamma"));
+    save(dialog);
+    EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 }  // namespace
 }  // namespace quarn

@@ -84,6 +84,11 @@ TEST_F(SiblingFolderTest, FindsFoldersInAnyLetterCase) {
     // Files are not folders, and a missing parent holds nothing.
     EXPECT_FALSE(siblingFolderExists(parent, QStringLiteral("plain.txt")));
     EXPECT_FALSE(siblingFolderExists(parent + QStringLiteral("/missing"), QStringLiteral("Other")));
+    // An empty parent is not the working folder.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(parent);
+    EXPECT_FALSE(siblingFolderExists(QString(), QStringLiteral("Other")));
+    QDir::setCurrent(working);
 }
 
 TEST_F(SiblingFolderTest, TheRecordsOwnFolderIsNoDuplicate) {
@@ -98,6 +103,7 @@ TEST_F(SiblingFolderTest, TheRecordsOwnFolderIsNoDuplicate) {
 TEST(FileNameCheck, FolderOfFileIsAbsoluteWithoutTrailingSlash) {
     EXPECT_EQ(folderOfFile(QStringLiteral("/data/root/a@b/info.client")), QStringLiteral("/data/root/a@b"));
     EXPECT_EQ(folderOfFile(QStringLiteral("rel/info.bike")), QDir::currentPath() + QStringLiteral("/rel"));
+    EXPECT_TRUE(folderOfFile(QString()).isEmpty());
 }
 
 }  // namespace
