@@ -249,14 +249,17 @@ TEST_F(ProbeSampling, TheMenuIndexFollowsTheProbeAxisAndSeesTheRelease) {
         step.status = status;
         return step;
     };
+    const double nan = std::nan("");
     connect7300({pointing(along, 1), pointing({0.0, -1.0, 0.0}, 1), pointing({1.0, 0.0, 0.0}, 0),
-                 pointing({1.0, 0.0, 0.0}, 0), pointing(along, 1, warning), pointing(along, 0)});
+                 pointing({1.0, 0.0, 0.0}, 0), pointing(along, 1, warning), pointing({nan, nan, nan}, 0),
+                 pointing(along, 0)});
     const vector3 axis = -1.0 * front->axis3;
     struct Expected {
         int index;
         bool released;
     };
-    const Expected expected[] = {{2, false}, {0, false}, {1, true}, {1, false}, {-1, false}};
+    // A warning, and an axis the tracker could not compute, are no reading.
+    const Expected expected[] = {{2, false}, {0, false}, {1, true}, {1, false}, {-1, false}, {-1, false}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         bool released = true;
