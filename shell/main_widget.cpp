@@ -9,17 +9,19 @@
 #include "platform/message_box.h"
 #include "shell/active_session_widget.h"
 #include "shell/activity_page_factory.h"
+#include "shell/gondrel_screen.h"
 #include "shell/home_screen.h"
 #include "shell/login_screen.h"
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
+#include "shell/profile_screen.h"
+#include "tracker/diagnostics/diagnostic_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QProgressBar>
 #include <QStackedWidget>
 
@@ -27,12 +29,6 @@ namespace quarn {
 namespace {
 
 const char* const lockedToolTip = "Please stop the active operation before changing tabs";
-
-// The pages that are not built yet stand in as plain pages without the profile
-// page's signal and slot, so those two are reached by name where a page has them.
-bool declares(const QObject* object, const char* signature) {
-    return object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
-}
 
 QString lowResolutionText() {
     return QStringLiteral("Resolution is too low, ( 1280x720 required ).") + QString(38, QLatin1Char(' ')) +
@@ -108,10 +104,10 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
     pageStack->addWidget(activeSessionPage);
     pageStack->setCurrentIndex(0);
 
-    // Stand-ins until these screens are part of the program.
-    diagnosticsPage = makeStandInPage(tr("Diagnostics"), this);
-    profilePage = makeStandInPage(tr("Profile"), this);
-    gondrelPage = makeStandInPage(tr("Gondrel"), this);
+    diagnosticsPage = new DiagnosticScreen(this);
+    profilePage = new ProfileScreen(this);
+    gondrelPage = new GondrelScreen(this);
+    // A stand-in until free measuring is part of the program.
     freeMeasurePage = makeStandInPage(tr("Free Measure"), this);
     captionPage = new QWidget(this);
 
@@ -136,9 +132,8 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
     connect(activeSessionPage, &ActiveSessionWidget::signalDisableNonSessionTabs, this,
             &MainWidget::slotDisableNonSessionTabs);
     connect(activeSessionPage, &ActiveSessionWidget::signalEnableNonSessionTabs, this, &MainWidget::slotEnableTabs);
-    if (declares(profilePage, "signalProfileChanged()")) {
-        connect(profilePage, SIGNAL(signalProfileChanged()), activeSessionPage, SIGNAL(signalProfileChanged()));
-    }
+    connect(profilePage, &ProfileScreen::signalProfileChanged, activeSessionPage,
+            &ActiveSessionWidget::signalProfileChanged);
 
     slotEnableTabs();
 }
@@ -156,7 +151,7 @@ void MainWidget::slotStart() {
         qDebug() << "Fatal Error: Main window was told to start without an active Operator!";
         return;
     }
-    if (declares(profilePage, "slotReloadProfile()")) QMetaObject::invokeMethod(profilePage, "slotReloadProfile");
+    profilePage->slotReloadProfile();
     setWindowTitle(op->firstName + QLatin1Char(' ') + op->lastName);
 
     const int displayClass = DisplayProfile::instance()->displayClass();

@@ -19,9 +19,12 @@ class QStackedWidget;
 namespace quarn {
 
 class ActiveSessionWidget;
+class DiagnosticScreen;
+class GondrelScreen;
 class HomeScreen;
 class LoginScreen;
 class MainTabWidget;
+class ProfileScreen;
 
 // What the shutdown puts away, in this order; start-up wires the tracker and the
 // cameras in. An unset step is skipped.
@@ -82,10 +85,10 @@ private:
     QStackedWidget* pageStack;
     ActiveSessionWidget* activeSessionPage;
     QLabel* noSessionLabel;
-    QWidget* gondrelPage;
+    GondrelScreen* gondrelPage;
     QWidget* freeMeasurePage;
-    QWidget* diagnosticsPage;
-    QWidget* profilePage;
+    DiagnosticScreen* diagnosticsPage;
+    ProfileScreen* profilePage;
     QWidget* captionPage;
     HomeScreen* homePage;
     ShutdownDevices devices;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace quarn {
 
 int runShell(QApplication& app) {
@@ -16,7 +18,13 @@ int runShell(QApplication& app) {
     QApplication::processEvents();
 
     auto* mainWidget = new MainWidget(startUpScreen, nullptr);
-    GlobalData::instance()->mainWidget = mainWidget;
+    GlobalData* data = GlobalData::instance();
+    data->mainWidget = mainWidget;
+    ShutdownDevices devices;
+    devices.trackerToStandby = [data] { data->tracker.stopStreaming(); };
+    // The webcams join this list once the video capture holds them.
+    devices.closeTracker = [data] { data->tracker.close(); };
+    mainWidget->setShutdownDevices(std::move(devices));
     return app.exec();
 }
 
