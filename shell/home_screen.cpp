@@ -200,9 +200,13 @@ void HomeScreen::slotClientSelected(QAbstractButton* button) {
     client = chosen->record();
     loadBikeFrames(client);
     // The frames of another client have other sessions: until one is chosen the
-    // session area asks for it. Replacing the area's widget deletes the old column.
+    // session area asks for it. Replacing the area's widget deletes what it
+    // showed; a column that was never placed goes too.
+    ButtonSelectionWidget* oldColumn = sessionButtons;
+    const bool oldColumnPlaced = sessionArea->widget() == oldColumn;
     sessionPlaceholder = makePlaceholder(tr("Please select a Bike Frame first"));
     sessionArea->setWidget(sessionPlaceholder);
+    if (!oldColumnPlaced) delete oldColumn;
     sessionButtons = makeSessionColumn();
 }
 
