@@ -22,8 +22,7 @@ constexpr int wirelessQuietIds[] = {33, 34, 35};
 constexpr const char* probePodName = "Quarn_Kro";
 constexpr const char* t7300ProbeName = "QuarnW01";
 constexpr const char* t7300ProbeSerial = "000000";
-constexpr int norvaleProbeSlot = 0;
-constexpr int t7300ProbeSlot = 1;
+constexpr int t7300ProbeSlot = 1;  // the Norvale's probe slot 0 comes with its pod description
 constexpr int norvaleProbeConnectTries = 6;
 
 void stopAndClose(KZ::tracker3d_base& driver) {
@@ -43,17 +42,15 @@ tracker_Quarn::tracker_Quarn()
 }
 
 tracker_Quarn::~tracker_Quarn() {
-    if (!isActiveConnected()) return;
+    if (!isConnected()) return;
     stopAndClose(*active_);
     if (active_->is_connected()) active_->close();
 }
 
-bool tracker_Quarn::isActiveConnected() const { return active_->is_connected(); }
-
-bool tracker_Quarn::isConnected() const { return isActiveConnected(); }
+bool tracker_Quarn::isConnected() const { return active_->is_connected(); }
 
 void tracker_Quarn::open(KZ::status& result) {
-    if (isActiveConnected()) {
+    if (isConnected()) {
         result = KZ::status_okay;
         return;
     }
@@ -74,7 +71,7 @@ void tracker_Quarn::open(KZ::status& result) {
 }
 
 void tracker_Quarn::close() {
-    if (isActiveConnected()) stopAndClose(*active_);
+    if (isConnected()) stopAndClose(*active_);
 }
 
 void tracker_Quarn::readTrackerInfo(KZ::status& result) {
@@ -87,7 +84,7 @@ void tracker_Quarn::readTrackerInfo(KZ::status& result) {
 }
 
 bool tracker_Quarn::startStreaming() {
-    if (!isActiveConnected()) {
+    if (!isConnected()) {
         const auto& show = trackerEnvironment().showMessage;
         if (show) {
             show(QString(), isNorvaleActive()
@@ -131,7 +128,7 @@ void tracker_Quarn::stopUntilAnswered() {
 }
 
 void tracker_Quarn::stopStreaming() {
-    if (!isActiveConnected()) return;
+    if (!isConnected()) return;
     if (streaming_ || isProbeReady()) stopUntilAnswered();
     active_->clear();
     probeActive_ = false;

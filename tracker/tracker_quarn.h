@@ -68,7 +68,6 @@ public:
     int stopClicked = 0;  // set by the probe pages' stop button
 
 private:
-    bool isActiveConnected() const;
     // Calls stop until the driver answers with anything but pending (its lock was busy).
     void stopUntilAnswered();
     void restart7300WithoutMarkers();
