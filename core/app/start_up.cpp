@@ -4,6 +4,7 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/app/message_log.h"
+#include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
 #include "core/records/site.h"
 #include "platform/app_style.h"
@@ -26,6 +27,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 
 void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
+    installReadErrorLog();
     GlobalData* data = GlobalData::instance();
 
     const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);

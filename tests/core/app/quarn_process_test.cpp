@@ -117,6 +117,16 @@ TEST_F(QuarnProcessTest, EachStartLogsIntoTheNextFileOfTheRing) {
         << "nothing is written into the working folder";
 }
 
+TEST_F(QuarnProcessTest, ASiteFileReadWithErrorsIsNamedInTheLog) {
+    ASSERT_TRUE(QDir().mkpath(appData));
+    QFile site(appData + "Site2014.XML");
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site>\r\n\t<name>A&B</name>\r\n</site>\r\n");
+    site.close();
+    program.start(QStringLiteral(QUARN_APP_PATH), QStringList());
+    EXPECT_TRUE(waitForLog("log0.txt", "Site2014.XML with 1 error(s)")) << readLog("log0.txt").constData();
+}
+
 TEST_F(QuarnProcessTest, CrashLeavesOneReportAndTheCallbacksLogLines) {
     program.start(QStringLiteral(QUARN_APP_PATH), QStringList());
     ASSERT_TRUE(program.waitForStarted());

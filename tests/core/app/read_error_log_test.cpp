@@ -1,0 +1,54 @@
+#include "core/app/read_error_log.h"
+
+#include "core/records/user_client.h"
+#include "tests/support/isolated_environment.h"
+
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList logged;
+
+class ReadErrorLogTest : public quarn::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        logged.clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+        quarn::installReadErrorLog();
+    }
+    void TearDown() override {
+        KZ::set_read_error_hook({});
+        qInstallMessageHandler(previous_);
+        IsolatedTest::TearDown();
+    }
+    // Reads `bytes` as a client file; true when the read succeeded.
+    bool readClient(const QString& name, const QByteArray& bytes) {
+        const QString path = QString::fromStdString(scratch().string()) + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        quarn::UserClient client;
+        client.set_file_name(path.toStdString());
+        return client.read_file().is_okay();
+    }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(ReadErrorLogTest, AReadThatSucceedsDespiteErrorsLeavesOneLineNamingTheFileAndTheFirstError) {
+    ASSERT_TRUE(readClient("clean.client", "<cyclist>\n\t<firstname>Ann</firstname>\n</cyclist>\n"));
+    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+
+    ASSERT_TRUE(readClient("damaged.client", "<cyclist>\n\t<firstname>A&B</firstname>\n</cyclist>\n"));
+    ASSERT_EQ(logged.size(), 1);
+    const QString& line = logged.first();
+    EXPECT_TRUE(line.contains("/damaged.client with 1 error(s)")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Error_BadValue at line 2")) << line.toStdString();
+}
+
+}  // namespace
