@@ -123,8 +123,9 @@ bool tracker_Quarn::startStreaming() {
 }
 
 void tracker_Quarn::stopUntilAnswered() {
+    const auto answered = [](KZ::status s) { return (s.value() & ~KZ::status_code_mask) != 0; };
     KZ::status result;
-    for (active_->stop(result); result.is_pending(); active_->stop(result)) std::this_thread::yield();
+    for (active_->stop(result); !answered(result); active_->stop(result)) std::this_thread::yield();
 }
 
 void tracker_Quarn::stopStreaming() {

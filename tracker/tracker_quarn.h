@@ -68,7 +68,8 @@ public:
     int stopClicked = 0;  // set by the probe pages' stop button
 
 private:
-    // Calls stop until the driver answers with anything but pending (its lock was busy).
+    // Calls stop until the driver's answer has an outcome bit; without one its
+    // lock was busy.
     void stopUntilAnswered();
     void restart7300WithoutMarkers();
 
