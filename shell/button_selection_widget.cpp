@@ -62,7 +62,9 @@ void ButtonSelectionWidget::insertButton(SortableButton* button) {
         }
         columnLayout->insertWidget(low, button);
     }
-    group->addButton(button);
+    // An id of its own: left to choose one, the group searches all ids for the
+    // lowest, once per button.
+    group->addButton(button, nextButtonId++);
 }
 
 void ButtonSelectionWidget::clearButtons() {

@@ -50,6 +50,7 @@ private:
     QPushButton* newRecordButton;
     QButtonGroup* group;
     QSpacerItem* spacer;
+    int nextButtonId = 1;
 };
 
 }  // namespace quarn

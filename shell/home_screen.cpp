@@ -18,7 +18,6 @@
 
 #include <QCommonStyle>
 #include <QDebug>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
+#include <filesystem>
 #include <functional>
 
 namespace quarn {
@@ -34,19 +34,33 @@ namespace {
 // Calls `found` with every file below `folder` named `name` (a case variant
 // counts when its folder has no file of the exact name), at any depth, in the
 // order the file system gives. Hidden entries are skipped, linked folders not
-// followed.
+// followed. Entry types come from the directory listing itself, so only linked
+// entries cost a lookup of their own: the client walk visits every folder of
+// every client, frames and sessions included.
 void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
-    QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString fileName = files.fileName();
-        if (fileName == name) {
-            found(path);
-        } else if (fileName.compare(name, Qt::CaseInsensitive) == 0 &&
-                   !QFileInfo::exists(files.fileInfo().absolutePath() + QLatin1Char('/') + name)) {
-            found(path);
+    namespace fs = std::filesystem;
+    const std::string exactName = name.toStdString();
+    std::error_code error;
+    fs::recursive_directory_iterator entries(fs::path(folder.toStdString()),
+                                             fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        const std::string fileName = entry.path().filename().string();
+        if (fileName.empty() || fileName[0] == '.') {
+            entries.disable_recursion_pending();
+            continue;
+        }
+        if (fileName.size() != exactName.size()) continue;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        if (fileName == exactName) {
+            found(QString::fromStdString(entry.path().string()));
+        } else if (QString::fromStdString(fileName).compare(name, Qt::CaseInsensitive) == 0 &&
+                   !fs::exists(entry.path().parent_path() / exactName, typeError)) {
+            found(QString::fromStdString(entry.path().string()));
         }
     }
+    if (error) qDebug() << "Error walking" << folder << QString::fromStdString(error.message());
 }
 
 QString folderOf(const KZ::serializable_base& record) {

@@ -299,6 +299,14 @@ TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
     EXPECT_EQ(shownOrder(screen->clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
 }
 
+TEST_F(HomeBrowserTest, HiddenFoldersAreSkippedAndWindowsCaseIsFound) {
+    writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
+    writeClient(".trash", "Old", "Gone", QDate(1990, 1, 1));
+    const fs::path copied = writeClient("copied", "Carl", "Aas", QDate(1990, 1, 1));
+    fs::rename(copied / "info.client", copied / "Info.Client");  // copied from a Windows machine
+    EXPECT_EQ(shownOrder(loadHome().clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
+}
+
 TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenButGrouped) {
     ButtonSelectionWidget column(QStringLiteral("Session"), nullptr, false);
     column.clearButtons();
