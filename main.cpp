@@ -1,11 +1,9 @@
 #include "core/app/start_up.h"
-#include "platform/clock.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
+#include "shell/start_shell.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QTimer>
 
 #include <clocale>
 
@@ -18,13 +16,5 @@ int main(int argc, char* argv[]) {
     if (!quarn::claimSingleInstance(instanceLock)) return 1;
 
     quarn::startCore(app);
-
-    // The start-up screen and the main window are not part of the program yet, so
-    // the start-up keeps only its pause and then leaves through the event loop.
-    QApplication::processEvents();
-    quarn::platform::sleepMs(1000);
-    QApplication::processEvents();
-    qDebug() << "main: start-up stops here; the start-up screen and the main window are not built yet";
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    return quarn::runShell(app);
 }
