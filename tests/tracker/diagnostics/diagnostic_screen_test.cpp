@@ -14,12 +14,14 @@
 #include "tracker/tracker3d_wait.h"
 #include "tracker/tracker_quarn.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -108,6 +110,16 @@ protected:
     }
     void click(const QString& text) { button(text)->click(); }
     QString label(const char* name) const { return page->findChild<QLabel*>(name)->text(); }
+    // Whether the lamp, drawn without the page's buttons and labels over it,
+    // glows in `colour` at its centre.
+    bool lampGlows(const QColor& colour) const {
+        QImage shot(2000, 2000, QImage::Format_ARGB32);  // the page's layout settles as it renders
+        shot.fill(Qt::white);
+        page->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QColor c = shot.pixelColor(page->rect().center());
+        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                   + std::abs(c.blue() - colour.blue()) < 40;
+    }
     std::vector<Bytes> norvaleCommands(std::uint8_t code) {
         auto hold = sim->lockProtocol();
         std::vector<Bytes> found;
@@ -152,6 +164,7 @@ TEST_F(DiagnosticScreenTest, OpenAndCloseShowWhichTrackerAnswered) {
         EXPECT_EQ(label("statusLabel"), c.connected);
         EXPECT_EQ(label("channelLabel"), c.channel);
         EXPECT_EQ(page->statusColor(), QColor(Qt::darkGreen));
+        EXPECT_TRUE(lampGlows(Qt::darkGreen));
         EXPECT_FALSE(button("Open Connection")->isEnabled());
         EXPECT_TRUE(button("Close Connection")->isEnabled());
 
@@ -166,6 +179,7 @@ TEST_F(DiagnosticScreenTest, OpenAndCloseShowWhichTrackerAnswered) {
         EXPECT_EQ(label("statusLabel"), c.closed);
         EXPECT_EQ(label("channelLabel"), "");
         EXPECT_EQ(page->statusColor(), QColor(Qt::transparent));
+        EXPECT_FALSE(lampGlows(Qt::darkGreen));
         EXPECT_TRUE(button("Open Connection")->isEnabled());
         EXPECT_TRUE(boxes.empty());
     }
@@ -178,6 +192,7 @@ TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
     EXPECT_EQ(label("channelLabel"), "Please ensure that the USB is plugged in, and the tracker is on.\n"
                                      "  It may be necessary to unplug and/or restart the tracker");
     EXPECT_EQ(page->statusColor(), QColor(Qt::red));
+    EXPECT_TRUE(lampGlows(Qt::red));
     EXPECT_TRUE(button("Open Connection")->isEnabled());
 }
 
