@@ -2,6 +2,7 @@
 // pseudo-terminal: the port search, the radio channel, the noise scan, device
 // memory and the information block, and streaming with marker and body results.
 
+#include "platform/clock.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_model.h"
 #include "tests/tracker/sim/norvale_sim.h"
@@ -11,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -449,6 +453,58 @@ TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries)
     tracker->start(result, 1);
     ASSERT_TRUE(result.is_okay());
     EXPECT_EQ(d.commandsWith(0x85).back(), (Bytes{0x85, 46, 2, 21, 254}));
+}
+
+// A clock at real speed that, the first time the driver pauses, calls `once` on
+// the pausing thread: a stop that arrives while a read still holds the driver.
+class ReenteringClock : public quarn::platform::ClockSeam {
+public:
+    explicit ReenteringClock(std::function<void()> once) : once_(std::move(once))
+    {
+        quarn::platform::setClockSeam(this);
+    }
+    ~ReenteringClock() override { quarn::platform::setClockSeam(nullptr); }
+
+    std::int64_t monotonicMs() override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepMs(int ms) override
+    {
+        if (once_) {
+            const std::function<void()> call = std::move(once_);
+            once_ = nullptr;
+            call();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    QDateTime currentDateTime() override { return QDateTime::currentDateTime(); }
+
+private:
+    std::function<void()> once_;
+};
+
+TEST_F(NorvaleTracker, StopFromInsideARunningReadIsAnsweredOnTheSameThread)
+{
+    Device d;
+    startWithMarkers(d, {21});
+    KZ::status stopped = KZ::status_pending;
+    bool called = false;
+    KZ::status result;
+    {
+        const ReenteringClock clock([&] {
+            called = true;
+            tracker->stop(stopped);
+        });
+        for (int i = 0; i < 20 && tracker->is_running(); ++i)
+            tracker->read_frame(result, 1.0);
+    }
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(stopped.is_okay()) << std::hex << stopped.value();
+    EXPECT_FALSE(tracker->is_running());
+    EXPECT_EQ(result.value(), 0x2000);
 }
 
 TEST_F(NorvaleTracker, SilentSensorEndsTheStream)
