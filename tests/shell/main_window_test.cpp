@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -191,6 +193,37 @@ TEST_F(MainWindowTest, CaptionTabFillsTheWidthTheOtherTabsLeaveNeverBelowZero) {
             << c.width;
         EXPECT_EQ(window->tabWidget()->mainTabBar()->tabSizeHint(0).width(), 85);
     }
+}
+
+TEST_F(MainWindowTest, MarkerLineShowsTheCurrentTabAndTheEnabledTabUnderThePointer) {
+    window->resize(1400, 800);
+    window->show();
+    QApplication::processEvents();
+    MainTabBar* bar = window->tabWidget()->mainTabBar();
+    // The colour on the marker line's row, in the middle of tab `index`.
+    auto markerAt = [bar](int index) {
+        const QRect tab = bar->tabRect(index);
+        return QColor(bar->grab().toImage().pixel(tab.center().x(), tab.bottom() - tab.top() - 4));
+    };
+    auto pointAt = [bar](int index) {
+        QMouseEvent move(QEvent::MouseMove, bar->tabRect(index).center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    };
+    const QColor accent(0x00, 0xA0, 0xDF);
+    const QColor grey(0x77, 0x73, 0x70);
+
+    EXPECT_EQ(markerAt(0), accent);
+    EXPECT_NE(markerAt(3), grey);
+    pointAt(3);
+    EXPECT_EQ(bar->hoverIndex(), 3);
+    EXPECT_EQ(markerAt(3), grey);
+    pointAt(MainTabBar::captionTab);
+    EXPECT_NE(markerAt(MainTabBar::captionTab), grey) << "the caption tab is never marked";
+    EXPECT_NE(markerAt(3), grey);
+
+    emit window->activeSessionWidget()->signalDisableNonSessionTabs();
+    pointAt(4);
+    EXPECT_NE(markerAt(4), grey) << "a locked tab under the pointer is not marked";
 }
 
 TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
