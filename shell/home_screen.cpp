@@ -99,7 +99,7 @@ Record* HomeScreen::keep(std::unique_ptr<Record> record) {
     return kept;
 }
 
-QLabel* HomeScreen::makePlaceholder(const QString& text) {
+QLabel* HomeScreen::makeCentredLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(DisplayProfile::instance()->fontMedium);
@@ -119,8 +119,8 @@ void HomeScreen::buildScreen() {
     bikeFrameButtons = new ButtonSelectionWidget(tr("Bike Frame"), this, true);
     bikeFrameButtons->hide();  // until it is placed in the bike frame area
     sessionButtons = makeSessionColumn();
-    clientPlaceholder = makePlaceholder(tr("Please select a Client first"));
-    sessionPlaceholder = makePlaceholder(tr("Please select a Bike Frame first"));
+    clientPlaceholder = makeCentredLabel(tr("Please select a Client first"));
+    sessionPlaceholder = makeCentredLabel(tr("Please select a Bike Frame first"));
     searchBox = new QLineEdit(this);
     searchBox->setObjectName(QStringLiteral("searchBox"));
 
@@ -130,9 +130,9 @@ void HomeScreen::buildScreen() {
     connect(clientButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotClientSelected);
     connect(bikeFrameButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotBikeFrameSelected);
 
-    clientHeader = makePlaceholder(tr("Select Client"));
-    bikeFrameHeader = makePlaceholder(tr("Select Bike Frame"));
-    sessionHeader = makePlaceholder(tr("Select Session"));
+    clientHeader = makeCentredLabel(tr("Select Client"));
+    bikeFrameHeader = makeCentredLabel(tr("Select Bike Frame"));
+    sessionHeader = makeCentredLabel(tr("Select Session"));
 
     clientArea = makeScrollArea(this);
     clientArea->setWidget(clientButtons);
@@ -218,7 +218,7 @@ void HomeScreen::slotClientSelected(QAbstractButton* button) {
     // showed; a column that was never placed goes too.
     ButtonSelectionWidget* oldColumn = sessionButtons;
     const bool oldColumnPlaced = sessionArea->widget() == oldColumn;
-    sessionPlaceholder = makePlaceholder(tr("Please select a Bike Frame first"));
+    sessionPlaceholder = makeCentredLabel(tr("Please select a Bike Frame first"));
     sessionArea->setWidget(sessionPlaceholder);
     if (!oldColumnPlaced) delete oldColumn;
     sessionButtons = makeSessionColumn();
