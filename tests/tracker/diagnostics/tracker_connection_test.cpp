@@ -108,8 +108,6 @@ TEST_F(QuarnWithTracker, TheProgramLogsTheConnectionOfTheTrackerItFinds) {
         if (program.waitForFinished(20)) break;
 
     const QByteArray written = log();
-    if (!written.contains("Global called open...") && written.contains("start-up stops here"))
-        GTEST_SKIP() << "the program's start-up ends before it opens the tracker";
     EXPECT_TRUE(written.contains("Open call status isOkay:  true")) << written.constData();
     EXPECT_TRUE(written.contains("Connected to Duolith")) << written.constData();
     EXPECT_NE(sim.received().find("?c\r"), std::string::npos) << "the 7300 was asked who it is";
