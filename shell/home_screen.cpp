@@ -60,7 +60,10 @@ void forEachRecordFile(const QString& folder, const QString& name, const std::fu
             found(QString::fromStdString(entry.path().string()));
         }
     }
-    if (error) qDebug() << "Error walking" << folder << QString::fromStdString(error.message());
+    // A data root that does not exist yet (the first start) holds no records.
+    if (error && error != std::errc::no_such_file_or_directory) {
+        qDebug() << "Error walking" << folder << QString::fromStdString(error.message());
+    }
 }
 
 QString folderOf(const KZ::serializable_base& record) {

@@ -1,6 +1,7 @@
 // The first start of the program on a fresh home: the administrator's password,
 // the login, the main window and its close, driven through the X server as a
-// user would. Runs under xvfb-run; the program under test gets the same display.
+// user would. Runs under xvfb-run; the program under test gets the same display,
+// or a smaller virtual screen of its own where a test needs one.
 
 #include "tests/support/isolated_environment.h"
 
@@ -32,19 +33,6 @@ QString xdotool(const QStringList& args) {
         return QString();
     }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-// The first visible window that xdotool finds by `query` (such as "--class" and
-// a pattern), once one exists.
-std::optional<QString> waitForWindow(const QStringList& query, const QProcess& program) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < waitMs && program.state() == QProcess::Running) {
-        const QString ids = xdotool(QStringList{"search", "--onlyvisible"} + query);
-        if (!ids.isEmpty()) return ids.split('\n').first();
-        QThread::msleep(100);
-    }
-    return std::nullopt;
 }
 
 bool until(const std::function<bool()>& done, int timeoutMs) {
@@ -123,11 +111,43 @@ private:
     xcb_connection_t* connection;
 };
 
+// A virtual X screen of the given size, for as long as this object lives.
+class SmallScreen {
+public:
+    ~SmallScreen() {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(5000)) server.kill();
+        server.waitForFinished();
+    }
+
+    // Xvfb picks a free display number and writes it to standard output.
+    bool start(const QString& size) {
+        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
+        if (!server.waitForStarted(10000)) return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!server.canReadLine() && waited.elapsed() < 20000) {
+            if (!server.waitForReadyRead(1000) && server.state() == QProcess::NotRunning) return false;
+        }
+        const QByteArray number = server.readLine().trimmed();
+        if (number.isEmpty()) return false;
+        name = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name;
+
+private:
+    QProcess server;
+};
+
 class FirstStartTest : public quarn::test::IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server: run under xvfb-run";
+        savedDisplay = qgetenv("DISPLAY");
         appData = QString::fromStdString(dataHome().string()) + "/Morvane/Quarn/";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();  // this test's HOME and XDG_*
         env.remove("QT_QPA_PLATFORM");  // the real X screen, not the test's offscreen one
@@ -143,7 +163,73 @@ protected:
             program.kill();
             program.waitForFinished();
         }
+        if (!savedDisplay.isEmpty()) qputenv("DISPLAY", savedDisplay);
         IsolatedTest::TearDown();
+    }
+
+    // The program, xdotool and the X connections of this test use `display`.
+    void useDisplay(const QString& display) {
+        qputenv("DISPLAY", display.toLocal8Bit());
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert("DISPLAY", display);
+        program.setProcessEnvironment(env);
+    }
+
+    // QProcess learns that its program ended only when asked to wait.
+    bool running() { return !program.waitForFinished(0) && program.state() == QProcess::Running; }
+
+    // The first visible window that xdotool finds by `query` (such as "--class"
+    // and a pattern), once one exists.
+    std::optional<QString> waitForWindow(const QStringList& query) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < waitMs && running()) {
+            const QString ids = xdotool(QStringList{"search", "--onlyvisible"} + query);
+            if (!ids.isEmpty()) return ids.split('\n').first();
+            QThread::msleep(100);
+        }
+        return std::nullopt;
+    }
+
+    // The first start has an administrator without a password: it must set one
+    // before anything else shows.
+    void setAdministratorPassword() {
+        const std::optional<QString> question = waitForWindow({"--class", "QuarnApp"});
+        ASSERT_TRUE(question) << program.readAll().constData();
+        typeInto(*question, {password, "+Tab", password, "+Return"});
+        ASSERT_TRUE(until([&] { return file("0.operator").contains("pbkdf2-sha256$"); }, waitMs))
+            << program.readAll().constData();
+        EXPECT_FALSE(file("0.operator").contains(password.toUtf8()));
+    }
+
+    // Logs in as the administrator: the main window once it shows, or nothing
+    // when the program ended first. The login opens once the client list has
+    // loaded and the tracker has answered; keys typed before that are lost, and a
+    // key that lands too early can bring a "Login Failed" box. Any box over the
+    // start-up screen is dismissed before trying again.
+    std::optional<QString> logIn() {
+        if (!until([&] { return file("log0.txt").contains("Global called open"); }, waitMs)) return std::nullopt;
+        QString startUpScreen;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < waitMs && running()) {
+            const QStringList shown =
+                xdotool({"search", "--onlyvisible", "--class", "QuarnApp"}).split('\n', Qt::SkipEmptyParts);
+            if (shown.size() == 1) {
+                startUpScreen = shown.first();
+                typeInto(startUpScreen, {"+ctrl+a", password, "+Return"});
+            } else {
+                for (const QString& box : shown) {
+                    if (box != startUpScreen) typeInto(box, {"+Return"});
+                }
+            }
+            QString found;
+            if (until([&] { return !(found = xdotool({"search", "--onlyvisible", "--name", "^Admin"})).isEmpty(); },
+                      3000)) {
+                return found.split('\n').first();
+            }
+        }
+        return std::nullopt;
     }
 
     std::optional<ino_t> operatorFileInode() const {
@@ -157,46 +243,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    const QString password = QStringLiteral("Velo-2026");
     QString appData;
     QProcess program;
+    QByteArray savedDisplay;
 };
 
 TEST_F(FirstStartTest, AdminSetsPasswordLogsInAndClosesWithZero) {
-    const QString password = QStringLiteral("Velo-2026");
     program.start(QStringLiteral(QUARN_APP_PATH), QStringList());
     ASSERT_TRUE(program.waitForStarted());
-
-    // The first start has an administrator without a password: it must set one
-    // before anything else shows.
-    const std::optional<QString> question = waitForWindow({"--class", "QuarnApp"}, program);
-    ASSERT_TRUE(question) << program.readAll().constData();
-    typeInto(*question, {password, "+Tab", password, "+Return"});
-    ASSERT_TRUE(until([&] { return file("0.operator").contains("pbkdf2-sha256$"); }, waitMs))
-        << program.readAll().constData();
-    EXPECT_FALSE(file("0.operator").contains(password.toUtf8()));
-
-    // The login opens once the client list has loaded and the tracker has
-    // answered; keys typed before that are lost. A key that lands too early can
-    // also bring a "Login Failed" box, which is dismissed before trying again.
-    ASSERT_TRUE(until([&] { return file("log0.txt").contains("Global called open"); }, waitMs))
-        << file("log0.txt").constData();
-    std::optional<QString> mainWindow;
-    QElapsedTimer waited;
-    waited.start();
-    while (!mainWindow && waited.elapsed() < waitMs && program.state() == QProcess::Running) {
-        const QStringList shown =
-            xdotool({"search", "--onlyvisible", "--class", "QuarnApp"}).split('\n', Qt::SkipEmptyParts);
-        if (shown.size() > 1) {
-            xdotool({"key", "Return"});  // the box over the start-up screen has the focus
-        } else if (shown.size() == 1) {
-            typeInto(shown.first(), {"+ctrl+a", password, "+Return"});
-        }
-        QString found;
-        if (until([&] { return !(found = xdotool({"search", "--onlyvisible", "--name", "^Admin"})).isEmpty(); },
-                  3000)) {
-            mainWindow = found.split('\n').first();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
+    const std::optional<QString> mainWindow = logIn();
     ASSERT_TRUE(mainWindow) << "program state " << program.state() << ", exit code " << program.exitCode() << "\n"
                             << program.readAll().constData() << file("log0.txt").constData();
 
@@ -218,6 +275,25 @@ TEST_F(FirstStartTest, AdminSetsPasswordLogsInAndClosesWithZero) {
     EXPECT_NE(*after, *before);
     EXPECT_TRUE(file("0.operator").contains("pbkdf2-sha256$"));
     const QByteArray log = file("log0.txt");
+    EXPECT_TRUE(log.contains("MainWidget::closeEvent")) << log.constData();
+}
+
+TEST_F(FirstStartTest, ScreenBelow1280IsRefusedAfterTheLoginAndTheProgramEndsWithZero) {
+    SmallScreen screen;
+    ASSERT_TRUE(screen.start("1024x768x24")) << "Xvfb could not start";
+    useDisplay(screen.name);
+    program.start(QStringLiteral(QUARN_APP_PATH), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
+
+    // The refusal is a box over the start-up screen, which logIn() dismisses.
+    EXPECT_FALSE(logIn()) << "the main window showed on a small screen";
+    ASSERT_TRUE(!running() || program.waitForFinished(waitMs)) << file("log0.txt").constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray log = file("log0.txt");
+    EXPECT_TRUE(log.contains("FATAL ERROR: Resolution is too low, can't run this application. Exiting"))
+        << log.constData();
     EXPECT_TRUE(log.contains("MainWidget::closeEvent")) << log.constData();
 }
 
