@@ -3,18 +3,15 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
-#include "core/records/file_name_check.h"
-#include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/clock.h"
-#include "shell/invalid_file_name_box.h"
+#include "shell/record_dialog_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,9 +24,9 @@ const char* const kFileName = "info.bike";
 const int kOldestYear = 1818;
 
 bool isActiveSessionFrame(const BikeFrame* frame) {
-    const Session* session = GlobalData::instance()->activeSession;
-    return frame && session &&
-           (session->bikeFrame() == frame || activeSessionLivesIn(folderOfFile(toQString(frame->file_name()))));
+    return activeSessionUses(frame, [](const Session& session) -> const KZ::serializable_base* {
+        return session.bikeFrame();
+    });
 }
 }  // namespace
 
@@ -41,30 +38,24 @@ NewBikeFrameDialog::NewBikeFrameDialog(UserClient* owner, BikeFrame* edited, QWi
     layout = new QGridLayout(this);
     typeBox = new QComboBox(this);
     for (int i = 0; BikeFrame::className(i) != QLatin1String("-"); ++i) typeBox->addItem(BikeFrame::className(i));
-    addRow(0, tr("Type of Frame: "), typeBox, "type");
+    addFormRow(layout, 0, tr("Type of Frame: "), typeBox, "type");
     fitBikeBox = new QCheckBox(tr("Fit Bike"), this);
     fitBikeBox->setObjectName(QStringLiteral("fitBike"));
     layout->addWidget(fitBikeBox, 1, 1);
-    makeField = addTextRow(2, tr("Make: "), "make");
-    modelField = addTextRow(3, tr("Model: "), "model");
+    makeField = addFormTextRow(layout, 2, tr("Make: "), "make");
+    modelField = addFormTextRow(layout, 3, tr("Model: "), "model");
     yearBox = new QComboBox(this);
     for (int year = platform::currentDateTime().date().year() + 1; year >= kOldestYear; --year) {
         yearBox->addItem(QString::number(year));
     }
     yearBox->setCurrentIndex(1);
-    addRow(4, tr("Year: "), yearBox, "year");
-    sizeField = addTextRow(5, tr("Size: "), "size");
+    addFormRow(layout, 4, tr("Year: "), yearBox, "year");
+    sizeField = addFormTextRow(layout, 5, tr("Size: "), "size");
 
-    buttons = new QDialogButtonBox(this);
-    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
-    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
-    saveButton->setText(tr("Save"));
-    cancelButton->setText(tr("Cancel"));
-    saveButton->setAutoDefault(true);
-    saveButton->setFocusProxy(makeField);
-    connect(saveButton, &QPushButton::clicked, this, &NewBikeFrameDialog::slotSaveClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &NewBikeFrameDialog::slotCancelClicked);
-    layout->addWidget(buttons, 6, 0, 1, 2);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, makeField);
+    connect(buttons.save, &QPushButton::clicked, this, &NewBikeFrameDialog::slotSaveClicked);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewBikeFrameDialog::slotCancelClicked);
+    layout->addWidget(buttons.box, 6, 0, 1, 2);
 
     if (bikeFrame) {
         typeBox->setCurrentIndex(bikeFrame->frameClass());
@@ -76,20 +67,6 @@ NewBikeFrameDialog::NewBikeFrameDialog(UserClient* owner, BikeFrame* edited, QWi
         fitBikeBox->setChecked(bikeFrame->isFitBike());
     }
     typeBox->setFocus();
-}
-
-QLineEdit* NewBikeFrameDialog::addTextRow(int row, const QString& label, const char* name) {
-    auto* field = new QLineEdit(this);
-    addRow(row, label, field, name);
-    return field;
-}
-
-void NewBikeFrameDialog::addRow(int row, const QString& label, QWidget* field, const char* name) {
-    auto* text = new QLabel(label, this);
-    text->setBuddy(field);
-    field->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(text, row, 0);
-    layout->addWidget(field, row, 1);
 }
 
 QString NewBikeFrameDialog::clientFolder() const {
@@ -135,12 +112,10 @@ void NewBikeFrameDialog::slotSaveClicked() {
 bool NewBikeFrameDialog::createBikeFrame(const QString& folder) {
     auto created = std::make_unique<BikeFrame>(client);
     copyFieldsInto(*created);
-    if (!writeRecordInNewFolder(*created, folder, QString::fromLatin1(kFileName),
-                                "NewBikeFrameDialog::slotSaveClicked")) {
-        showFileWriteErrorBox(this);
-        return false;
-    }
-    bikeFrame = created.release();
+    BikeFrame* written = writeNewRecord(this, std::move(created), folder, QString::fromLatin1(kFileName),
+                                        "NewBikeFrameDialog::slotSaveClicked");
+    if (!written) return false;
+    bikeFrame = written;
     emit sigBikeFrameCreated(bikeFrame);
     return true;
 }
@@ -150,15 +125,8 @@ bool NewBikeFrameDialog::editBikeFrame(const QString& folder) {
         showDialogNotice(this, tr("Did not modify bike frame"), tr("Bike frame was not modified."));
         return false;
     }
-    BikeFrame edited = *bikeFrame;
-    copyFieldsInto(edited);
-    if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(bikeFrame->file_name())), folder,
-                                  QString::fromLatin1(kFileName))) {
-        showFileWriteErrorBox(this);
-        return false;
-    }
-    *bikeFrame = edited;
-    return true;
+    return writeEditedRecord(this, *bikeFrame, folder, QString::fromLatin1(kFileName),
+                             [this](BikeFrame& edited) { copyFieldsInto(edited); });
 }
 
 void NewBikeFrameDialog::slotCancelClicked() { reject(); }

@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
 
@@ -33,8 +32,6 @@ private slots:
     void slotCancelClicked();
 
 private:
-    QLineEdit* addTextRow(int row, const QString& label, const char* name);
-    void addRow(int row, const QString& label, QWidget* field, const char* name);
     QString clientFolder() const;
     QString bikeFrameName() const;
     bool bikeFrameExists() const;
@@ -52,7 +49,6 @@ private:
     QComboBox* yearBox;
     QLineEdit* sizeField;
     QCheckBox* fitBikeBox;
-    QDialogButtonBox* buttons;
 };
 
 }  // namespace quarn

@@ -2,18 +2,15 @@
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
-#include "core/records/file_name_check.h"
-#include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/clock.h"
-#include "shell/invalid_file_name_box.h"
+#include "shell/record_dialog_parts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,9 +22,9 @@ namespace {
 const char* const kFileName = "info.client";
 
 bool isActiveSessionClient(const UserClient* client) {
-    const Session* session = GlobalData::instance()->activeSession;
-    return client && session &&
-           (session->client() == client || activeSessionLivesIn(folderOfFile(toQString(client->file_name()))));
+    return activeSessionUses(client, [](const Session& session) -> const KZ::serializable_base* {
+        return session.client();
+    });
 }
 }  // namespace
 
@@ -37,27 +34,21 @@ NewClientDialog::NewClientDialog(const std::vector<UserClient*>& /*clients*/, Us
     if (isActiveSessionClient(client)) showActiveSessionEditWarning(this);
 
     layout = new QGridLayout(this);
-    firstNameField = addTextRow(0, tr("First Name"), "firstName");
-    lastNameField = addTextRow(1, tr("Last Name"), "lastName");
-    suffixField = addTextRow(2, tr("Suffix"), "suffix");
-    emailField = addTextRow(3, tr("Email"), "email");
-    phoneField = addTextRow(4, tr("Phone Number"), "phone");
+    firstNameField = addFormTextRow(layout, 0, tr("First Name"), "firstName");
+    lastNameField = addFormTextRow(layout, 1, tr("Last Name"), "lastName");
+    suffixField = addFormTextRow(layout, 2, tr("Suffix"), "suffix");
+    emailField = addFormTextRow(layout, 3, tr("Email"), "email");
+    phoneField = addFormTextRow(layout, 4, tr("Phone Number"), "phone");
     birthdayField = new QDateEdit(this);
-    addRow(5, tr("Birthday"), birthdayField, "birthday");
+    addFormRow(layout, 5, tr("Birthday"), birthdayField, "birthday");
     sexBox = new QComboBox(this);
     sexBox->addItems({tr("Unspecified"), tr("Female"), tr("Male")});
-    addRow(6, tr("Sex"), sexBox, "sex");
+    addFormRow(layout, 6, tr("Sex"), sexBox, "sex");
 
-    buttons = new QDialogButtonBox(this);
-    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
-    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
-    saveButton->setText(tr("Save"));
-    cancelButton->setText(tr("Cancel"));
-    saveButton->setAutoDefault(true);
-    saveButton->setFocusProxy(firstNameField);
-    connect(saveButton, &QPushButton::clicked, this, &NewClientDialog::slotSaveClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &NewClientDialog::slotCancelClicked);
-    layout->addWidget(buttons, 7, 0, 1, 2);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, firstNameField);
+    connect(buttons.save, &QPushButton::clicked, this, &NewClientDialog::slotSaveClicked);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewClientDialog::slotCancelClicked);
+    layout->addWidget(buttons.box, 7, 0, 1, 2);
 
     if (client) {
         firstNameField->setText(client->firstName);
@@ -70,20 +61,6 @@ NewClientDialog::NewClientDialog(const std::vector<UserClient*>& /*clients*/, Us
     }
     connect(birthdayField, &QDateEdit::dateChanged, this, [this] { birthdayEdited = true; });
     firstNameField->setFocus();
-}
-
-QLineEdit* NewClientDialog::addTextRow(int row, const QString& label, const char* name) {
-    auto* field = new QLineEdit(this);
-    addRow(row, label, field, name);
-    return field;
-}
-
-void NewClientDialog::addRow(int row, const QString& label, QWidget* field, const char* name) {
-    auto* text = new QLabel(label, this);
-    text->setBuddy(field);
-    field->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(text, row, 0);
-    layout->addWidget(field, row, 1);
 }
 
 bool NewClientDialog::clientExists() const {
@@ -129,11 +106,10 @@ void NewClientDialog::slotSaveClicked() {
 bool NewClientDialog::createClient(const QString& folder) {
     auto created = std::make_unique<UserClient>();
     copyFieldsInto(*created);
-    if (!writeRecordInNewFolder(*created, folder, QString::fromLatin1(kFileName), "NewClientDialog::slotSaveClicked")) {
-        showFileWriteErrorBox(this);
-        return false;
-    }
-    client = created.release();
+    UserClient* written = writeNewRecord(this, std::move(created), folder, QString::fromLatin1(kFileName),
+                                         "NewClientDialog::slotSaveClicked");
+    if (!written) return false;
+    client = written;
     emit sigClientCreated(client);
     return true;
 }
@@ -143,15 +119,8 @@ bool NewClientDialog::editClient(const QString& folder) {
         showDialogNotice(this, tr("Did not modify user"), tr("User was not modified."));
         return false;
     }
-    UserClient edited = *client;
-    copyFieldsInto(edited);
-    if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(client->file_name())), folder,
-                                  QString::fromLatin1(kFileName))) {
-        showFileWriteErrorBox(this);
-        return false;
-    }
-    *client = edited;
-    return true;
+    return writeEditedRecord(this, *client, folder, QString::fromLatin1(kFileName),
+                             [this](UserClient& edited) { copyFieldsInto(edited); });
 }
 
 void NewClientDialog::slotCancelClicked() { reject(); }

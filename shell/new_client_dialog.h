@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QDateEdit;
-class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
 
@@ -33,8 +32,6 @@ private slots:
     void slotCancelClicked();
 
 private:
-    QLineEdit* addTextRow(int row, const QString& label, const char* name);
-    void addRow(int row, const QString& label, QWidget* field, const char* name);
     bool clientExists() const;
     QString clientDirectory() const;
     void copyFieldsInto(UserClient& record) const;
@@ -50,7 +47,6 @@ private:
     QLineEdit* phoneField;
     QDateEdit* birthdayField;
     QComboBox* sexBox;
-    QDialogButtonBox* buttons;
     // A stored client without a birthday keeps that (and its stored age) unless
     // the operator touches the date.
     bool birthdayEdited = false;

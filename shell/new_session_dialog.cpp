@@ -3,11 +3,9 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
-#include "core/records/file_name_check.h"
-#include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
-#include "shell/invalid_file_name_box.h"
+#include "shell/record_dialog_parts.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -80,11 +78,10 @@ void NewSessionDialog::slotSaveClicked() {
         session->operatorEmail = op->email;
     }
     session->title = title;
-    if (!writeRecordInNewFolder(*session, folder, QStringLiteral("info.session"), "NewSessionDialog::slotSaveClicked")) {
-        showFileWriteErrorBox(this);
-        return;
-    }
-    emit sigSessionCreated(session.release());
+    Session* written = writeNewRecord(this, std::move(session), folder, QStringLiteral("info.session"),
+                                      "NewSessionDialog::slotSaveClicked");
+    if (!written) return;
+    emit sigSessionCreated(written);
     close();
 }
 

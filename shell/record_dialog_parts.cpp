@@ -1,0 +1,46 @@
+#include "shell/record_dialog_parts.h"
+
+#include "core/app/global_data.h"
+#include "core/records/session.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quarn {
+
+void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const char* name) {
+    auto* text = new QLabel(label, layout->parentWidget());
+    text->setBuddy(field);
+    field->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(text, row, 0);
+    layout->addWidget(field, row, 1);
+}
+
+QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const char* name) {
+    auto* field = new QLineEdit(layout->parentWidget());
+    addFormRow(layout, row, label, field, name);
+    return field;
+}
+
+SaveCancelButtons makeSaveCancelButtons(QWidget* dialog, QWidget* focusField) {
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* save = box->addButton(QDialogButtonBox::Save);
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+    save->setText(QDialogButtonBox::tr("Save"));
+    cancel->setText(QDialogButtonBox::tr("Cancel"));
+    save->setAutoDefault(true);
+    save->setFocusProxy(focusField);
+    return {box, save, cancel};
+}
+
+bool activeSessionUses(const KZ::serializable_base* record,
+                       const KZ::serializable_base* (*ofSession)(const Session&)) {
+    const Session* session = GlobalData::instance()->activeSession;
+    return record && session &&
+           (ofSession(*session) == record || activeSessionLivesIn(folderOfFile(toQString(record->file_name()))));
+}
+
+}  // namespace quarn
