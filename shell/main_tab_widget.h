@@ -1,24 +1,20 @@
 #pragma once
 // The main window's tab widget: the painted main tab bar over pages that bring
-// their own look, so no pane frame is drawn.
+// their own look.
 
-#include <QTabWidget>
+#include "shell/plain_tab_widget.h"
 
 namespace quarn {
 
 class MainTabBar;
 
-class MainTabWidget : public QTabWidget {
+class MainTabWidget : public PlainTabWidget {
     Q_OBJECT
 
 public:
     explicit MainTabWidget(QWidget* parent = nullptr);
 
     MainTabBar* mainTabBar() const { return bar; }
-
-protected:
-    // Only the style's plain widget background, so the style sheet decides the look.
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     MainTabBar* bar;

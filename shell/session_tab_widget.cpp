@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QPainter>
-#include <QStyleOptionTabWidgetFrame>
 
 namespace quarn {
 namespace {
@@ -54,7 +52,7 @@ constexpr int loopStopPauseMs = 1000;
 
 }  // namespace
 
-SessionTabWidget::SessionTabWidget(QWidget* parent) : QTabWidget(parent) {
+SessionTabWidget::SessionTabWidget(QWidget* parent) : PlainTabWidget(parent) {
     setTabBar(new SessionTabBar(this));
     setIconSize(DisplayProfile::instance()->displayClass() == 1 ? QSize(50, 35) : QSize(75, 40));
 }
@@ -174,15 +172,6 @@ void SessionTabWidget::slotEnableTabs() {
         setTabEnabled(index, true);
     }
     emit signalEnableNonSessionTabs();
-}
-
-// Only the style's plain background, so the style sheet alone decides the look.
-void SessionTabWidget::paintEvent(QPaintEvent*) {
-    QStyleOptionTabWidgetFrame option;
-    initStyleOption(&option);
-    option.rect = rect();
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 }  // namespace quarn

@@ -4,8 +4,9 @@
 // video page's frame loop while its tab is current, refreshes the report page
 // when its tab is entered, and lists the pages that hold unsaved changes.
 
+#include "shell/plain_tab_widget.h"
+
 #include <QStringList>
-#include <QTabWidget>
 
 #include <vector>
 
@@ -15,7 +16,7 @@ class ActivityWidgetBase;
 class ActivityVideoPage;
 class ActivityReportPage;
 
-class SessionTabWidget : public QTabWidget {
+class SessionTabWidget : public PlainTabWidget {
     Q_OBJECT
 
 public:
@@ -46,9 +47,6 @@ public slots:
     // Disables every tab but the capturing page's (the signal's sender).
     void slotDisableOtherTabs();
     void slotEnableTabs();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void connectCaptureSignals(ActivityWidgetBase* page);

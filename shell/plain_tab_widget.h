@@ -1,0 +1,19 @@
+#pragma once
+// A tab widget over pages that bring their own look: it paints only the style's
+// plain widget background and no pane frame, so the style sheet decides the look.
+
+#include <QTabWidget>
+
+namespace quarn {
+
+class PlainTabWidget : public QTabWidget {
+    Q_OBJECT
+
+public:
+    explicit PlainTabWidget(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace quarn
