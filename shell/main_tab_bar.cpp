@@ -2,9 +2,7 @@
 
 #include "core/app/display_profile.h"
 
-#include <QIcon>
 #include <QPainter>
-#include <QStyleOptionTab>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -42,10 +40,7 @@ void MainTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int index = 0; index < count(); ++index) {
         painter.save();
-        QStyleOptionTab option;
-        initStyleOption(&option, index);
-        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-        painter.setPen(Qt::NoPen);
+        paintTabBackground(painter, index);
         const QRect tab = tabRect(index);
 
         if (index == captionTab) {
@@ -56,18 +51,9 @@ void MainTabBar::paintEvent(QPaintEvent*) {
             continue;
         }
 
-        const QString family = iconFamily(index);
-        const QIcon icon = family.isEmpty() ? QIcon() : QIcon(iconPath(index, family));
-        QRect iconRect(QPoint(), iconSize());
-        iconRect.moveCenter(tab.center());
-        icon.paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
-
-        const QColor marker = markerColor(index);
-        if (marker.isValid()) {
-            painter.setPen(QPen(marker, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            const int h = tab.bottom() - tab.top() - 4;
-            painter.drawLine(tab.left() + 20, h, tab.right() - 20, h);
-        }
+        paintTabIcon(painter, index, iconFamily(index));
+        const int h = tab.bottom() - tab.top() - 4;
+        paintMarker(painter, index, QLine(tab.left() + 20, h, tab.right() - 20, h));
         painter.restore();
     }
 }

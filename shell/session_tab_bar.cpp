@@ -40,6 +40,27 @@ QColor HoverTabBar::markerColor(int index) const {
     return {};
 }
 
+void HoverTabBar::paintTabBackground(QPainter& painter, int index) const {
+    QStyleOptionTab option;
+    initStyleOption(&option, index);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setPen(Qt::NoPen);
+}
+
+void HoverTabBar::paintTabIcon(QPainter& painter, int index, const QString& family) const {
+    const QIcon icon = family.isEmpty() ? QIcon() : QIcon(iconPath(index, family));
+    QRect iconRect(QPoint(), iconSize());
+    iconRect.moveCenter(tabRect(index).center());
+    icon.paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+}
+
+void HoverTabBar::paintMarker(QPainter& painter, int index, const QLine& line) const {
+    const QColor marker = markerColor(index);
+    if (!marker.isValid()) return;
+    painter.setPen(QPen(marker, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawLine(line);
+}
+
 SessionTabBar::SessionTabBar(QTabWidget* tabWidget) : HoverTabBar(tabWidget) {}
 
 QSize SessionTabBar::tabSizeHint(int index) const {
@@ -59,25 +80,12 @@ void SessionTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int index = 0; index < count(); ++index) {
         painter.save();
-        QStyleOptionTab option;
-        initStyleOption(&option, index);
-        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-        painter.setPen(Qt::NoPen);
-
+        paintTabBackground(painter, index);
+        paintTabIcon(painter, index,
+                     index < static_cast<int>(families.size()) ? families[static_cast<std::size_t>(index)] : QString());
         const QRect tab = tabRect(index);
-        const QIcon icon = index < static_cast<int>(families.size())
-                               ? QIcon(iconPath(index, families[static_cast<std::size_t>(index)]))
-                               : QIcon();
-        QRect iconRect(QPoint(), iconSize());
-        iconRect.moveCenter(tab.center());
-        icon.paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
-
-        const QColor marker = markerColor(index);
-        if (marker.isValid()) {
-            painter.setPen(QPen(marker, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            const int x = tab.right() - tab.left() - 1;
-            painter.drawLine(x, tab.top() + 20, x, tab.bottom() - 20);
-        }
+        const int x = tab.right() - tab.left() - 1;
+        paintMarker(painter, index, QLine(x, tab.top() + 20, x, tab.bottom() - 20));
         painter.restore();
     }
 }

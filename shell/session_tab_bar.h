@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QTabBar>
 
+class QLine;
+class QPainter;
 class QTabWidget;
 
 namespace quarn {
@@ -29,6 +31,12 @@ protected:
     QString iconPath(int index, const QString& family) const;
     // The accent for the current tab, grey for a hovered enabled one, else invalid.
     QColor markerColor(int index) const;
+    // The style's plain background of the tab; leaves the painter without a pen.
+    void paintTabBackground(QPainter& painter, int index) const;
+    // The picture of `family` (none when empty) centred in the tab.
+    void paintTabIcon(QPainter& painter, int index, const QString& family) const;
+    // `line` in the tab's marker colour, when it has one.
+    void paintMarker(QPainter& painter, int index, const QLine& line) const;
 
 private:
     QTabWidget* tabWidget_;
