@@ -1,0 +1,117 @@
+#pragma once
+// Drives the X server as a user would, for the whole-program tests: keys and
+// clicks through xdotool, window states through an X connection of its own.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace quarn::test {
+
+// Runs xdotool and returns its standard output; empty on failure.
+inline QString xdotool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// Polls `done` until it holds or the time is up; whether it held.
+inline bool until(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs) return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// Types into the window as the keyboard would, after giving it the focus. A key
+// that starts with "+" is pressed by name ("+Tab", "+ctrl+a"); anything else is typed.
+inline void typeInto(const QString& window, const QStringList& keys) {
+    xdotool({"windowfocus", "--sync", window});
+    for (const QString& key : keys) {
+        if (key.startsWith('+')) {
+            xdotool({"key", "--clearmodifiers", key.mid(1)});
+        } else {
+            xdotool({"type", "--delay", "30", key});
+        }
+    }
+}
+
+// Clicks the left button at a point given in the window's own coordinates.
+inline void clickAt(const QString& window, int x, int y) {
+    xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+}
+
+// What an X connection tells about one window.
+class XWindows {
+public:
+    XWindows() : connection(xcb_connect(nullptr, nullptr)) {}
+    ~XWindows() { xcb_disconnect(connection); }
+    XWindows(const XWindows&) = delete;
+    XWindows& operator=(const XWindows&) = delete;
+
+    bool ok() const { return xcb_connection_has_error(connection) == 0; }
+
+    // Asks the window to close, as a window manager does when its close box is clicked.
+    void requestClose(xcb_window_t window) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+
+    // Whether the window asked to be maximised both ways.
+    bool maximised(xcb_window_t window) {
+        const xcb_atom_t vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        const xcb_atom_t horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+            nullptr);
+        if (!reply) return false;
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+        bool seenVertical = false;
+        bool seenHorizontal = false;
+        for (int i = 0; i < count; ++i) {
+            seenVertical = seenVertical || states[i] == vertical;
+            seenHorizontal = seenHorizontal || states[i] == horizontal;
+        }
+        std::free(reply);
+        return seenVertical && seenHorizontal;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    xcb_connection_t* connection;
+};
+
+}  // namespace quarn::test

@@ -1,0 +1,186 @@
+// A new user's first run, driven through the X server as a fitter would: the
+// administrator's password, the login, a new client, a new bike frame of that
+// client, a new session on that frame, the session's pages, and the close. The
+// data root then holds exactly the three records the dialogs wrote.
+
+#include "tests/e2e/program_fixture.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPoint>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+
+namespace {
+
+using quarn::test::clickAt;
+using quarn::test::typeInto;
+using quarn::test::until;
+using quarn::test::XWindows;
+
+constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answers slowly
+
+// The New buttons at the top of the home screen's three columns, in the
+// coordinates of the main window as it opens on this screen (no window manager
+// maximises it here).
+const QPoint newClientButton(160, 225);
+const QPoint newBikeFrameButton(488, 236);
+const QPoint newSessionButton(964, 236);
+
+// The lines of a record file as the program writes them: CR LF after each.
+QByteArray recordText(std::initializer_list<const char*> lines) {
+    QByteArray text;
+    for (const char* line : lines) text += QByteArray(line) + "\r\n";
+    return text;
+}
+
+class NewUserTest : public quarn::test::ProgramTest {
+protected:
+    QString dataRoot() const { return QString::fromStdString(home().string()) + "/Quarn_Data_V7/"; }
+
+    // Every file under the data root, by its path below it, sorted.
+    QStringList dataFiles() const {
+        QStringList found;
+        QDirIterator it(dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << QDir(dataRoot()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+
+    QByteArray dataFile(const QString& path) const {
+        QFile f(dataRoot() + path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Dismisses any box still over the main window (a first start can warn of a
+    // missing report template); whether the main window is alone then.
+    bool onlyMainWindow(const QString& mainWindow) {
+        return until(
+            [&] {
+                const QStringList shown = visibleWindows();
+                for (const QString& box : shown) {
+                    if (box != mainWindow) typeInto(box, {"+Return"});
+                }
+                return shown == QStringList{mainWindow};
+            },
+            stepMs);
+    }
+
+    // Clicks a New button and returns the dialog it opens. A click that lands
+    // before the screen answers is repeated; once the dialog is up, the main
+    // window ignores clicks.
+    std::optional<QString> openDialog(const QString& mainWindow, QPoint button) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickAt(mainWindow, button.x(), button.y());
+            QString dialog;
+            const bool opened = until(
+                [&] {
+                    for (const QString& shown : visibleWindows()) {
+                        if (shown != mainWindow) dialog = shown;
+                    }
+                    return !dialog.isEmpty();
+                },
+                stepMs / 2);
+            if (opened) return dialog;
+        }
+        return std::nullopt;
+    }
+
+    // Fills a dialog by its keyboard order and saves it with Return; whether it
+    // closed and `record` appeared in the data root.
+    bool fillAndSave(const QString& dialog, const QStringList& keys, const QString& record) {
+        typeInto(dialog, keys + QStringList{"+Return"});
+        return until([&] { return !visibleWindows().contains(dialog) && QFile::exists(dataRoot() + record); },
+                     stepMs);
+    }
+
+    QString log() const { return QString::fromUtf8(file("log0.txt")); }
+};
+
+TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
+    const std::optional<QString> mainWindow = logIn();
+    ASSERT_TRUE(mainWindow) << program.readAll().constData() << file("log0.txt").constData();
+    ASSERT_TRUE(onlyMainWindow(*mainWindow)) << visibleWindows().join(' ').toStdString();
+
+    // The client: the birthday keeps its first date; a Tab goes through its
+    // day, month and year before the sex box, whose Down chooses "Female".
+    const QString client = QStringLiteral("ann@example.com/");
+    const std::optional<QString> clientDialog = openDialog(*mainWindow, newClientButton);
+    ASSERT_TRUE(clientDialog) << "no client dialog\n" << log().toStdString();
+    ASSERT_TRUE(fillAndSave(*clientDialog,
+                            {"Ann", "+Tab", "Smith", "+Tab", "Jr.", "+Tab", "ann@example.com", "+Tab", "555-0100",
+                             "+Tab", "+Tab", "+Tab", "+Tab", "+Down"},
+                            client + "info.client"))
+        << dataFiles().join(' ').toStdString();
+
+    // The bike frame: Down moves the type from "Road" to "Time Trial", Space
+    // ticks "Fit Bike"; the year stays this year.
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString bike = client + "Alpha_Beta_" + year + "_56_Time Trial/";
+    ASSERT_TRUE(onlyMainWindow(*mainWindow));
+    const std::optional<QString> bikeDialog = openDialog(*mainWindow, newBikeFrameButton);
+    ASSERT_TRUE(bikeDialog) << "no bike frame dialog\n" << log().toStdString();
+    ASSERT_TRUE(fillAndSave(*bikeDialog, {"+Down", "+Tab", "+space", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"},
+                            bike + "info.bike"))
+        << dataFiles().join(' ').toStdString();
+
+    const QString session = bike + "First fit/";
+    ASSERT_TRUE(onlyMainWindow(*mainWindow));
+    const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    const std::optional<QString> sessionDialog = openDialog(*mainWindow, newSessionButton);
+    ASSERT_TRUE(sessionDialog) << "no session dialog\n" << log().toStdString();
+    ASSERT_TRUE(fillAndSave(*sessionDialog, {"First fit"}, session + "info.session"))
+        << dataFiles().join(' ').toStdString();
+    const QDateTime after = QDateTime::currentDateTime();
+
+    // The new session is the active one: its pages open.
+    EXPECT_TRUE(until([&] { return log().contains("SessionTabWidget::activeSessionAvailable"); }, stepMs))
+        << log().toStdString();
+
+    XWindows x;
+    ASSERT_TRUE(x.ok());
+    x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));
+    ASSERT_TRUE(program.waitForFinished(waitMs)) << program.readAll().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().constData();
+
+    QStringList records{client + "info.client", bike + "info.bike", session + "info.session"};
+    records.sort();
+    EXPECT_EQ(dataFiles().join('\n').toStdString(), records.join('\n').toStdString());
+    EXPECT_EQ(dataFile(client + "info.client"),
+              recordText({"<cyclist>", "\t<lastname>Smith</lastname>", "\t<firstname>Ann</firstname>",
+                          "\t<suffix>Jr.</suffix>", "\t<phone>555-0100</phone>", "\t<e-mail>ann@example.com</e-mail>",
+                          "\t<gender>Female</gender>", "\t<birthday>2000-01-01</birthday>",
+                          "\t<ridingstyle>Elite</ridingstyle>", "\t<goals></goals>", "\t<injuries></injuries>",
+                          "\t<training></training>", "\t<flexibility>High</flexibility>", "</cyclist>"}));
+    EXPECT_EQ(dataFile(bike + "info.bike"),
+              recordText({"<bike>", "\t<make>Alpha</make>", "\t<model>Beta</model>",
+                          qPrintable("\t<year>" + year + "</year>"), "\t<size>56</size>", "\t<class>Time Trial</class>",
+                          "\t<isFitBike>true</isFitBike>", "</bike>"}));
+
+    // The start time is the moment of the save, to the second.
+    const QByteArray sessionText = dataFile(session + "info.session");
+    const QRegularExpressionMatch start =
+        QRegularExpression("<startTime>(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)</startTime>")
+            .match(QString::fromUtf8(sessionText));
+    ASSERT_TRUE(start.hasMatch()) << sessionText.constData();
+    const QDateTime started = QDateTime::fromString(start.captured(1), Qt::ISODate);
+    EXPECT_LE(before, started);
+    EXPECT_LE(started, after);
+    EXPECT_EQ(sessionText,
+              recordText({"<session>", "\t<title>First fit</title>",
+                          qPrintable("\t<startTime>" + start.captured(1) + "</startTime>"),
+                          "\t<operatorfirstname>Admin</operatorfirstname>", "\t<operatorlastname></operatorlastname>",
+                          "\t<operatoremail>Admin</operatoremail>", "\t<postSessionNotes>", "\t\t<segment></segment>",
+                          "\t</postSessionNotes>", "</session>"}));
+}
+
+}  // namespace
