@@ -6,10 +6,10 @@
 #include "core/records/record_io.h"
 #include "core/records/user_operator.h"
 #include "platform/message_box.h"
+#include "shell/record_dialog_parts.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,16 +36,10 @@ NewOperatorDialog::NewOperatorDialog(const std::vector<UserOperator*>& operatorL
     confirmPasswordField = addRow(tr("Confirm Password"), QStringLiteral("confirmPassword"), true);
     if (createMode) adminPasswordField = addRow(tr("Admin Password"), QStringLiteral("adminPassword"), true);
 
-    buttonBox = new QDialogButtonBox(this);
-    QPushButton* cancelButton = buttonBox->addButton(QDialogButtonBox::Cancel);
-    QPushButton* saveButton = buttonBox->addButton(QDialogButtonBox::Save);
-    cancelButton->setText(tr("Cancel"));
-    saveButton->setText(tr("Save"));
-    saveButton->setAutoDefault(true);
-    saveButton->setFocusProxy(firstNameField);
-    connect(saveButton, &QPushButton::clicked, this, &NewOperatorDialog::slotSaveClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &NewOperatorDialog::slotCancelClicked);
-    gridLayout->addWidget(buttonBox, nextRow, 0, 1, 2);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, firstNameField);
+    connect(buttons.save, &QPushButton::clicked, this, &NewOperatorDialog::slotSaveClicked);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewOperatorDialog::slotCancelClicked);
+    gridLayout->addWidget(buttons.box, nextRow, 0, 1, 2);
 
     if (editedOperator) {
         firstNameField->setText(editedOperator->firstName);
@@ -60,14 +54,8 @@ NewOperatorDialog::NewOperatorDialog(const std::vector<UserOperator*>& operatorL
 NewOperatorDialog::~NewOperatorDialog() = default;
 
 QLineEdit* NewOperatorDialog::addRow(const QString& label, const QString& objectName, bool password) {
-    const int row = nextRow++;
-    auto* field = new QLineEdit(this);
-    field->setObjectName(objectName);
+    QLineEdit* field = addFormTextRow(gridLayout, nextRow++, label, objectName);
     if (password) field->setEchoMode(QLineEdit::Password);
-    auto* text = new QLabel(label, this);
-    text->setBuddy(field);
-    gridLayout->addWidget(text, row, 0);
-    gridLayout->addWidget(field, row, 1);
     return field;
 }
 

@@ -8,9 +8,7 @@
 #include <memory>
 #include <vector>
 
-class QDialogButtonBox;
 class QGridLayout;
-class QLabel;
 class QLineEdit;
 
 namespace quarn {
@@ -62,7 +60,6 @@ private:
     QLineEdit* newPasswordField;
     QLineEdit* confirmPasswordField;
     QLineEdit* adminPasswordField = nullptr;
-    QDialogButtonBox* buttonBox;
     std::vector<UserOperator*> operators;
 };
 

@@ -28,16 +28,10 @@ NewSessionDialog::NewSessionDialog(BikeFrame* frame, UserClient* owner, QWidget*
     layout->addWidget(titleLabel, 0, 0);
     layout->addWidget(titleField, 0, 3);
 
-    buttons = new QDialogButtonBox(this);
-    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* saveButton = buttons->addButton(QDialogButtonBox::Save);
-    cancelButton->setText(tr("Cancel"));
-    saveButton->setText(tr("Save"));
-    saveButton->setAutoDefault(true);
-    saveButton->setFocusProxy(titleField);
-    connect(saveButton, &QPushButton::clicked, this, &NewSessionDialog::slotSaveClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &NewSessionDialog::slotCancelClicked);
-    layout->addWidget(buttons, 1, 0, 2, 2);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, titleField);
+    connect(buttons.save, &QPushButton::clicked, this, &NewSessionDialog::slotSaveClicked);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewSessionDialog::slotCancelClicked);
+    layout->addWidget(buttons.box, 1, 0, 2, 2);
     titleField->setFocus();
 }
 

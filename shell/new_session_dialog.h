@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -40,7 +39,6 @@ private:
     QGridLayout* layout;
     QLabel* titleLabel;
     QLineEdit* titleField;
-    QDialogButtonBox* buttons;
 };
 
 }  // namespace quarn

@@ -11,15 +11,15 @@
 
 namespace quarn {
 
-void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const char* name) {
+void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const QString& name) {
     auto* text = new QLabel(label, layout->parentWidget());
     text->setBuddy(field);
-    field->setObjectName(QString::fromLatin1(name));
+    field->setObjectName(name);
     layout->addWidget(text, row, 0);
     layout->addWidget(field, row, 1);
 }
 
-QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const char* name) {
+QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const QString& name) {
     auto* field = new QLineEdit(layout->parentWidget());
     addFormRow(layout, row, label, field, name);
     return field;

@@ -1,7 +1,7 @@
 #pragma once
-// What the client and bike frame dialogs share: their label-and-field rows,
-// their Save and Cancel buttons, the question whether the active session uses
-// the edited record, and the writes of a new or an edited record, each showing
+// What the create and edit dialogs share: their label-and-field rows, their
+// Save and Cancel buttons, the question whether the active session uses the
+// edited record, and the writes of a new or an edited record, each showing
 // "File Write Error" when it fails.
 
 #include "core/records/file_name_check.h"
@@ -28,8 +28,8 @@ class Session;
 
 // A label in column 0 and `field` (named `name`) in column 1 of `row`; the
 // layout's widget owns both.
-void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const char* name);
-QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const char* name);
+void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const QString& name);
+QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const QString& name);
 
 // Save and Cancel in a button box of `dialog`; Save is the default button and
 // hands its focus to `focusField`. The caller connects and places them.
