@@ -2,6 +2,7 @@
 
 #include "shell/new_operator_dialog.h"
 #include "tests/shell/login_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -9,25 +10,9 @@
 namespace quarn::test {
 namespace {
 
-QStringList& loggedLines() {
-    static QStringList lines;
-    return lines;
-}
-
-void recordLine(QtMsgType, const QMessageLogContext&, const QString& message) { loggedLines() << message; }
-
 class LoginLogTest : public LoginTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        loggedLines().clear();
-        previous = qInstallMessageHandler(recordLine);
-    }
-    void TearDown() override {
-        qInstallMessageHandler(previous);
-        LoginTest::TearDown();
-    }
-    QtMessageHandler previous = nullptr;
+    LogCapture log;
 };
 
 TEST_F(LoginLogTest, NoPasswordOrHashIsLogged) {
@@ -77,8 +62,8 @@ TEST_F(LoginLogTest, NoPasswordOrHashIsLogged) {
         }
     }
     ASSERT_GE(secrets.size(), 9 + 6);
-    ASSERT_TRUE(loggedLines().contains("Valid password")) << "the log was captured";
-    for (const QString& line : loggedLines()) {
+    ASSERT_TRUE(log.lines().contains("Valid password")) << "the log was captured";
+    for (const QString& line : log.lines()) {
         for (const QString& secret : secrets) {
             EXPECT_FALSE(line.contains(secret, Qt::CaseInsensitive))
                 << line.toStdString() << " shows " << secret.toStdString();

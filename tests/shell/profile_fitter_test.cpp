@@ -95,7 +95,7 @@ TEST_F(ProfileFitterTest, AFailedOperatorWriteIsLoggedWithItsStatus) {
     LogCapture log;
     openScreen().slotReloadProfile();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(log.has({"Failed to write the operator file", path, "with status", "[failure"}));
+    EXPECT_TRUE(log.hasLineWith({"Failed to write the operator file", path, "with status", "[failure"}));
 }
 
 TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {

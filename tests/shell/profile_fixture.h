@@ -14,43 +14,17 @@
 #include "shell/profile_screen.h"
 #include "tests/shell/login_fixture.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace quarn::test {
-
-// Collects the lines the code under test logs while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous = qInstallMessageHandler(record); }
-    ~LogCapture() {
-        qInstallMessageHandler(previous);
-        lines().clear();
-    }
-    // True when one logged line holds every part.
-    bool has(const QStringList& parts) const {
-        for (const QString& line : lines()) {
-            const auto inLine = [&](const QString& part) { return line.contains(part); };
-            if (std::all_of(parts.begin(), parts.end(), inLine)) return true;
-        }
-        return false;
-    }
-
-private:
-    static QStringList& lines() {
-        static QStringList logged;
-        return logged;
-    }
-    static void record(QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; }
-    QtMessageHandler previous;
-};
 
 class ProfileTest : public IsolatedTest {
 protected:

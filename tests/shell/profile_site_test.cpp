@@ -97,7 +97,7 @@ TEST_F(ProfileSiteTest, AFailedSaveNamesTheFileAndKeepsTheButton) {
     EXPECT_EQ(messages[0].text, "Could not save the site information to: " + path);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(log.has({"Failed to write the site file", path, "with status", "[failure"}));
+    EXPECT_TRUE(log.hasLineWith({"Failed to write the site file", path, "with status", "[failure"}));
 }
 
 TEST_F(ProfileSiteTest, ChoosingHdWarnsEveryTimeButLoadingItDoesNot) {

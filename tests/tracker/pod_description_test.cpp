@@ -5,6 +5,7 @@
 #include "foundation/matrix3.h"
 #include "tests/foundation/geometry_expectations.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 #include "tracker/pod_description.h"
 #include "tracker/tracked_body.h"
 #include "tracker/tracker3d_base.h"
@@ -24,6 +25,7 @@ namespace {
 
 using XYZ::vector3;
 using quarn::test::expectNear;
+using quarn::test::LogCapture;
 
 constexpr double tolerance = 1e-9;
 
@@ -155,30 +157,6 @@ TEST(PodRead, SmallFilesAndTheirOutcome) {
     }
 }
 
-// Collects the debug log while it lives.
-class DebugLog {
-public:
-    DebugLog() {
-        lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            lines().push_back(text.toStdString());
-        });
-    }
-    ~DebugLog() { qInstallMessageHandler(previous_); }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> collected;
-        return collected;
-    }
-    bool contains(const std::string& part) const {
-        for (const std::string& line : lines())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
-
 class PodFile : public quarn::test::IsolatedTest {
 protected:
     void SetUp() override {
@@ -200,13 +178,13 @@ protected:
 TEST_F(PodFile, LoadsTheProbeAndFitsItsPoseFromItsMarkers) {
     writePod("Quarn_Kro", kProbePod);
     KZ::set_probe_body_slot(1);
-    DebugLog log;
+    LogCapture log;
     KZ::tracked_body body;
     KZ::status result;
     LoadPodDescription(result, body, "Quarn_Kro");
     ASSERT_TRUE(result.is_okay());
     EXPECT_EQ(KZ::probe_body_slot(), 0);
-    EXPECT_TRUE(log.contains(pods + "Quarn_Kro.dat"));
+    EXPECT_TRUE(log.contains(QString::fromStdString(pods + "Quarn_Kro.dat")));
 
     // The probe turned a quarter about X and moved: its markers as the tracker sees them.
     XYZ::matrix3 turn;
@@ -223,7 +201,7 @@ TEST_F(PodFile, LoadsTheProbeAndFitsItsPoseFromItsMarkers) {
 }
 
 TEST_F(PodFile, MissingFileOrFolderIsAFailure) {
-    DebugLog log;
+    LogCapture log;
     KZ::tracked_body body;
     KZ::status result = KZ::status_okay;
     LoadPodDescription(result, body, "Quarn_Kro");
@@ -239,7 +217,7 @@ TEST_F(PodFile, MissingFileOrFolderIsAFailure) {
 
 TEST_F(PodFile, AMalformedFileLogsTheReadersFirstError) {
     writePod("Broken", datmat({"body{", "| name=3", "| }body"}));
-    DebugLog log;
+    LogCapture log;
     KZ::tracked_body body;
     KZ::status result;
     LoadPodDescription(result, body, "Broken");

@@ -1,28 +1,12 @@
 #include "core/app/display_profile.h"
+#include "tests/support/log_capture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Collects the debug lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            lines().append(m);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
+using quarn::test::LogCapture;
 
 TEST(DisplayProfileTest, ClassByWidth) {
     const struct {
@@ -48,7 +32,7 @@ TEST(DisplayProfileTest, EachThresholdPassedLogsItsLineInOrder) {
     for (const auto& c : cases) {
         LogCapture capture;
         quarn::DisplayProfile::displayClassForWidth(c.width);
-        EXPECT_EQ(LogCapture::lines(), c.lines) << c.width;
+        EXPECT_EQ(capture.lines(), c.lines) << c.width;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/records/user_client.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,19 +10,14 @@
 
 namespace {
 
-QStringList logged;
-
 class ReadErrorLogTest : public quarn::test::IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        logged.clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
         quarn::installReadErrorLog();
     }
     void TearDown() override {
         KZ::set_read_error_hook({});
-        qInstallMessageHandler(previous_);
         IsolatedTest::TearDown();
     }
     // Reads `bytes` as a client file; true when the read succeeded.
@@ -36,8 +32,8 @@ protected:
         return client.read_file().is_okay();
     }
 
-private:
-    QtMessageHandler previous_ = nullptr;
+    quarn::test::LogCapture log;
+    const QStringList& logged = log.lines();
 };
 
 TEST_F(ReadErrorLogTest, AReadThatSucceedsDespiteErrorsLeavesOneLineNamingTheFileAndTheFirstError) {

@@ -1,6 +1,7 @@
 #include "core/records/bike_points.h"
 #include "tests/core/records/record_test_support.h"
 #include "tests/foundation/geometry_expectations.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 
 using test::crlfLines;
 using test::expectNear;
+using test::LogCapture;
 
 class BikePointsTest : public test::RecordTest {};
 
@@ -105,10 +107,7 @@ TEST_F(BikePointsTest, LaterContoursOfGripAndPadFillTheSecondList) {
 }
 
 TEST_F(BikePointsTest, UnreadablePointsAreSkippedAndLogged) {
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+    LogCapture log;
     BikePoints points;
     const std::string file = crlfLines({
         "<bikePoints>",
@@ -127,11 +126,10 @@ TEST_F(BikePointsTest, UnreadablePointsAreSkippedAndLogged) {
         "</bikePoints>",
     });
     const KZ::status status = readFrom(points, file);
-    qInstallMessageHandler(previous);
     ASSERT_TRUE(status.is_okay());
     ASSERT_EQ(points.list(BikePoints::steerer).size(), 1u);
     expectNear(points.list(BikePoints::steerer)[0], {0.01, 0.02, 0.03}, 1e-9);
-    EXPECT_EQ(logged.size(), 2);
+    EXPECT_EQ(log.lines().size(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/records/password_hash.h"
 #include "core/records/user_operator.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace quarn {
 namespace {
+
+using test::LogCapture;
 
 TEST(Pbkdf2, MatchesKnownVectors) {
     struct Case {
@@ -51,24 +54,6 @@ TEST(Pbkdf2, UnreadableStoredHashesNeverMatch) {
         EXPECT_EQ(password::verify("secret", s), password::Verdict::Wrong) << s;
     }
 }
-
-// Collects everything logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
 
 TEST(OperatorPassword, SetCheckAndChangeUseSaltedHashes) {
     UserOperator op;
@@ -122,16 +107,16 @@ TEST(OperatorPassword, NeitherPasswordNorHashReachesTheLog) {
     op.changePassword("N3wSecret", "Tr0ub4dor");
     op.setPassword("again");
 
-    ASSERT_FALSE(LogCapture::lines().isEmpty());
+    ASSERT_FALSE(capture.lines().isEmpty());
     const QList<QByteArray> hashParts = op.passwordHash().split('$');
-    for (const QString& line : LogCapture::lines()) {
+    for (const QString& line : capture.lines()) {
         EXPECT_FALSE(line.contains("Tr0ub")) << line.toStdString();
         EXPECT_FALSE(line.contains("N3wSecret")) << line.toStdString();
         for (const QByteArray& part : hashParts.mid(2)) {
             EXPECT_FALSE(line.contains(QString::fromLatin1(part))) << line.toStdString();
         }
     }
-    EXPECT_TRUE(LogCapture::lines().join('\n').contains("fitter@example.com"));
+    EXPECT_TRUE(capture.lines().join('\n').contains("fitter@example.com"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/records/user_operator.h"
 #include "foundation/constants.h"
 #include "tests/core/records/record_test_support.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,13 @@ TEST(SessionMeasurementText, UnitsSetTheirScale) {
 }
 
 TEST(SessionMeasurementText, InvalidUnitKeepsTheScaleAndIsLogged) {
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+    QStringList logged;
     SessionMeasurement m(1, "Knee", "", unitMillimetres);
-    m.setUnitType(12);
-    qInstallMessageHandler(previous);
+    {
+        test::LogCapture log;
+        m.setUnitType(12);
+        logged = log.lines();
+    }
     EXPECT_DOUBLE_EQ(m.scale(), 1000);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].contains("When setting scale for:"));

@@ -1,0 +1,43 @@
+#pragma once
+// Collects the lines the code under test logs through Qt while it lives, so a
+// test can check what was (or was not) written to the log.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace quarn::test {
+
+class LogCapture {
+public:
+    LogCapture() {
+        captured().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { captured().append(message); });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QStringList& lines() const { return captured(); }
+
+    // True when one logged line holds every part.
+    bool hasLineWith(const QStringList& parts) const {
+        return std::any_of(lines().begin(), lines().end(), [&](const QString& line) {
+            return std::all_of(parts.begin(), parts.end(), [&](const QString& part) { return line.contains(part); });
+        });
+    }
+    bool contains(const QString& part) const { return hasLineWith({part}); }
+
+private:
+    static QStringList& captured() {
+        static QStringList lines;
+        return lines;
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+}  // namespace quarn::test
