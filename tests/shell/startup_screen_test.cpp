@@ -4,8 +4,7 @@
 #include "platform/clock.h"
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 
@@ -74,16 +73,7 @@ TEST_F(StartupScreenTest, WaitsForTheTrackerAfterTheClients) {
 }
 
 // A simulated Norvale on radio channel 5.
-std::unique_ptr<SimProtocol> norvaleOnChannel5() {
-    auto protocol = std::make_unique<NorvaleSimProtocol>();
-    NorvaleSimProtocol::Model model{};
-    const auto ours = norvaleTestModel();
-    for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
-    protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
-    protocol->model = model;
-    protocol->channel = 5;
-    return protocol;
-}
+std::unique_ptr<SimProtocol> norvaleOnChannel5() { return norvaleWithTestModel(5); }
 
 TEST_F(StartupScreenTest, TrackerTextNamesTheKindFoundAndTheNorvalesOwnChannel) {
     const struct {

@@ -4,8 +4,7 @@
 
 #include "platform/clock.h"
 #include "tests/support/isolated_environment.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/norvale_tracker.h"
 #include "tracker/tracked_body.h"
@@ -27,23 +26,14 @@ using quarn::test::ScopedSerialPorts;
 using quarn::test::SimulatedTracker;
 using Bytes = std::vector<std::uint8_t>;
 
-NorvaleSimProtocol::Model simModel()
-{
-    NorvaleSimProtocol::Model model{};
-    const auto ours = quarn::test::norvaleTestModel();
-    for (std::size_t k = 0; k < 4; ++k)
-        model[k] = ours[k].d;
-    return model;
-}
-
 // A simulated Norvale with a valid information block and its model.
 struct Device {
     explicit Device(const std::string& serial = "NV-0042")
     {
         auto owned = std::make_unique<NorvaleSimProtocol>();
         protocol = owned.get();
-        protocol->setInfoBlock(0, simModel(), serial, 2021, 11, 5);
-        protocol->model = simModel();
+        protocol->setInfoBlock(0, quarn::test::norvaleSimModel(), serial, 2021, 11, 5);
+        protocol->model = quarn::test::norvaleSimModel();
         sim = std::make_unique<SimulatedTracker>(std::move(owned));
     }
 
@@ -167,7 +157,7 @@ TEST_F(NorvaleTracker, AnotherTrackerAfterACloseBringsItsOwnModel)
     // The same port now answers with another block; the old model must go.
     {
         auto hold = first.sim->lockProtocol();
-        first.protocol->setInfoBlock(0, simModel(), "NV-OTHER", 2023, 1, 2, 0);
+        first.protocol->setInfoBlock(0, quarn::test::norvaleSimModel(), "NV-OTHER", 2023, 1, 2, 0);
     }
     KZ::status result;
     tracker->open(result, "COM1", 8);
@@ -330,7 +320,7 @@ TEST_F(NorvaleTracker, InvalidBlockFailsAfterThreeRoundsAndModelsNothing)
     Device d("NV-BAD");
     {
         auto hold = d.sim->lockProtocol();
-        d.protocol->setInfoBlock(0, simModel(), "NV-BAD", 2020, 2, 29, 0);
+        d.protocol->setInfoBlock(0, quarn::test::norvaleSimModel(), "NV-BAD", 2020, 2, 29, 0);
         d.protocol->markers = {{21, {0.1, 0.0, 0.5}}};
     }
     openOn(d);

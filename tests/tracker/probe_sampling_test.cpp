@@ -3,8 +3,7 @@
 // pointing menu, the beeps, warning data and reads that fail while the button is held.
 
 #include "tests/support/isolated_environment.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/pod_description.h"
@@ -305,12 +304,7 @@ TEST_F(ProbeSampling, OnTheNorvaleTheProbeComesFromItsPodAndNeedsAProbeReply) {
         const std::string pod = scratch().string() + "/Quarn_Kro.dat";
         std::remove(pod.c_str());
         if (c.pod) writeProbePod(pod);
-        auto protocol = std::make_unique<quarn::test::NorvaleSimProtocol>();
-        quarn::test::NorvaleSimProtocol::Model model{};
-        const auto ours = quarn::test::norvaleTestModel();
-        for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
-        protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
-        protocol->model = model;
+        auto protocol = quarn::test::norvaleWithTestModel();
         protocol->probeByte = c.probeByte;
         protocol->markers = {{31, {shift.x, shift.y, shift.z}},
                              {32, {shift.x + 0.1, shift.y, shift.z}},

@@ -3,8 +3,7 @@
 // keeps the 7300 running, marker frames and their samples.
 
 #include "tests/support/isolated_environment.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracker3d_wait.h"
@@ -62,14 +61,8 @@ struct Sim7300 {
 
 struct SimNorvale {
     SimNorvale() {
-        auto owned = std::make_unique<NorvaleSimProtocol>();
+        auto owned = quarn::test::norvaleWithTestModel(6);
         protocol = owned.get();
-        NorvaleSimProtocol::Model model{};
-        const auto ours = quarn::test::norvaleTestModel();
-        for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
-        protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
-        protocol->model = model;
-        protocol->channel = 6;
         sim = std::make_unique<SimulatedTracker>(std::move(owned));
     }
     std::vector<Bytes> commands() {

@@ -5,8 +5,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "tests/support/isolated_environment.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/diagnostics/diagnostic_screen.h"
@@ -33,16 +32,7 @@ using quarn::test::ScopedSerialPorts;
 using quarn::test::SimulatedTracker;
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<NorvaleSimProtocol> norvaleProtocol() {
-    auto protocol = std::make_unique<NorvaleSimProtocol>();
-    NorvaleSimProtocol::Model model{};
-    const auto ours = quarn::test::norvaleTestModel();
-    for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
-    protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
-    protocol->model = model;
-    protocol->channel = 6;
-    return protocol;
-}
+std::unique_ptr<NorvaleSimProtocol> norvaleProtocol() { return quarn::test::norvaleWithTestModel(6); }
 
 struct Box {
     QString title;

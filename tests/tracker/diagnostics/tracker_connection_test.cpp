@@ -4,8 +4,7 @@
 
 #include "core/app/global_data.h"
 #include "tests/support/isolated_environment.h"
-#include "tests/tracker/norvale_test_model.h"
-#include "tests/tracker/sim/norvale_sim.h"
+#include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 
@@ -25,14 +24,7 @@ using quarn::test::ScopedSerialPorts;
 using quarn::test::SimulatedTracker;
 
 std::unique_ptr<NorvaleSimProtocol> norvaleOnChannel(int channel) {
-    auto protocol = std::make_unique<NorvaleSimProtocol>();
-    NorvaleSimProtocol::Model model{};
-    const auto ours = quarn::test::norvaleTestModel();
-    for (std::size_t k = 0; k < 4; ++k) model[k] = ours[k].d;
-    protocol->setInfoBlock(0, model, "NV-0042", 2021, 11, 5);
-    protocol->model = model;
-    protocol->channel = channel;
-    return protocol;
+    return quarn::test::norvaleWithTestModel(channel);
 }
 
 TEST(TrackerConnection, OpenRequestAnswersWithTheKindAndTheChannel) {
