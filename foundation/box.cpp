@@ -7,7 +7,9 @@
 
 namespace XYZ {
 
-box::box(const vector3& corner1, const vector3& corner2) : minimum(corner1), maximum(corner2) { normalize(); }
+box::box(const vector3& corner1, const vector3& corner2) : minimum(corner1), maximum(corner2) {
+    normalize();
+}
 
 void box::normalize() {
     if (!minimum.isValid() || !maximum.isValid()) {
@@ -20,9 +22,13 @@ void box::normalize() {
     if (minimum.z > maximum.z) std::swap(minimum.z, maximum.z);
 }
 
-vector3 box::diagonal() const { return maximum - minimum; }
+vector3 box::diagonal() const {
+    return maximum - minimum;
+}
 
-vector3 box::center() const { return midpoint(minimum, maximum); }
+vector3 box::center() const {
+    return midpoint(minimum, maximum);
+}
 
 box box::fromPoints(const pointSet& points) {
     box result;

@@ -18,9 +18,13 @@ void scaleTo(vector3& v, double length) {
 
 }  // namespace
 
-double ellipse::distanceTo(const vector3& p) const { return distance(p, closestPoint(p)); }
+double ellipse::distanceTo(const vector3& p) const {
+    return distance(p, closestPoint(p));
+}
 
-vector3 ellipse::closestPoint(const vector3& p) const { return pointAt(parameterOf(p)); }
+vector3 ellipse::closestPoint(const vector3& p) const {
+    return pointAt(parameterOf(p));
+}
 
 vector3 ellipse::pointAt(double t) const {
     const double w = wrapParameter(t);
@@ -48,11 +52,17 @@ vector3 ellipse::focus(double sign) const {
     return center_ + sign * std::sqrt(std::fabs(d)) * axis;
 }
 
-vector3 ellipse::focus1() const { return focus(-1.0); }
+vector3 ellipse::focus1() const {
+    return focus(-1.0);
+}
 
-vector3 ellipse::focus2() const { return focus(1.0); }
+vector3 ellipse::focus2() const {
+    return focus(1.0);
+}
 
-bool ellipse::isValid() const { return center_.isValid() && a_.isValid() && b_.isValid(); }
+bool ellipse::isValid() const {
+    return center_.isValid() && a_.isValid() && b_.isValid();
+}
 
 void ellipse::orthogonalize() {
     if (!isValid()) return;
@@ -85,7 +95,9 @@ circle circle::copyCenterAndRadius(const circle& other) {
     return copy;
 }
 
-double circle::radius() const { return a_.length(); }
+double circle::radius() const {
+    return a_.length();
+}
 
 void circle::setRadius(double r) {
     scaleTo(a_, r);

@@ -158,7 +158,9 @@ int deserializer::read_named_values(string_list& list) {
     return unmatched > 0 ? -unmatched : taken;
 }
 
-int deserializer::load_error_names() { return read_named_values(error_names()); }
+int deserializer::load_error_names() {
+    return read_named_values(error_names());
+}
 
 void deserializer::push_level(const string8& name, void* owner, int kind) {
     level next;
@@ -257,8 +259,8 @@ bool deserializer::next_line() {
 
 void deserializer::advance() {
     if (position_ >= line_.size()) return;
-    position_ += std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())),
-                                       line_.size() - position_);
+    position_ +=
+        std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())), line_.size() - position_);
 }
 
 }  // namespace KZ

@@ -52,7 +52,7 @@ public:
     struct level {
         int depth = 0;  // levels below it; equals its index in the stack
         string8 name;
-        int item_count = 0;  // child elements begun inside it
+        int item_count = 0;             // child elements begun inside it
         int kind = token_begin_object;  // 3 object, 5 list
         void* owner = nullptr;
     };

@@ -8,8 +8,8 @@ namespace {
 
 bool is_name_byte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b >= 0x80 ||
-           b == ' ' || b == '%' || b == '_';
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b >= 0x80 || b == ' ' ||
+           b == '%' || b == '_';
 }
 
 // Discards nest inside one another only as deep as this; deeper lines are read as
@@ -56,7 +56,9 @@ bool deserializer_Datmat::read_logical_line() {
     return true;
 }
 
-bool deserializer_Datmat::line_done() const { return position_ >= line_.size() || line_[position_] == '\n'; }
+bool deserializer_Datmat::line_done() const {
+    return position_ >= line_.size() || line_[position_] == '\n';
+}
 
 void deserializer_Datmat::read_name(string8& name) {
     while (position_ < line_.size() && is_name_byte(line_[position_])) name.push_back(line_[position_++]);
@@ -122,140 +124,140 @@ int deserializer_Datmat::read_name_and_punctuation(string8& name) {
     const char punctuation = line_[position_++];
     const char next = position_ < line_.size() ? line_[position_] : '\0';
     switch (punctuation) {
-    case ':':
-        if (next == ':' && name.empty()) {
-            ++position_;
-            name = "::";
+        case ':':
+            if (next == ':' && name.empty()) {
+                ++position_;
+                name = "::";
+                kind_ = token_begin_list;
+                in_row_ = true;
+            } else {
+                kind_ = name == "%" ? token_comment : token_value;
+            }
+            break;
+        case '{':
+            kind_ = token_begin_object;
+            if (next == '}') {
+                ++position_;
+                in_row_ = true;
+            }
+            break;
+        case '[':
             kind_ = token_begin_list;
-            in_row_ = true;
-        } else {
-            kind_ = name == "%" ? token_comment : token_value;
+            if (next == ']') {
+                ++position_;
+                in_row_ = true;
+            }
+            break;
+        case '}':
+        case ']': {
+            const bool object = punctuation == '}';
+            kind_ = object ? token_end_object : token_end_list;
+            if (!object) row_suffixes_.clear();
+            if (innermost().kind != (object ? token_begin_object : token_begin_list)) {
+                log_error(Error_BadSyntax, "unexpected characters");
+            } else if (!name.empty()) {
+                log_error(Error_BadSyntax, "tag in wrong location");
+                kind_ = token_error;
+            }
+            break;
         }
-        break;
-    case '{':
-        kind_ = token_begin_object;
-        if (next == '}') {
-            ++position_;
-            in_row_ = true;
-        }
-        break;
-    case '[':
-        kind_ = token_begin_list;
-        if (next == ']') {
-            ++position_;
-            in_row_ = true;
-        }
-        break;
-    case '}':
-    case ']': {
-        const bool object = punctuation == '}';
-        kind_ = object ? token_end_object : token_end_list;
-        if (!object) row_suffixes_.clear();
-        if (innermost().kind != (object ? token_begin_object : token_begin_list)) {
-            log_error(Error_BadSyntax, "unexpected characters");
-        } else if (!name.empty()) {
-            log_error(Error_BadSyntax, "tag in wrong location");
-            kind_ = token_error;
-        }
-        break;
-    }
-    case '*':
-        if (next == '*') {
-            ++position_;
-            name = "**";
-            kind_ = token_begin_list;
-            in_row_ = true;
-        }
-        break;
-    case '"':
-        if (quoted)
-            kind_ = token_quoted_name;
-        else
-            log_error(Error_BadSyntax, "\" missing");
-        break;
-    case '(':
-        log_error(Error_BadSyntax, "not implemented yet");
-        break;
-    case ')':
-        log_error(Error_BadSyntax, "not implemented yet");
-        if (!name.empty()) log_error(Error_BadSyntax, "tag in wrong location");
-        break;
-    default:
-        log_error(Error_BadSyntax, "missing punctuation");
-        break;
+        case '*':
+            if (next == '*') {
+                ++position_;
+                name = "**";
+                kind_ = token_begin_list;
+                in_row_ = true;
+            }
+            break;
+        case '"':
+            if (quoted)
+                kind_ = token_quoted_name;
+            else
+                log_error(Error_BadSyntax, "\" missing");
+            break;
+        case '(':
+            log_error(Error_BadSyntax, "not implemented yet");
+            break;
+        case ')':
+            log_error(Error_BadSyntax, "not implemented yet");
+            if (!name.empty()) log_error(Error_BadSyntax, "tag in wrong location");
+            break;
+        default:
+            log_error(Error_BadSyntax, "missing punctuation");
+            break;
     }
 
     switch (kind_) {
-    case token_end_object:
-    case token_end_list:
-        read_name(closing_name_);
-        if (!line_done()) log_error(Error_UnexpectedCharacter, "unexpected characters");
-        break;
-    case token_quoted_name:
-        if (position_ < line_.size()) log_error(Error_UnexpectedCharacter, "unexpected characters");
-        break;
-    case token_value:
-    case token_begin_object:
-    case token_begin_list:
-    case token_comment:
-        // A TAB separates the punctuation from what follows on the line.
-        if (position_ < line_.size() && line_[position_] == '\t')
-            ++position_;
-        else if (!line_done())
-            log_error(Error_UnexpectedCharacter, "unexpected characters");
-        break;
-    default:
-        break;
+        case token_end_object:
+        case token_end_list:
+            read_name(closing_name_);
+            if (!line_done()) log_error(Error_UnexpectedCharacter, "unexpected characters");
+            break;
+        case token_quoted_name:
+            if (position_ < line_.size()) log_error(Error_UnexpectedCharacter, "unexpected characters");
+            break;
+        case token_value:
+        case token_begin_object:
+        case token_begin_list:
+        case token_comment:
+            // A TAB separates the punctuation from what follows on the line.
+            if (position_ < line_.size() && line_[position_] == '\t')
+                ++position_;
+            else if (!line_done())
+                log_error(Error_UnexpectedCharacter, "unexpected characters");
+            break;
+        default:
+            break;
     }
     return kind_;
 }
 
 int deserializer_Datmat::finish_token(string8& name, string8& value) {
     switch (kind_) {
-    case token_value:
-    case token_comment:
-        if (kind_ == token_value) ++innermost().item_count;
-        read_value(value);
-        if (!line_done()) log_error(Error_UnexpectedCharacter, "");
-        read_logical_line();
-        return kind_;
-    case token_begin_object:
-    case token_begin_list:
-        if (name == "::" || name == "**") {
-            in_row_ = false;
-            read_row(name == "::" ? item_names_ : row_suffixes_);
+        case token_value:
+        case token_comment:
+            if (kind_ == token_value) ++innermost().item_count;
+            read_value(value);
+            if (!line_done()) log_error(Error_UnexpectedCharacter, "");
             read_logical_line();
-            return again;
+            return kind_;
+        case token_begin_object:
+        case token_begin_list:
+            if (name == "::" || name == "**") {
+                in_row_ = false;
+                read_row(name == "::" ? item_names_ : row_suffixes_);
+                read_logical_line();
+                return again;
+            }
+            if (name == "%Datmat") {
+                in_row_ = false;
+                read_header(kind_);
+                return again;
+            }
+            ++innermost().item_count;
+            push_level(name, nullptr, kind_);
+            if (!in_row_) read_logical_line();
+            return kind_;
+        case token_end_object:
+        case token_end_list: {
+            value.clear();
+            if (closing_name_.empty()) {
+                name = innermost().name;
+            } else {
+                if (closing_name_ != innermost().name) log_error(Error_NestMismatch, "");
+                name = closing_name_;
+            }
+            if (!line_done()) log_error(Error_UnexpectedCharacter, "");
+            const int kind = pop_level() == status_ended ? token_end : kind_;
+            read_logical_line();
+            return kind;
         }
-        if (name == "%Datmat") {
-            in_row_ = false;
-            read_header(kind_);
-            return again;
-        }
-        ++innermost().item_count;
-        push_level(name, nullptr, kind_);
-        if (!in_row_) read_logical_line();
-        return kind_;
-    case token_end_object:
-    case token_end_list: {
-        value.clear();
-        if (closing_name_.empty()) {
-            name = innermost().name;
-        } else {
-            if (closing_name_ != innermost().name) log_error(Error_NestMismatch, "");
-            name = closing_name_;
-        }
-        if (!line_done()) log_error(Error_UnexpectedCharacter, "");
-        const int kind = pop_level() == status_ended ? token_end : kind_;
-        read_logical_line();
-        return kind;
-    }
-    case token_quoted_name:
-        read_logical_line();
-        return token_error;
-    default:
-        if (!in_row_) read_logical_line();
-        return kind_;
+        case token_quoted_name:
+            read_logical_line();
+            return token_error;
+        default:
+            if (!in_row_) read_logical_line();
+            return kind_;
     }
 }
 

@@ -6,12 +6,14 @@ namespace KZ {
 
 namespace {
 
-bool is_space(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_space(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
 
 bool is_name_byte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
-           b == '-' || b >= 0x80;
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
+           b >= 0x80;
 }
 
 struct entity {
@@ -238,8 +240,7 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             return token_comment;
         }
         if (starts_with("<?")) {  // processing instructions, the declaration among them
-            while (starts_with("<?") && skip_past(">")) {
-            }
+            while (starts_with("<?") && skip_past(">")) {}
             in_content_ = true;
             continue;
         }

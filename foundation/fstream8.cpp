@@ -11,7 +11,9 @@ namespace KZ {
 
 text_filebuf::text_filebuf() = default;
 
-text_filebuf::~text_filebuf() { close(); }
+text_filebuf::~text_filebuf() {
+    close();
+}
 
 text_filebuf* text_filebuf::open(const string8& path, std::ios_base::openmode mode) {
     if (file_.is_open()) return nullptr;
@@ -127,13 +129,21 @@ bool sync_to_disk(const string8& path) {
 
 // ---- ifstream8 ---------------------------------------------------------------------
 
-ifstream8::ifstream8() : std::istream(nullptr) { rdbuf(&buffer_); }
+ifstream8::ifstream8() : std::istream(nullptr) {
+    rdbuf(&buffer_);
+}
 
-ifstream8::ifstream8(const char* path, std::ios_base::openmode mode) : ifstream8() { open(path, mode); }
+ifstream8::ifstream8(const char* path, std::ios_base::openmode mode) : ifstream8() {
+    open(path, mode);
+}
 
-ifstream8::ifstream8(const string8& path, std::ios_base::openmode mode) : ifstream8() { open(path, mode); }
+ifstream8::ifstream8(const string8& path, std::ios_base::openmode mode) : ifstream8() {
+    open(path, mode);
+}
 
-void ifstream8::open(const char* path, std::ios_base::openmode mode) { open(string8(path), mode); }
+void ifstream8::open(const char* path, std::ios_base::openmode mode) {
+    open(string8(path), mode);
+}
 
 void ifstream8::open(const string8& path, std::ios_base::openmode mode) {
     if (buffer_.open(path, (mode | std::ios::in) & ~(std::ios::out | std::ios::app | std::ios::trunc)))
@@ -148,15 +158,25 @@ void ifstream8::close() {
 
 // ---- ofstream8 ---------------------------------------------------------------------
 
-ofstream8::ofstream8() : std::ostream(nullptr) { rdbuf(&buffer_); }
+ofstream8::ofstream8() : std::ostream(nullptr) {
+    rdbuf(&buffer_);
+}
 
-ofstream8::ofstream8(const char* path, std::ios_base::openmode mode) : ofstream8() { open(path, mode); }
+ofstream8::ofstream8(const char* path, std::ios_base::openmode mode) : ofstream8() {
+    open(path, mode);
+}
 
-ofstream8::ofstream8(const string8& path, std::ios_base::openmode mode) : ofstream8() { open(path, mode); }
+ofstream8::ofstream8(const string8& path, std::ios_base::openmode mode) : ofstream8() {
+    open(path, mode);
+}
 
-ofstream8::ofstream8(const string32& path, std::ios_base::openmode mode) : ofstream8() { open(path, mode); }
+ofstream8::ofstream8(const string32& path, std::ios_base::openmode mode) : ofstream8() {
+    open(path, mode);
+}
 
-void ofstream8::open(const char* path, std::ios_base::openmode mode) { open(string8(path), mode); }
+void ofstream8::open(const char* path, std::ios_base::openmode mode) {
+    open(string8(path), mode);
+}
 
 void ofstream8::open(const string32& path, std::ios_base::openmode mode) {
     string8 utf8;

@@ -7,7 +7,9 @@
 
 namespace XYZ {
 
-line::line(const vector3& p, const vector3& d) : point(p), direction(d) { canonicalize(); }
+line::line(const vector3& p, const vector3& d) : point(p), direction(d) {
+    canonicalize();
+}
 
 line line::throughPoints(const vector3& a, const vector3& b) {
     line result;
@@ -17,7 +19,9 @@ line line::throughPoints(const vector3& a, const vector3& b) {
     return result;
 }
 
-bool line::isValid() const { return point.isValid() && direction.isValid(); }
+bool line::isValid() const {
+    return point.isValid() && direction.isValid();
+}
 
 void line::canonicalize() {
     if (!isValid()) return;

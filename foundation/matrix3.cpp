@@ -19,8 +19,7 @@ void matrix3::setRotation(const vector3& axis, double angle, double scale) {
 
 double matrix3::determinant() const {
     const matrix3& a = *this;
-    return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
-           a(1, 0) * (a(0, 1) * a(2, 2) - a(0, 2) * a(2, 1)) +
+    return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(1, 0) * (a(0, 1) * a(2, 2) - a(0, 2) * a(2, 1)) +
            a(2, 0) * (a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1));
 }
 
@@ -45,8 +44,7 @@ matrix3 matrix3::followedBy(const matrix3& b) const {
     matrix3 r;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            r(row, col) = b(row, 0) * (*this)(0, col) + b(row, 1) * (*this)(1, col) +
-                          b(row, 2) * (*this)(2, col);
+            r(row, col) = b(row, 0) * (*this)(0, col) + b(row, 1) * (*this)(1, col) + b(row, 2) * (*this)(2, col);
     return r;
 }
 
@@ -55,10 +53,16 @@ vector3 multiply(const matrix3& M, const vector3& v) {
             M(2, 0) * v.x + M(2, 1) * v.y + M(2, 2) * v.z};
 }
 
-vector3 multiply(const vector3& v, const matrix3& M) { return multiply(M, v); }
+vector3 multiply(const vector3& v, const matrix3& M) {
+    return multiply(M, v);
+}
 
-vector3 multiplyUnit(const matrix3& M, const vector3& v) { return multiply(M, v).unit(); }
+vector3 multiplyUnit(const matrix3& M, const vector3& v) {
+    return multiply(M, v).unit();
+}
 
-vector3 multiplyUnit(const vector3& v, const matrix3& M) { return multiply(M, v).unit(); }
+vector3 multiplyUnit(const vector3& v, const matrix3& M) {
+    return multiply(M, v).unit();
+}
 
 }  // namespace XYZ

@@ -11,8 +11,8 @@ struct matrix3 {
 
     constexpr matrix3() = default;
     // Nine elements by columns.
-    constexpr matrix3(double c0r0, double c0r1, double c0r2, double c1r0, double c1r1, double c1r2,
-                      double c2r0, double c2r1, double c2r2)
+    constexpr matrix3(double c0r0, double c0r1, double c0r2, double c1r0, double c1r1, double c1r2, double c2r0,
+                      double c2r1, double c2r2)
         : m{c0r0, c0r1, c0r2, c1r0, c1r1, c1r2, c2r0, c2r1, c2r2} {}
 
     // The matrix whose rows are a, b and c, so that M v = (a.v, b.v, c.v).
@@ -34,9 +34,8 @@ struct matrix3 {
 
 inline constexpr matrix3 identityMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
 inline constexpr matrix3 zeroMatrix{0, 0, 0, 0, 0, 0, 0, 0, 0};
-inline constexpr matrix3 invalidMatrix{KZ::unsetValue, KZ::unsetValue, KZ::unsetValue,
-                                       KZ::unsetValue, KZ::unsetValue, KZ::unsetValue,
-                                       KZ::unsetValue, KZ::unsetValue, KZ::unsetValue};
+inline constexpr matrix3 invalidMatrix{KZ::unsetValue, KZ::unsetValue, KZ::unsetValue, KZ::unsetValue, KZ::unsetValue,
+                                       KZ::unsetValue, KZ::unsetValue, KZ::unsetValue, KZ::unsetValue};
 
 // M times v, in either argument order.
 vector3 multiply(const vector3& v, const matrix3& M);

@@ -4,11 +4,15 @@ namespace KZ {
 
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 
-path_parts::path_parts(const string8& path, const path_parts& defaults) { split(path, defaults); }
+path_parts::path_parts(const string8& path, const path_parts& defaults) {
+    split(path, defaults);
+}
 
 void path_parts::split(const string8& path, const path_parts& defaults) {
     // Copy first: `defaults` may be this object.

@@ -15,7 +15,9 @@ plane::plane(const vector3& a, const vector3& b, const vector3& c)
 
 plane::plane(double nx, double ny, double nz, double d_) : normal(nx, ny, nz), d(d_) {}
 
-bool plane::isValid() const { return normal.isValid() && isFinite(d); }
+bool plane::isValid() const {
+    return normal.isValid() && isFinite(d);
+}
 
 void plane::canonicalize() {
     if (!isValid()) return;
@@ -28,7 +30,9 @@ void plane::canonicalize() {
     }
 }
 
-vector3 plane::project(const vector3& p) const { return p - (dot(normal, p) - d) * normal; }
+vector3 plane::project(const vector3& p) const {
+    return p - (dot(normal, p) - d) * normal;
+}
 
 double plane::rmsDistance(const pointSet& points) const {
     if (points.empty()) return KZ::unsetValue;

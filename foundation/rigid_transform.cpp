@@ -8,9 +8,13 @@
 
 namespace XYZ {
 
-bool rigidTransform::isValid() const { return isFinite(rotation.m[0]) && translation.isValid(); }
+bool rigidTransform::isValid() const {
+    return isFinite(rotation.m[0]) && translation.isValid();
+}
 
-vector3 rigidTransform::apply(const vector3& p) const { return multiply(rotation, p) + translation; }
+vector3 rigidTransform::apply(const vector3& p) const {
+    return multiply(rotation, p) + translation;
+}
 
 vector3 rigidTransform::applyInPlace(vector3& p) const {
     p = apply(p);
@@ -76,7 +80,8 @@ void rigidTransform::fitPoints(const pointSet& source, const pointSet& target, c
 }
 
 rigidTransform composeTransforms(const rigidTransform& first, const rigidTransform& second) {
-    return {first.rotation.followedBy(second.rotation), multiply(second.rotation, first.translation) + second.translation};
+    return {first.rotation.followedBy(second.rotation),
+            multiply(second.rotation, first.translation) + second.translation};
 }
 
 }  // namespace XYZ

@@ -31,8 +31,7 @@ struct rigidTransform {
     rigidTransform inverse() const;
     // sqrt of the mean of |target_i - (R source_i + t)|^2 over the points both sets
     // have; the weights are ignored; NaN for empty sets.
-    double rmsResidual(const pointSet& source, const pointSet& target,
-                       const std::vector<double>& weights = {}) const;
+    double rmsResidual(const pointSet& source, const pointSet& target, const std::vector<double>& weights = {}) const;
 
     // Replaces this with the weighted best rotation and translation (no scaling, no
     // mirroring) carrying `source` onto `target`. The fit ends not-set when the

@@ -6,7 +6,9 @@
 
 namespace KZ {
 
-running_stats::running_stats(std::uint32_t window_) { reset(window_); }
+running_stats::running_stats(std::uint32_t window_) {
+    reset(window_);
+}
 
 void running_stats::reset(std::uint32_t window_) {
     count = 0;

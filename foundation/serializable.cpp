@@ -46,7 +46,9 @@ string8 folder_of(const string8& path) {
 
 }  // namespace
 
-void set_read_error_hook(read_error_hook hook) { error_hook() = std::move(hook); }
+void set_read_error_hook(read_error_hook hook) {
+    error_hook() = std::move(hook);
+}
 
 serializable_base::serializable_base(const string8& tag) : tag_(tag) {}
 
@@ -103,8 +105,7 @@ status serializable_base::write_file() const {
         std::remove(temporary.c_str());
         result = status_failure;
     }
-    std::cout << (written ? "Wrote site file with status" : "Failed to write site file with status")
-              << std::endl;
+    std::cout << (written ? "Wrote site file with status" : "Failed to write site file with status") << std::endl;
     return result;
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
-#include <iterator>
 
 namespace KZ {
 
@@ -35,7 +35,9 @@ serializer::serializer(std::ostream* output) : output_(output) {
 
 serializer::~serializer() = default;
 
-status serializer::comment(const string8&) { return status_okay; }
+status serializer::comment(const string8&) {
+    return status_okay;
+}
 
 status serializer::prolog(const string8& class_name, const string8& version, const string8& date) {
     class_name_ = class_name;
@@ -59,8 +61,7 @@ status serializer::value_formatted(const string8& name, double value, const char
     return value_string(name, text);
 }
 
-status serializer::value_real(const string8& name, double value, std::ios_base::fmtflags flags,
-                              int precision) {
+status serializer::value_real(const string8& name, double value, std::ios_base::fmtflags flags, int precision) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.setf(flags);
@@ -141,11 +142,17 @@ const serializer::level& serializer::level_at(int index) const {
     return at >= 0 && at < count ? levels_[static_cast<std::size_t>(at)] : levels_.back();
 }
 
-int serializer::depth(int index) const { return level_at(index).depth; }
+int serializer::depth(int index) const {
+    return level_at(index).depth;
+}
 
-const serializable_base* serializer::owner(int index) const { return level_at(index).owner; }
+const serializable_base* serializer::owner(int index) const {
+    return level_at(index).owner;
+}
 
-int serializer::item_count() const { return innermost().item_count; }
+int serializer::item_count() const {
+    return innermost().item_count;
+}
 
 string8 serializer::status_text(int code) {
     static const char* const texts[] = {

@@ -41,8 +41,7 @@ public:
     virtual status value_formatted(const string8& name, double value, const char* format);
     // The number through a fresh string stream with `flags` added (for example
     // std::ios::fixed) and `precision` set, locale-free, then value_string.
-    virtual status value_real(const string8& name, double value, std::ios_base::fmtflags flags,
-                              int precision);
+    virtual status value_real(const string8& name, double value, std::ios_base::fmtflags flags, int precision);
     virtual status value_int(const string8& name, std::int32_t value);
     virtual status value_string(const string8& name, const string8& value) = 0;
     // begin_object, the record's serialize, end_object; returns serialize's status.

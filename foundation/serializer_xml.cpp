@@ -15,13 +15,25 @@ string8 serializer_XML::escape(const string8& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&apos;"; break;
-        case '"': out += "&quot;"; break;
-        case '\0': break;  // a NUL would end the value for many readers
-        default: out.push_back(c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\0':
+                break;  // a NUL would end the value for many readers
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -103,9 +115,13 @@ status serializer_XML::begin_list(const string8& name, const serializable_base* 
     return open_level(name, record, level_list);
 }
 
-status serializer_XML::end_object() { return close_level(); }
+status serializer_XML::end_object() {
+    return close_level();
+}
 
-status serializer_XML::end_list() { return close_level(); }
+status serializer_XML::end_list() {
+    return close_level();
+}
 
 status serializer_XML::comment(const string8& text) {
     if (output_ == nullptr) return status_failure;

@@ -58,7 +58,8 @@ double simplex_minimizer::minimize(const function_real* function, const std::vec
             if (values_[i] > values_[nextWorst] && i != worst) nextWorst = i;
         }
         if (!(values_[best] < values_[worst])) break;
-        spread_ = 2.0 * std::fabs(values_[worst] - values_[best]) / (std::fabs(values_[worst]) + std::fabs(values_[best]));
+        spread_ =
+            2.0 * std::fabs(values_[worst] - values_[best]) / (std::fabs(values_[worst]) + std::fabs(values_[best]));
         if (spread_ < tolerance_) break;
 
         set_all(centroid_, 0.0);

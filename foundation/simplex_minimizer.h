@@ -30,8 +30,8 @@ public:
     // step of 0 becomes start / 100, or 0.01 when that is 0 too). `out` receives
     // the best vertex and the result is the function's value there. A null
     // function, or start or steps shorter than n, give NaN and leave `out` alone.
-    double minimize(const function_real* function, const std::vector<double>& start,
-                    const std::vector<double>& steps, std::vector<double>& out);
+    double minimize(const function_real* function, const std::vector<double>& start, const std::vector<double>& steps,
+                    std::vector<double>& out);
 
     // Iterations of the last run that moved the simplex.
     unsigned iterations() const { return iterations_; }

@@ -8,12 +8,20 @@ namespace KZ {
 
 namespace {
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
-bool is_high_surrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(std::uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(std::uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
-bool before(const char* a, const char* b) { return std::less<const char*>()(a, b); }
+bool before(const char* a, const char* b) {
+    return std::less<const char*>()(a, b);
+}
 
 // The search behind both find overloads: `from` null or before the start means the
 // start; nothing is searched unless `from` lies before `to` and not past the end.
@@ -105,7 +113,9 @@ std::u16string utf16_of(Walk walk, std::size_t limit) {
     return out;
 }
 
-bool is_blank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_blank(int c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
 
 }  // namespace
 
@@ -152,16 +162,14 @@ bool is_valid_sequence(const char* position) {
 std::size_t string8::code_point_count() const {
     std::size_t count = 0;
     const char* end = data() + size();
-    for (const char* p = data(); p < end && *p != 0;
-         p += std::min<std::ptrdiff_t>(utf8_sequence_length(p), end - p))
+    for (const char* p = data(); p < end && *p != 0; p += std::min<std::ptrdiff_t>(utf8_sequence_length(p), end - p))
         ++count;
     return count;
 }
 
 bool string8::is_valid() const {
     const char* end = data() + size();
-    for (const char* p = data(); p < end && *p != 0;
-         p += std::min<std::ptrdiff_t>(utf8_sequence_length(p), end - p))
+    for (const char* p = data(); p < end && *p != 0; p += std::min<std::ptrdiff_t>(utf8_sequence_length(p), end - p))
         if (!is_valid_sequence(p)) return false;
     return true;
 }
@@ -243,8 +251,7 @@ string8& string8::append_utf16(const char16_t* utf16) {
 
 string8& string8::assign_mapped(const char* text, byte_mapping mapping) {
     clear();
-    for (; *text != 0; ++text)
-        append_code_point(static_cast<std::int32_t>(mapping(static_cast<unsigned char>(*text))));
+    for (; *text != 0; ++text) append_code_point(static_cast<std::int32_t>(mapping(static_cast<unsigned char>(*text))));
     return *this;
 }
 
@@ -263,22 +270,19 @@ string8& string8::erase(const char* from, const char* to) {
     const char* end = begin + size();
     if (from == nullptr || before(from, begin) || !before(from, end)) return *this;
     if (to == nullptr || before(end, to)) to = end;
-    if (before(from, to))
-        std::string::erase(static_cast<size_type>(from - begin), static_cast<size_type>(to - from));
+    if (before(from, to)) std::string::erase(static_cast<size_type>(from - begin), static_cast<size_type>(to - from));
     return *this;
 }
 
 std::u16string string8::to_utf16() const {
-    return utf16_of([this](auto sink) { for_each_code_point(data(), data() + size(), sink); },
-                    std::u16string::npos);
+    return utf16_of([this](auto sink) { for_each_code_point(data(), data() + size(), sink); }, std::u16string::npos);
 }
 
 std::size_t string8::to_utf16(char16_t* buffer, std::size_t size) const {
     if (size == 0) return 0;
     return copy_to_buffer(
-        utf16_of([this](auto sink) { for_each_code_point(data(), data() + this->size(), sink); },
-                 size - 1),
-        buffer, size);
+        utf16_of([this](auto sink) { for_each_code_point(data(), data() + this->size(), sink); }, size - 1), buffer,
+        size);
 }
 
 std::string string8::to_8bit_mapped(code_point_mapping mapping, void* user) const {
@@ -287,8 +291,7 @@ std::string string8::to_8bit_mapped(code_point_mapping mapping, void* user) cons
     return out;
 }
 
-std::size_t string8::to_8bit_mapped(char* buffer, std::size_t size, code_point_mapping mapping,
-                                    void* user) const {
+std::size_t string8::to_8bit_mapped(char* buffer, std::size_t size, code_point_mapping mapping, void* user) const {
     if (size == 0) return 0;
     const std::string bytes = to_8bit_mapped(mapping, user);
     const std::size_t n = std::min(bytes.size(), size - 1);
@@ -299,13 +302,21 @@ std::size_t string8::to_8bit_mapped(char* buffer, std::size_t size, code_point_m
 
 // ---- string32 ------------------------------------------------------------------
 
-string32::string32(const char* utf8) { append(string8(utf8)); }
+string32::string32(const char* utf8) {
+    append(string8(utf8));
+}
 
-string32::string32(const string8& utf8) { append(utf8); }
+string32::string32(const string8& utf8) {
+    append(utf8);
+}
 
-string32::string32(const std::u16string& utf16) { *this = utf16; }
+string32::string32(const std::u16string& utf16) {
+    *this = utf16;
+}
 
-string32::string32(const char16_t* utf16) { *this = std::u16string(utf16); }
+string32::string32(const char16_t* utf16) {
+    *this = std::u16string(utf16);
+}
 
 string32& string32::operator=(const string8& utf8) {
     clear();
@@ -346,12 +357,20 @@ std::size_t string32::to_8bit(char* buffer, std::size_t size, char replacement) 
 }
 
 std::u16string string32::to_utf16() const {
-    return utf16_of([this](auto sink) { for (char32_t cp : *this) sink(cp); }, std::u16string::npos);
+    return utf16_of(
+        [this](auto sink) {
+            for (char32_t cp : *this) sink(cp);
+        },
+        std::u16string::npos);
 }
 
 std::size_t string32::to_utf16(char16_t* buffer, std::size_t size) const {
     if (size == 0) return 0;
-    return copy_to_buffer(utf16_of([this](auto sink) { for (char32_t cp : *this) sink(cp); }, size - 1),
+    return copy_to_buffer(utf16_of(
+                              [this](auto sink) {
+                                  for (char32_t cp : *this) sink(cp);
+                              },
+                              size - 1),
                           buffer, size);
 }
 

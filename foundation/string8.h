@@ -32,7 +32,7 @@ class string8 : public std::string {
 public:
     using std::string::basic_string;
     string8() = default;
-    string8(const std::string& bytes) : std::string(bytes) {}  // NOLINT: same bytes
+    string8(const std::string& bytes) : std::string(bytes) {}                 // NOLINT: same bytes
     string8(std::string&& bytes) noexcept : std::string(std::move(bytes)) {}  // NOLINT
 
     using std::string::append;
@@ -86,8 +86,7 @@ public:
     std::size_t to_utf16(char16_t* buffer, std::size_t size) const;
     // Each code point with `user` through `mapping`, one byte each.
     using code_point_mapping = char (*)(std::uint32_t code_point, void* user);
-    std::size_t to_8bit_mapped(char* buffer, std::size_t size, code_point_mapping mapping,
-                               void* user) const;
+    std::size_t to_8bit_mapped(char* buffer, std::size_t size, code_point_mapping mapping, void* user) const;
     std::string to_8bit_mapped(code_point_mapping mapping, void* user) const;
 };
 
@@ -96,7 +95,7 @@ class string32 : public std::u32string {
 public:
     using std::u32string::basic_string;
     string32() = default;
-    string32(const std::u32string& code_points) : std::u32string(code_points) {}  // NOLINT
+    string32(const std::u32string& code_points) : std::u32string(code_points) {}                 // NOLINT
     string32(std::u32string&& code_points) noexcept : std::u32string(std::move(code_points)) {}  // NOLINT
     explicit string32(const char* utf8);
     explicit string32(const string8& utf8);

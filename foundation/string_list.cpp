@@ -4,9 +4,13 @@
 
 namespace KZ {
 
-string_list::string_list(std::size_t room) { reserve(room); }
+string_list::string_list(std::size_t room) {
+    reserve(room);
+}
 
-string_list::string_list(const char* const* texts) { assign(texts); }
+string_list::string_list(const char* const* texts) {
+    assign(texts);
+}
 
 void string_list::assign(const char* const* texts) {
     clear();

@@ -22,7 +22,9 @@ void ref_array::release() {
 ref_matrix::ref_matrix(std::size_t rows, std::size_t columns)
     : elements_(rows * columns), rows_(rows), columns_(columns) {}
 
-void ref_matrix::fill(double value) { std::fill(elements_.data(), elements_.data() + elements_.size(), value); }
+void ref_matrix::fill(double value) {
+    std::fill(elements_.data(), elements_.data() + elements_.size(), value);
+}
 
 ref_matrix ref_matrix::copy() const {
     ref_matrix result(rows_, columns_);
@@ -249,86 +251,86 @@ bool svd_decomposition::decompose(ref_matrix A) {
         ++k;
 
         switch (kase) {
-        case 1: {
-            double f = e[p - 2];
-            e[p - 2] = 0.0;
-            for (int j = p - 2; j >= k; --j) {
-                double t = std::hypot(s[j], f);
-                const double cs = s[j] / t, sn = f / t;
-                s[j] = t;
-                if (j != k) {
-                    f = -sn * e[j - 1];
-                    e[j - 1] = cs * e[j - 1];
+            case 1: {
+                double f = e[p - 2];
+                e[p - 2] = 0.0;
+                for (int j = p - 2; j >= k; --j) {
+                    double t = std::hypot(s[j], f);
+                    const double cs = s[j] / t, sn = f / t;
+                    s[j] = t;
+                    if (j != k) {
+                        f = -sn * e[j - 1];
+                        e[j - 1] = cs * e[j - 1];
+                    }
+                    rotateColumns(V, n, j, p - 1, cs, sn);
                 }
-                rotateColumns(V, n, j, p - 1, cs, sn);
-            }
-        } break;
-        case 2: {
-            double f = e[k - 1];
-            e[k - 1] = 0.0;
-            for (int j = k; j < p; ++j) {
-                double t = std::hypot(s[j], f);
-                const double cs = s[j] / t, sn = f / t;
-                s[j] = t;
-                f = -sn * e[j];
-                e[j] = cs * e[j];
-                rotateColumns(U, m, j, k - 1, cs, sn);
-            }
-        } break;
-        case 3: {
-            if (++steps > maxStepsPerValue) return false;
-            const double scale = std::max({std::fabs(s[p - 1]), std::fabs(s[p - 2]), std::fabs(e[p - 2]),
-                                           std::fabs(s[k]), std::fabs(e[k])});
-            const double sp = s[p - 1] / scale, spm1 = s[p - 2] / scale, epm1 = e[p - 2] / scale;
-            const double sk = s[k] / scale, ek = e[k] / scale;
-            const double b = ((spm1 + sp) * (spm1 - sp) + epm1 * epm1) / 2.0;
-            const double c = (sp * epm1) * (sp * epm1);
-            double shift = 0.0;
-            if (b != 0.0 || c != 0.0) {
-                shift = std::sqrt(b * b + c);
-                if (b < 0.0) shift = -shift;
-                shift = c / (b + shift);
-            }
-            double f = (sk + sp) * (sk - sp) + shift;
-            double g = sk * ek;
-            for (int j = k; j < p - 1; ++j) {
-                double t = std::hypot(f, g);
-                double cs = f / t, sn = g / t;
-                if (j != k) e[j - 1] = t;
-                f = cs * s[j] + sn * e[j];
-                e[j] = cs * e[j] - sn * s[j];
-                g = sn * s[j + 1];
-                s[j + 1] = cs * s[j + 1];
-                rotateColumns(V, n, j, j + 1, cs, sn);
-                t = std::hypot(f, g);
-                cs = f / t;
-                sn = g / t;
-                s[j] = t;
-                f = cs * e[j] + sn * s[j + 1];
-                s[j + 1] = -sn * e[j] + cs * s[j + 1];
-                g = sn * e[j + 1];
-                e[j + 1] = cs * e[j + 1];
-                if (j < m - 1) rotateColumns(U, m, j, j + 1, cs, sn);
-            }
-            e[p - 2] = f;
-        } break;
-        case 4: {
-            // Make the singular value non-negative, then sort it into place.
-            if (s[k] <= 0.0) {
-                s[k] = (s[k] < 0.0 ? -s[k] : 0.0);
-                for (int i = 0; i <= pp; ++i) V(i, k) = -V(i, k);
-            }
-            while (k < pp && s[k] < s[k + 1]) {
-                std::swap(s[k], s[k + 1]);
-                if (k < n - 1)
-                    for (int i = 0; i < n; ++i) std::swap(V(i, k + 1), V(i, k));
-                if (k < m - 1)
-                    for (int i = 0; i < m; ++i) std::swap(U(i, k + 1), U(i, k));
-                ++k;
-            }
-            steps = 0;
-            --p;
-        } break;
+            } break;
+            case 2: {
+                double f = e[k - 1];
+                e[k - 1] = 0.0;
+                for (int j = k; j < p; ++j) {
+                    double t = std::hypot(s[j], f);
+                    const double cs = s[j] / t, sn = f / t;
+                    s[j] = t;
+                    f = -sn * e[j];
+                    e[j] = cs * e[j];
+                    rotateColumns(U, m, j, k - 1, cs, sn);
+                }
+            } break;
+            case 3: {
+                if (++steps > maxStepsPerValue) return false;
+                const double scale = std::max(
+                    {std::fabs(s[p - 1]), std::fabs(s[p - 2]), std::fabs(e[p - 2]), std::fabs(s[k]), std::fabs(e[k])});
+                const double sp = s[p - 1] / scale, spm1 = s[p - 2] / scale, epm1 = e[p - 2] / scale;
+                const double sk = s[k] / scale, ek = e[k] / scale;
+                const double b = ((spm1 + sp) * (spm1 - sp) + epm1 * epm1) / 2.0;
+                const double c = (sp * epm1) * (sp * epm1);
+                double shift = 0.0;
+                if (b != 0.0 || c != 0.0) {
+                    shift = std::sqrt(b * b + c);
+                    if (b < 0.0) shift = -shift;
+                    shift = c / (b + shift);
+                }
+                double f = (sk + sp) * (sk - sp) + shift;
+                double g = sk * ek;
+                for (int j = k; j < p - 1; ++j) {
+                    double t = std::hypot(f, g);
+                    double cs = f / t, sn = g / t;
+                    if (j != k) e[j - 1] = t;
+                    f = cs * s[j] + sn * e[j];
+                    e[j] = cs * e[j] - sn * s[j];
+                    g = sn * s[j + 1];
+                    s[j + 1] = cs * s[j + 1];
+                    rotateColumns(V, n, j, j + 1, cs, sn);
+                    t = std::hypot(f, g);
+                    cs = f / t;
+                    sn = g / t;
+                    s[j] = t;
+                    f = cs * e[j] + sn * s[j + 1];
+                    s[j + 1] = -sn * e[j] + cs * s[j + 1];
+                    g = sn * e[j + 1];
+                    e[j + 1] = cs * e[j + 1];
+                    if (j < m - 1) rotateColumns(U, m, j, j + 1, cs, sn);
+                }
+                e[p - 2] = f;
+            } break;
+            case 4: {
+                // Make the singular value non-negative, then sort it into place.
+                if (s[k] <= 0.0) {
+                    s[k] = (s[k] < 0.0 ? -s[k] : 0.0);
+                    for (int i = 0; i <= pp; ++i) V(i, k) = -V(i, k);
+                }
+                while (k < pp && s[k] < s[k + 1]) {
+                    std::swap(s[k], s[k + 1]);
+                    if (k < n - 1)
+                        for (int i = 0; i < n; ++i) std::swap(V(i, k + 1), V(i, k));
+                    if (k < m - 1)
+                        for (int i = 0; i < m; ++i) std::swap(U(i, k + 1), U(i, k));
+                    ++k;
+                }
+                steps = 0;
+                --p;
+            } break;
         }
     }
     return true;

@@ -4,11 +4,17 @@
 
 namespace XYZ {
 
-bool isFinite(double value) { return std::isfinite(value); }
+bool isFinite(double value) {
+    return std::isfinite(value);
+}
 
-bool vector3::isValid() const { return isFinite(x) && isFinite(y) && isFinite(z); }
+bool vector3::isValid() const {
+    return isFinite(x) && isFinite(y) && isFinite(z);
+}
 
-double vector3::length() const { return std::sqrt(x * x + y * y + z * z); }
+double vector3::length() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 void vector3::normalize() {
     if (!isValid()) return;
@@ -44,7 +50,9 @@ bool vector3::nearlyEquals(const vector3& w) const {
            std::fabs(z - w.z) <= KZ::doubleEpsilon;
 }
 
-double vector3::distanceTo(const vector3& w) const { return (*this - w).length(); }
+double vector3::distanceTo(const vector3& w) const {
+    return (*this - w).length();
+}
 
 vector3 vector3::dominantAxis() const {
     const double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
@@ -74,9 +82,13 @@ vector3& vector3::operator*=(double factor) {
     return *this;
 }
 
-vector3 oppositeUnit(const vector3& v) { return (-v).unit(); }
+vector3 oppositeUnit(const vector3& v) {
+    return (-v).unit();
+}
 
-double distance(const vector3& a, const vector3& b) { return a.distanceTo(b); }
+double distance(const vector3& a, const vector3& b) {
+    return a.distanceTo(b);
+}
 
 vector3 midpoint(const vector3& a, const vector3& b) {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
@@ -86,7 +98,9 @@ vector3 cross(const vector3& a, const vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-vector3 unitCross(const vector3& a, const vector3& b) { return cross(a, b).unit(); }
+vector3 unitCross(const vector3& a, const vector3& b) {
+    return cross(a, b).unit();
+}
 
 double angleBetweenUnits(const vector3& a, const vector3& b) {
     if (!a.isValid() || !b.isValid()) return KZ::unsetValue;

@@ -41,16 +41,34 @@ struct vector3 {
     vector3& operator*=(double factor);
 };
 
-constexpr vector3 operator+(const vector3& a, const vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr vector3 operator-(const vector3& a, const vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr vector3 operator-(const vector3& a) { return {-a.x, -a.y, -a.z}; }
-constexpr vector3 operator*(double f, const vector3& a) { return {f * a.x, f * a.y, f * a.z}; }
-constexpr vector3 operator*(const vector3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
-constexpr vector3 operator/(const vector3& a, double f) { return {a.x / f, a.y / f, a.z / f}; }
-constexpr double dot(const vector3& a, const vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr vector3 operator+(const vector3& a, const vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr vector3 operator-(const vector3& a, const vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr vector3 operator-(const vector3& a) {
+    return {-a.x, -a.y, -a.z};
+}
+constexpr vector3 operator*(double f, const vector3& a) {
+    return {f * a.x, f * a.y, f * a.z};
+}
+constexpr vector3 operator*(const vector3& a, double f) {
+    return {a.x * f, a.y * f, a.z * f};
+}
+constexpr vector3 operator/(const vector3& a, double f) {
+    return {a.x / f, a.y / f, a.z / f};
+}
+constexpr double dot(const vector3& a, const vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // Exact component equality (NaN never equals anything).
-constexpr bool operator==(const vector3& a, const vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-constexpr bool operator!=(const vector3& a, const vector3& b) { return !(a == b); }
+constexpr bool operator==(const vector3& a, const vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+constexpr bool operator!=(const vector3& a, const vector3& b) {
+    return !(a == b);
+}
 
 inline constexpr vector3 xAxis{1.0, 0.0, 0.0};
 inline constexpr vector3 yAxis{0.0, 1.0, 0.0};

@@ -20,6 +20,8 @@ void beep(int frequencyHz, int durationMs) {
     QApplication::beep();
 }
 
-void setBeepSeam(BeepSeam s) { seam() = std::move(s); }
+void setBeepSeam(BeepSeam s) {
+    seam() = std::move(s);
+}
 
 }  // namespace quarn::platform

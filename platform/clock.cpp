@@ -24,8 +24,7 @@ void sleepMs(int ms) {
     if (ms <= 0) return;
     timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     // A signal must not cut the sleep short.
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 QDateTime currentDateTime() {
@@ -33,6 +32,8 @@ QDateTime currentDateTime() {
     return QDateTime::currentDateTime();
 }
 
-void setClockSeam(ClockSeam* seam) { g_seam.store(seam); }
+void setClockSeam(ClockSeam* seam) {
+    g_seam.store(seam);
+}
 
 }  // namespace quarn::platform

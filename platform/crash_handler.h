@@ -12,8 +12,7 @@ namespace quarn::platform {
 
 // Runs inside the signal handler: it may use only async-signal-safe calls.
 // `dumpFolder` ends with "/"; `succeeded` tells whether the report was written.
-using CrashCallback = bool (*)(const char* dumpFolder, const char* dumpId, void* context,
-                               bool succeeded);
+using CrashCallback = bool (*)(const char* dumpFolder, const char* dumpId, void* context, bool succeeded);
 
 // One per process; a second one replaces the first.
 class CrashHandler {

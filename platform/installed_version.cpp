@@ -5,8 +5,8 @@
 namespace quarn::platform {
 
 InstalledVersion installedVersion() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("Morvane LLC"), QStringLiteral("Quarnsuite"));
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvane LLC"),
+                             QStringLiteral("Quarnsuite"));
     return {settings.fileName(), settings.value(QStringLiteral("Version")).toString()};
 }
 

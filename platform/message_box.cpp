@@ -18,8 +18,8 @@ int showBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const
 }
 }  // namespace
 
-int askQuestion(QWidget* parent, const QString& title, const QString& text,
-                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+int askQuestion(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+                QMessageBox::StandardButton defaultButton) {
     return showBox(QMessageBox::Question, parent, title, text, buttons, defaultButton);
 }
 
@@ -27,6 +27,8 @@ void showPlainMessage(const QString& text) {
     showBox(QMessageBox::NoIcon, nullptr, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-void setMessageBoxAnswerer(MessageBoxAnswerer a) { answerer() = std::move(a); }
+void setMessageBoxAnswerer(MessageBoxAnswerer a) {
+    answerer() = std::move(a);
+}
 
 }  // namespace quarn::platform

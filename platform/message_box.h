@@ -15,8 +15,7 @@ using MessageBoxAnswerer =
     std::function<int(const QString& title, const QString& text, QMessageBox::StandardButtons buttons)>;
 
 // Shows a question box (or asks the answerer) and returns the button chosen.
-int askQuestion(QWidget* parent, const QString& title, const QString& text,
-                QMessageBox::StandardButtons buttons,
+int askQuestion(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // A plain box with no title and no icon and the single button OK.

@@ -35,14 +35,15 @@ SerialLibrary& serialLibrary() {
     return library ? *library : termios;
 }
 
-void setSerialLibrary(SerialLibrary* library) { g_library.store(library); }
+void setSerialLibrary(SerialLibrary* library) {
+    g_library.store(library);
+}
 
 std::vector<std::string> serialDevicePaths() {
     if (const char* list = std::getenv("QUARN_SERIAL_PORTS")) return splitPaths(list);
     std::vector<std::string> paths;
     std::error_code error;
-    for (std::filesystem::directory_iterator it("/dev", error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it("/dev", error), end; !error && it != end; it.increment(error)) {
         if (isSerialDeviceName(it->path().filename().string())) paths.push_back(it->path().string());
     }
     std::sort(paths.begin(), paths.end());

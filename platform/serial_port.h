@@ -41,8 +41,7 @@ public:
 
     // Line settings: rate code (see KZ::serial_port::baud_code), parity code
     // (0 none, 1 odd, 2 even), data bits - 5, stop bits - 1, handshake code (0 none).
-    virtual int setLine(int slot, int rateCode, int parity, int dataBitsCode, int stopBitsCode,
-                        int handshake) = 0;
+    virtual int setLine(int slot, int rateCode, int parity, int dataBitsCode, int stopBitsCode, int handshake) = 0;
     // Registers the rate that rate code 14 stands for.
     virtual void setCustomRate(int rate) = 0;
 

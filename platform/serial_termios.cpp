@@ -23,17 +23,15 @@ struct RateEntry {
 
 // Index = library rate code 0..13.
 constexpr RateEntry kRateCodes[] = {
-    {110, B110},     {150, B150},     {300, B300},     {600, B600},     {1200, B1200},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {14400, B0},   {28800, B0},
+    {110, B110},   {150, B150},     {300, B300},     {600, B600},     {1200, B1200},     {2400, B2400}, {4800, B4800},
+    {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {14400, B0},   {28800, B0},
 };
 
 // Rates a custom rate may name; others cannot be set through termios speeds.
 constexpr RateEntry kOtherRates[] = {
-    {50, B50},           {75, B75},           {134, B134},         {200, B200},
-    {1800, B1800},       {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
-    {1500000, B1500000}, {2000000, B2000000},
+    {50, B50},           {75, B75},           {134, B134},         {200, B200},         {1800, B1800},
+    {230400, B230400},   {460800, B460800},   {500000, B500000},   {576000, B576000},   {921600, B921600},
+    {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000}, {2000000, B2000000},
 };
 
 constexpr int kCustomRateCode = 14;
@@ -49,22 +47,24 @@ speed_t speedOfRate(int rate) {
 
 int openErrorCode(int error) {
     switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return kSerialNoSuchPort;
-    case EACCES:
-    case EPERM:
-        return kSerialAccessDenied;
-    case EBUSY:
-        return kSerialBusy;
-    default:
-        return kSerialFailed;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return kSerialNoSuchPort;
+        case EACCES:
+        case EPERM:
+            return kSerialAccessDenied;
+        case EBUSY:
+            return kSerialBusy;
+        default:
+            return kSerialFailed;
     }
 }
 
 // Modem-line calls that the device does not have count as done.
-bool lineCallRefused(int error) { return error == ENOTTY || error == EINVAL; }
+bool lineCallRefused(int error) {
+    return error == ENOTTY || error == EINVAL;
+}
 
 }  // namespace
 
@@ -111,20 +111,19 @@ int TermiosSerialLibrary::close(int slot) {
     return ::close(fd) == 0 ? kSerialOk : kSerialFailed;
 }
 
-int TermiosSerialLibrary::setLine(int slot, int rateCode, int parity, int dataBitsCode,
-                                  int stopBitsCode, int handshake) {
+int TermiosSerialLibrary::setLine(int slot, int rateCode, int parity, int dataBitsCode, int stopBitsCode,
+                                  int handshake) {
     const int fd = fdOf(slot);
     if (fd < 0) return kSerialBusy;
 
-    const int rate = rateCode == kCustomRateCode ? customRate_
+    const int rate = rateCode == kCustomRateCode                     ? customRate_
                      : (rateCode >= 0 && rateCode < kCustomRateCode) ? kRateCodes[rateCode].rate
-                                                                      : 0;
+                                                                     : 0;
     const speed_t speed = speedOfRate(rate);
     if (speed == B0) return kSerialBadRate;
 
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-    if (dataBitsCode < 0 || dataBitsCode > 3 || stopBitsCode < 0 || stopBitsCode > 1 || parity < 0 ||
-        parity > 2)
+    if (dataBitsCode < 0 || dataBitsCode > 3 || stopBitsCode < 0 || stopBitsCode > 1 || parity < 0 || parity > 2)
         return kSerialFailed;
 
     termios tio{};
@@ -142,7 +141,9 @@ int TermiosSerialLibrary::setLine(int slot, int rateCode, int parity, int dataBi
     return tcsetattr(fd, TCSANOW, &tio) == 0 ? kSerialOk : kSerialFailed;
 }
 
-void TermiosSerialLibrary::setCustomRate(int rate) { customRate_ = rate; }
+void TermiosSerialLibrary::setCustomRate(int rate) {
+    customRate_ = rate;
+}
 
 int TermiosSerialLibrary::setWaitMode(int slot, int mode) {
     if (fdOf(slot) < 0) return kSerialBusy;
@@ -171,8 +172,7 @@ int TermiosSerialLibrary::write(int slot, int count, const void* bytes) {
         waitedMs += 10;
     }
     if (slots_[slot].waitMode != 0) {
-        while (tcdrain(fd) != 0 && errno == EINTR) {
-        }
+        while (tcdrain(fd) != 0 && errno == EINTR) {}
     }
     return written;
 }
@@ -213,10 +213,18 @@ int TermiosSerialLibrary::modemLine(int slot, ModemLine line) {
     int bits = 0;
     if (ioctl(fd, TIOCMGET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
     switch (line) {
-    case ModemLine::DtrOff: bits &= ~TIOCM_DTR; break;
-    case ModemLine::DtrOn: bits |= TIOCM_DTR; break;
-    case ModemLine::RtsOff: bits &= ~TIOCM_RTS; break;
-    case ModemLine::RtsOn: bits |= TIOCM_RTS; break;
+        case ModemLine::DtrOff:
+            bits &= ~TIOCM_DTR;
+            break;
+        case ModemLine::DtrOn:
+            bits |= TIOCM_DTR;
+            break;
+        case ModemLine::RtsOff:
+            bits &= ~TIOCM_RTS;
+            break;
+        case ModemLine::RtsOn:
+            bits |= TIOCM_RTS;
+            break;
     }
     if (ioctl(fd, TIOCMSET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
     return 0;

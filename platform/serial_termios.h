@@ -19,8 +19,7 @@ public:
     bool slotAvailable(int slot) override;
     int open(int slot, int portIndex, int rxBufferSize, int txBufferSize) override;
     int close(int slot) override;
-    int setLine(int slot, int rateCode, int parity, int dataBitsCode, int stopBitsCode,
-                int handshake) override;
+    int setLine(int slot, int rateCode, int parity, int dataBitsCode, int stopBitsCode, int handshake) override;
     void setCustomRate(int rate) override;
     int setWaitMode(int slot, int mode) override;
     int write(int slot, int count, const void* bytes) override;

@@ -1,7 +1,7 @@
 #include "resources/resources.h"
 
-#include <QtGlobal>
 #include <QResource>
+#include <QtGlobal>
 
 // Q_INIT_RESOURCE declares the bundle's registration function, which must stay
 // outside any namespace.

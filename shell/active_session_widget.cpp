@@ -18,9 +18,13 @@ bool ActiveSessionWidget::unsavedActivities(QStringList& titles) {
     return false;
 }
 
-void ActiveSessionWidget::slotDisableNonSessionTabs() { emit signalDisableNonSessionTabs(); }
+void ActiveSessionWidget::slotDisableNonSessionTabs() {
+    emit signalDisableNonSessionTabs();
+}
 
-void ActiveSessionWidget::slotEnableNonSessionTabs() { emit signalEnableNonSessionTabs(); }
+void ActiveSessionWidget::slotEnableNonSessionTabs() {
+    emit signalEnableNonSessionTabs();
+}
 
 void ActiveSessionWidget::slotActiveSessionAvailable() {
     retireSessionTabs();

@@ -22,9 +22,13 @@ bool BikeFrameButton::isLessThan(const SortableButton* other) const {
     return bikeFrame->year() > that->bikeFrame->year();
 }
 
-QString BikeFrameButton::mainText() const { return bikeFrame->make() + QStringLiteral(", ") + bikeFrame->model(); }
+QString BikeFrameButton::mainText() const {
+    return bikeFrame->make() + QStringLiteral(", ") + bikeFrame->model();
+}
 
-QString BikeFrameButton::bottomLeftText() const { return tr("Year: ") + QString::number(bikeFrame->year()); }
+QString BikeFrameButton::bottomLeftText() const {
+    return tr("Year: ") + QString::number(bikeFrame->year());
+}
 
 void BikeFrameButton::slotEditButtonClicked() {
     NewBikeFrameDialog dialog(nullptr, bikeFrame, nullptr);

@@ -85,6 +85,8 @@ void ButtonSelectionWidget::clearButtons() {
     group->addButton(newRecordButton);
 }
 
-QList<QAbstractButton*> ButtonSelectionWidget::buttons() const { return group->buttons(); }
+QList<QAbstractButton*> ButtonSelectionWidget::buttons() const {
+    return group->buttons();
+}
 
 }  // namespace quarn

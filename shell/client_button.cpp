@@ -24,13 +24,16 @@ bool UserClientButton::isLessThan(const SortableButton* other) const {
     return client->age() < that->client->age();
 }
 
-QString UserClientButton::mainText() const { return client->lastName + QStringLiteral(", ") + client->firstName; }
+QString UserClientButton::mainText() const {
+    return client->lastName + QStringLiteral(", ") + client->firstName;
+}
 
-QString UserClientButton::bottomLeftText() const { return tr("Age: ") + QString::number(client->age()); }
+QString UserClientButton::bottomLeftText() const {
+    return tr("Age: ") + QString::number(client->age());
+}
 
 QString UserClientButton::bottomRightText() const {
-    return client->birthday.isValid() ? QLocale::system().toString(client->birthday, QLocale::ShortFormat)
-                                      : QString();
+    return client->birthday.isValid() ? QLocale::system().toString(client->birthday, QLocale::ShortFormat) : QString();
 }
 
 void UserClientButton::slotEditButtonClicked() {

@@ -70,7 +70,9 @@ QString folderOf(const KZ::serializable_base& record) {
     return QFileInfo(QString::fromStdString(record.file_name())).absolutePath();
 }
 
-KZ::string8 toPath(const QString& path) { return KZ::string8(path.toUtf8().toStdString()); }
+KZ::string8 toPath(const QString& path) {
+    return KZ::string8(path.toUtf8().toStdString());
+}
 
 QScrollArea* makeScrollArea(QWidget* parent) {
     auto* area = new QScrollArea(parent);
@@ -86,8 +88,7 @@ QScrollArea* makeScrollArea(QWidget* parent) {
 HomeScreen::HomeScreen(LoginScreen* startUpScreen, QWidget* parent) : QWidget(parent) {
     if (startUpScreen) {
         connect(this, &HomeScreen::sigClientsLoaded, startUpScreen, &LoginScreen::slotClientsLoaded);
-        connect(this, &HomeScreen::sigClientsLoadingComplete, startUpScreen,
-                &LoginScreen::slotClientsLoadingComplete);
+        connect(this, &HomeScreen::sigClientsLoadingComplete, startUpScreen, &LoginScreen::slotClientsLoadingComplete);
     }
     buildScreen();
     loadClients();
@@ -154,9 +155,13 @@ void HomeScreen::buildScreen() {
     gridLayout->addWidget(sessionArea, 2, 4, 8, 4);
 }
 
-QWidget* HomeScreen::bikeFrameAreaWidget() const { return bikeFrameArea->widget(); }
+QWidget* HomeScreen::bikeFrameAreaWidget() const {
+    return bikeFrameArea->widget();
+}
 
-QWidget* HomeScreen::sessionAreaWidget() const { return sessionArea->widget(); }
+QWidget* HomeScreen::sessionAreaWidget() const {
+    return sessionArea->widget();
+}
 
 void HomeScreen::loadClients() {
     clientButtons->clearButtons();

@@ -98,9 +98,9 @@ private:
     QScrollArea* bikeFrameArea;
     QScrollArea* sessionArea;
     QGridLayout* gridLayout;
-    UserClient* client = nullptr;     // the selected client, not owned
-    BikeFrame* bikeFrame = nullptr;   // the selected bike frame, not owned
-    Session* session = nullptr;       // the selected session, not owned
+    UserClient* client = nullptr;    // the selected client, not owned
+    BikeFrame* bikeFrame = nullptr;  // the selected bike frame, not owned
+    Session* session = nullptr;      // the selected session, not owned
     std::vector<UserClient*> clients;
     // Every record read here. The screen lives as long as the main window, and the
     // buttons, the active session and its pages point at these records.

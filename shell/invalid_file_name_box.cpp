@@ -45,7 +45,8 @@ bool activeSessionLivesIn(const QString& folder) {
     const Session* session = GlobalData::instance()->activeSession;
     if (!session || folder.isEmpty()) return false;
     const QString sessionFile = toQString(session->file_name());
-    return !sessionFile.isEmpty() && QDir::cleanPath(sessionFile).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+    return !sessionFile.isEmpty() &&
+           QDir::cleanPath(sessionFile).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
 }
 
 bool closeActiveSessionFirst() {

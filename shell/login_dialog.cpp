@@ -76,7 +76,9 @@ private:
     }
 };
 
-void tell(const QString& text) { platform::askQuestion(nullptr, QString(), text, QMessageBox::Ok); }
+void tell(const QString& text) {
+    platform::askQuestion(nullptr, QString(), text, QMessageBox::Ok);
+}
 
 }  // namespace
 
@@ -88,7 +90,9 @@ void endProgram(int exitCode) {
     std::exit(exitCode);
 }
 
-void setProgramEnd(std::function<void(int exitCode)> end) { programEnd() = std::move(end); }
+void setProgramEnd(std::function<void(int exitCode)> end) {
+    programEnd() = std::move(end);
+}
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     // Embedded in the start-up screen's grid rather than a window of its own.
@@ -154,8 +158,7 @@ void LoginDialog::loadOperators() {
     }
 
     // Only the first "Admin" is the administrator; any later one is never looked at.
-    if (UserOperator* administrator = findAdministrator(operators);
-        administrator && administrator->hasNoPassword()) {
+    if (UserOperator* administrator = findAdministrator(operators); administrator && administrator->hasNoPassword()) {
         if (!askAdministratorPassword(*administrator)) {
             endProgram(0);
             return;
@@ -178,8 +181,9 @@ bool LoginDialog::askAdministratorPassword(UserOperator& administrator) {
             continue;
         }
         if (!administrator.setPassword(password)) {
-            tell(tr("The password was not changed successfully, please restart the software and try again or "
-                    "contact customer service."));
+            tell(
+                tr("The password was not changed successfully, please restart the software and try again or "
+                   "contact customer service."));
         }
         if (!writeOperatorFile(administrator)) {
             qDebug() << "LoginDialog::loadOperators could not write the administrator's file";
@@ -201,7 +205,9 @@ void LoginDialog::addOperator(UserOperator* op) {
     updateLoginButton();
 }
 
-void LoginDialog::updateLoginButton() { loginButton->setEnabled(userBox->count() > 0); }
+void LoginDialog::updateLoginButton() {
+    loginButton->setEnabled(userBox->count() > 0);
+}
 
 void LoginDialog::slotLoginClicked() {
     UserOperator* op = findOperator(userBox->currentText());
@@ -220,7 +226,9 @@ void LoginDialog::slotLoginClicked() {
     emit sigSuccessfulLogin();
 }
 
-void LoginDialog::slotCancelClicked() { endProgram(0); }
+void LoginDialog::slotCancelClicked() {
+    endProgram(0);
+}
 
 void LoginDialog::slotCreateNewLoginClicked() {
     NewOperatorDialog dialog(operators, nullptr, nullptr);

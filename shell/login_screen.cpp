@@ -57,10 +57,10 @@ LoginScreen::LoginScreen(QWidget* parent) : QDialog(parent) {
 
     const QRect screen = primaryScreenGeometry();
     const int spacerWidth = static_cast<int>(screen.width() * 0.3);
-    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0,
-                    8, 4);
-    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 8,
-                    7, 4);
+    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0, 8,
+                    4);
+    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 8, 7,
+                    4);
     layout->addWidget(picture, 1, 5, 2, 1);
     layout->addWidget(login, 4, 4, 1, 3);
     layout->addWidget(statusLine, 6, 4, 1, 3);
@@ -107,7 +107,9 @@ void LoginScreen::showProgress(const QString& text) {
     update();
 }
 
-void LoginScreen::slotOperatorsLoaded() { showProgress(tr("Loading Client Profiles ...")); }
+void LoginScreen::slotOperatorsLoaded() {
+    showProgress(tr("Loading Client Profiles ..."));
+}
 
 void LoginScreen::slotClientsLoaded(int clientsLoaded) {
     showProgress(tr("Loading ") + QString::number(clientsLoaded) + tr(" clients"));

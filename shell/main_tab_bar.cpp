@@ -13,9 +13,9 @@ namespace {
 
 // The picture family of each tab; the caption tab has none.
 QString iconFamily(int index) {
-    static const std::array<const char*, 7> families{":/Icons/Client-Select", ":/Icons/Current-Session", "",
-                                                     ":/Icons/Gondrel",       ":/Icons/Measurements",
-                                                     ":/Icons/Diagnostics",   ":/Icons/My-Profile"};
+    static const std::array<const char*, 7> families{
+        ":/Icons/Client-Select", ":/Icons/Current-Session", "", ":/Icons/Gondrel", ":/Icons/Measurements",
+        ":/Icons/Diagnostics",   ":/Icons/My-Profile"};
     if (index < 0 || index >= static_cast<int>(families.size())) return QString();
     return QString::fromLatin1(families[static_cast<std::size_t>(index)]);
 }
@@ -34,7 +34,9 @@ QSize MainTabBar::tabSizeHint(int index) const {
     return hint;
 }
 
-QSize MainTabBar::sizeHint() const { return {tabWidget()->width(), QTabBar::sizeHint().height()}; }
+QSize MainTabBar::sizeHint() const {
+    return {tabWidget()->width(), QTabBar::sizeHint().height()};
+}
 
 void MainTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -94,8 +94,8 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
 
     activeSessionPage = new ActiveSessionWidget(this);
     auto* noSessionPage = new QWidget(this);
-    noSessionLabel = new QLabel(tr("No session selected. Please select a session from the client selection screen."),
-                                noSessionPage);
+    noSessionLabel =
+        new QLabel(tr("No session selected. Please select a session from the client selection screen."), noSessionPage);
     noSessionLabel->setFont(DisplayProfile::instance()->boldFontLarge);
     auto* noSessionLayout = new QGridLayout(noSessionPage);
     noSessionLayout->addWidget(noSessionLabel, 0, 0, 10, 10, Qt::AlignCenter);
@@ -140,9 +140,13 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
 
 MainWidget::~MainWidget() = default;
 
-void MainWidget::setShutdownDevices(ShutdownDevices shutdownDevices) { devices = std::move(shutdownDevices); }
+void MainWidget::setShutdownDevices(ShutdownDevices shutdownDevices) {
+    devices = std::move(shutdownDevices);
+}
 
-void MainWidget::setProgramExit(std::function<void(int exitCode)> exit) { programExit = std::move(exit); }
+void MainWidget::setProgramExit(std::function<void(int exitCode)> exit) {
+    programExit = std::move(exit);
+}
 
 void MainWidget::slotStart() {
     const UserOperator* op = GlobalData::instance()->currentOperator;
@@ -233,8 +237,8 @@ void MainWidget::writeOperatorFile() const {
     if (!written.is_okay()) {
         // The close goes on: the operator's settings are lost, the program is not held up.
         qDebug() << "MainWidget::closeEvent"
-                 << "Failed to write the operator file" << QString::fromStdString(op->file_name())
-                 << "with status" << QString::number(written.value(), 16);
+                 << "Failed to write the operator file" << QString::fromStdString(op->file_name()) << "with status"
+                 << QString::number(written.value(), 16);
     }
 }
 

@@ -42,8 +42,8 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
 void MeasurementGroupDisplayWidget::slotEditMeasGroupClicked() {
     // The group editor comes with the motion-capture pages; until then the
     // button says so and nothing changes, so there is nothing to reload.
-    platform::askQuestion(nullptr, tr("Edit Measurement Group"),
-                          tr("Editing measurement groups is not available yet."), QMessageBox::Ok);
+    platform::askQuestion(nullptr, tr("Edit Measurement Group"), tr("Editing measurement groups is not available yet."),
+                          QMessageBox::Ok);
 }
 
 void MeasurementGroupDisplayWidget::slotDeleteMeasGroupClicked() {

@@ -24,9 +24,8 @@ const char* const kFileName = "info.bike";
 const int kOldestYear = 1818;
 
 bool isActiveSessionFrame(const BikeFrame* frame) {
-    return activeSessionUses(frame, [](const Session& session) -> const KZ::serializable_base* {
-        return session.bikeFrame();
-    });
+    return activeSessionUses(
+        frame, [](const Session& session) -> const KZ::serializable_base* { return session.bikeFrame(); });
 }
 }  // namespace
 
@@ -76,8 +75,8 @@ QString NewBikeFrameDialog::clientFolder() const {
 
 QString NewBikeFrameDialog::bikeFrameName() const {
     const QChar joint = QLatin1Char('_');
-    return makeField->text() + joint + modelField->text() + joint + yearBox->currentText() + joint +
-           sizeField->text() + joint + typeBox->currentText();
+    return makeField->text() + joint + modelField->text() + joint + yearBox->currentText() + joint + sizeField->text() +
+           joint + typeBox->currentText();
 }
 
 bool NewBikeFrameDialog::bikeFrameExists() const {
@@ -85,7 +84,9 @@ bool NewBikeFrameDialog::bikeFrameExists() const {
     return siblingFolderExists(clientFolder(), bikeFrameName(), ownFolder);
 }
 
-QString NewBikeFrameDialog::bikeFrameDirectory() const { return childPath(clientFolder(), bikeFrameName()); }
+QString NewBikeFrameDialog::bikeFrameDirectory() const {
+    return childPath(clientFolder(), bikeFrameName());
+}
 
 void NewBikeFrameDialog::copyFieldsInto(BikeFrame& record) const {
     record.setFrameClass(BikeFrame::classIndex(typeBox->currentText()));
@@ -129,6 +130,8 @@ bool NewBikeFrameDialog::editBikeFrame(const QString& folder) {
                              [this](BikeFrame& edited) { copyFieldsInto(edited); });
 }
 
-void NewBikeFrameDialog::slotCancelClicked() { reject(); }
+void NewBikeFrameDialog::slotCancelClicked() {
+    reject();
+}
 
 }  // namespace quarn

@@ -22,9 +22,8 @@ namespace {
 const char* const kFileName = "info.client";
 
 bool isActiveSessionClient(const UserClient* client) {
-    return activeSessionUses(client, [](const Session& session) -> const KZ::serializable_base* {
-        return session.client();
-    });
+    return activeSessionUses(client,
+                             [](const Session& session) -> const KZ::serializable_base* { return session.client(); });
 }
 }  // namespace
 
@@ -68,7 +67,9 @@ bool NewClientDialog::clientExists() const {
     return siblingFolderExists(GlobalData::dataRootFolder(), emailField->text(), ownFolder);
 }
 
-QString NewClientDialog::clientDirectory() const { return childPath(GlobalData::dataRootFolder(), emailField->text()); }
+QString NewClientDialog::clientDirectory() const {
+    return childPath(GlobalData::dataRootFolder(), emailField->text());
+}
 
 void NewClientDialog::copyFieldsInto(UserClient& record) const {
     record.firstName = firstNameField->text();
@@ -123,6 +124,8 @@ bool NewClientDialog::editClient(const QString& folder) {
                              [this](UserClient& edited) { copyFieldsInto(edited); });
 }
 
-void NewClientDialog::slotCancelClicked() { reject(); }
+void NewClientDialog::slotCancelClicked() {
+    reject();
+}
 
 }  // namespace quarn

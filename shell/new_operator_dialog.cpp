@@ -156,6 +156,8 @@ void NewOperatorDialog::slotSaveClicked() {
     close();
 }
 
-void NewOperatorDialog::slotCancelClicked() { close(); }
+void NewOperatorDialog::slotCancelClicked() {
+    close();
+}
 
 }  // namespace quarn

@@ -79,6 +79,8 @@ void NewSessionDialog::slotSaveClicked() {
     close();
 }
 
-void NewSessionDialog::slotCancelClicked() { close(); }
+void NewSessionDialog::slotCancelClicked() {
+    close();
+}
 
 }  // namespace quarn

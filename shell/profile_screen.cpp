@@ -62,9 +62,13 @@ const SiteText kSiteTexts[] = {
 const QStringList kResolutions = {kHdResolution, QStringLiteral("1280x720"), QStringLiteral("800x600"),
                                   QStringLiteral("640x480")};
 
-UserOperator* currentOperator() { return GlobalData::instance()->currentOperator; }
+UserOperator* currentOperator() {
+    return GlobalData::instance()->currentOperator;
+}
 
-bool isAdministrator(const UserOperator& op) { return op.email == administratorLoginName(); }
+bool isAdministrator(const UserOperator& op) {
+    return op.email == administratorLoginName();
+}
 
 QLabel* normalLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -100,7 +104,9 @@ QString statusText(KZ::status status) {
 }
 
 // The template folder's name as the box lists it; an empty path gives ".".
-QString templateName(const QString& location) { return QDir(location).dirName(); }
+QString templateName(const QString& location) {
+    return QDir(location).dirName();
+}
 
 }  // namespace
 
@@ -316,7 +322,7 @@ void ProfileScreen::loadFitterProfile(UserOperator& op) {
     flexedKneeBox->setChecked(op.useFlexedKneeAngle);
     highContrastBox->setChecked(op.useHighContrastTheme);
     movingAverageBox->setValue(op.slidingWindowStrokeCount);  // the box clamps to 1..15
-    languageBox->setCurrentIndex(op.languageIndex);            // an unknown index selects nothing
+    languageBox->setCurrentIndex(op.languageIndex);           // an unknown index selects nothing
     tarvelBox->setChecked(op.tarvelFitter);
     pageSizeBox->setCurrentIndex(std::max(0, pageSizeBox->findText(op.reportPageSize)));
 
@@ -351,8 +357,7 @@ void ProfileScreen::reloadMeasurementGroups() {
         for (int i = 0; i < op->measurementGroupCount(); ++i) {
             auto* row = new MeasurementGroupDisplayWidget(op->measurementGroup(i));
             groupRowsLayout->addWidget(row);
-            connect(row, &MeasurementGroupDisplayWidget::signalReloadProfile, this,
-                    &ProfileScreen::slotReloadProfile);
+            connect(row, &MeasurementGroupDisplayWidget::signalReloadProfile, this, &ProfileScreen::slotReloadProfile);
         }
     }
     groupRowsLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
@@ -499,9 +504,13 @@ void ProfileScreen::slotNotesButtonClicked() {
     saveFitterButton->setEnabled(true);
 }
 
-void ProfileScreen::slotCheckC920ForResolutionRequirements() { warnIfHd(c920Box); }
+void ProfileScreen::slotCheckC920ForResolutionRequirements() {
+    warnIfHd(c920Box);
+}
 
-void ProfileScreen::slotCheckOtherWebcamForResolutionRequirements() { warnIfHd(otherWebcamBox); }
+void ProfileScreen::slotCheckOtherWebcamForResolutionRequirements() {
+    warnIfHd(otherWebcamBox);
+}
 
 void ProfileScreen::warnIfHd(const QComboBox* box) {
     if (box->currentText() != kHdResolution) return;

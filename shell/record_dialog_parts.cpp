@@ -36,8 +36,7 @@ SaveCancelButtons makeSaveCancelButtons(QWidget* dialog, QWidget* focusField) {
     return {box, save, cancel};
 }
 
-bool activeSessionUses(const KZ::serializable_base* record,
-                       const KZ::serializable_base* (*ofSession)(const Session&)) {
+bool activeSessionUses(const KZ::serializable_base* record, const KZ::serializable_base* (*ofSession)(const Session&)) {
     const Session* session = GlobalData::instance()->activeSession;
     return record && session &&
            (ofSession(*session) == record || activeSessionLivesIn(folderOfFile(toQString(record->file_name()))));

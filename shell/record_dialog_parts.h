@@ -42,14 +42,13 @@ SaveCancelButtons makeSaveCancelButtons(QWidget* dialog, QWidget* focusField);
 
 // True when the active session uses `record`: it is the session's own record
 // of that kind (picked by `ofSession`), or its folder holds the session's file.
-bool activeSessionUses(const KZ::serializable_base* record,
-                       const KZ::serializable_base* (*ofSession)(const Session&));
+bool activeSessionUses(const KZ::serializable_base* record, const KZ::serializable_base* (*ofSession)(const Session&));
 
 // Writes a new record as `fileName` in the new `folder`. Returns the record,
 // now the caller's, or null after the error box.
 template <class Record>
-Record* writeNewRecord(QWidget* dialog, std::unique_ptr<Record> record, const QString& folder,
-                       const QString& fileName, const char* who) {
+Record* writeNewRecord(QWidget* dialog, std::unique_ptr<Record> record, const QString& folder, const QString& fileName,
+                       const char* who) {
     if (!writeRecordInNewFolder(*record, folder, fileName, who)) {
         showFileWriteErrorBox(dialog);
         return nullptr;
@@ -61,8 +60,7 @@ Record* writeNewRecord(QWidget* dialog, std::unique_ptr<Record> record, const QS
 // record's folder to `folder`. `record` takes the new fields only once they
 // are written, so a failed save leaves it as stored.
 template <class Record, class FillIn>
-bool writeEditedRecord(QWidget* dialog, Record& record, const QString& folder, const QString& fileName,
-                       FillIn fillIn) {
+bool writeEditedRecord(QWidget* dialog, Record& record, const QString& folder, const QString& fileName, FillIn fillIn) {
     Record edited = record;
     fillIn(edited);
     if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(record.file_name())), folder, fileName)) {

@@ -21,7 +21,9 @@ bool SessionButton::isLessThan(const SortableButton* other) const {
     return localeOrder(session->title, that->session->title) < 0;
 }
 
-QString SessionButton::mainText() const { return session->title; }
+QString SessionButton::mainText() const {
+    return session->title;
+}
 
 QString SessionButton::bottomLeftText() const {
     return tr("Date: ") + session->startTime.toString(QStringLiteral("MMMM d yyyy"));

@@ -69,7 +69,9 @@ QSize SessionTabBar::tabSizeHint(int index) const {
     return hint;
 }
 
-QSize SessionTabBar::sizeHint() const { return {QTabBar::sizeHint().width(), tabWidget()->height()}; }
+QSize SessionTabBar::sizeHint() const {
+    return {QTabBar::sizeHint().width(), tabWidget()->height()};
+}
 
 void SessionTabBar::paintEvent(QPaintEvent*) {
     static const std::array<QString, 5> families{

@@ -11,8 +11,7 @@ constexpr std::array<int, harnessMarkerCount> t7300WirelessIds{1, 2, 3, 16, 17, 
 constexpr int t7300WirelessSuppressedId = 0;
 }  // namespace
 
-HarnessMarkerMap::HarnessMarkerMap(std::function<bool()> norvaleActive)
-    : norvaleActive_(std::move(norvaleActive)) {
+HarnessMarkerMap::HarnessMarkerMap(std::function<bool()> norvaleActive) : norvaleActive_(std::move(norvaleActive)) {
     idList.fill(-1);
     setWiredHarnessIds();
 }
@@ -36,7 +35,8 @@ void HarnessMarkerMap::setWirelessHarnessIds() {
 }
 
 const int* HarnessMarkerMap::buildIdList() {
-    for (int k = 0; k < harnessMarkerCount; ++k) idList[static_cast<std::size_t>(slotOrder[static_cast<std::size_t>(k)])] = ids[static_cast<std::size_t>(k)];
+    for (int k = 0; k < harnessMarkerCount; ++k)
+        idList[static_cast<std::size_t>(slotOrder[static_cast<std::size_t>(k)])] = ids[static_cast<std::size_t>(k)];
     count = slotOrder[harnessMarkerCount - 1] + 1;
     idList[static_cast<std::size_t>(count)] = -1;
     return idList.data();

@@ -14,10 +14,10 @@ namespace quarn {
 constexpr std::uint16_t missingMarkerIndex = 4095;
 
 struct MarkerSample {
-    std::uint16_t index = missingMarkerIndex;  // the datum's marker slot
-    char state = 'f';                          // 's' seen, 'w' warning, 'f' failed
-    double time = 0.0;                         // s
-    XYZ::vector3 position = XYZ::invalidPoint; // m
+    std::uint16_t index = missingMarkerIndex;   // the datum's marker slot
+    char state = 'f';                           // 's' seen, 'w' warning, 'f' failed
+    double time = 0.0;                          // s
+    XYZ::vector3 position = XYZ::invalidPoint;  // m
 };
 
 constexpr int harnessMarkerCount = 8;

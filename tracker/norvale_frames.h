@@ -34,7 +34,7 @@ using entry_readings = std::array<reading, sensor_count>;
 struct sensor_frame {
     int sequence = 0;
     int probe = 0;
-    double time = 0.0;  // s since start
+    double time = 0.0;                                   // s since start
     std::array<entry_readings, max_entries> readings{};  // [entry][sensor]
 };
 

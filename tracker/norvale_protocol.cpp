@@ -5,14 +5,11 @@
 
 namespace KZ::norvale {
 
-bool is_acknowledgement(std::uint8_t type)
-{
-    return type == 0x00 || (type >= 0x03 && type <= 0x0A) || type == 0x10 || type == 0x11
-           || type == 0x13;
+bool is_acknowledgement(std::uint8_t type) {
+    return type == 0x00 || (type >= 0x03 && type <= 0x0A) || type == 0x10 || type == 0x11 || type == 0x13;
 }
 
-bytes command_frame(const bytes& body)
-{
+bytes command_frame(const bytes& body) {
     const std::size_t n = std::min<std::size_t>(body.size(), 255);
     bytes frame;
     frame.reserve(n + 3);
@@ -23,18 +20,15 @@ bytes command_frame(const bytes& body)
     return frame;
 }
 
-bytes stop_command()
-{
+bytes stop_command() {
     return command_frame({command_streaming, 0x00});
 }
 
-bytes start_command()
-{
+bytes start_command() {
     return command_frame({command_streaming, 0x01});
 }
 
-bytes marker_list_command(double slot_seconds, const std::vector<std::uint8_t>& ids)
-{
+bytes marker_list_command(double slot_seconds, const std::vector<std::uint8_t>& ids) {
     const std::size_t count = std::min<std::size_t>(ids.size(), max_entries);
     const long slot = std::lround(slot_seconds * 10000.0);
     bytes body{command_marker_list, static_cast<std::uint8_t>(std::clamp(slot, 0L, 255L)),
@@ -43,31 +37,26 @@ bytes marker_list_command(double slot_seconds, const std::vector<std::uint8_t>& 
     return command_frame(body);
 }
 
-bytes get_channel_command()
-{
+bytes get_channel_command() {
     return command_frame({command_get_channel});
 }
 
-bytes set_channel_command(int channel)
-{
+bytes set_channel_command(int channel) {
     return command_frame({command_set_channel, static_cast<std::uint8_t>(channel & 0x0F)});
 }
 
-bytes noise_scan_command()
-{
+bytes noise_scan_command() {
     return command_frame({command_noise_scan});
 }
 
-bytes read_memory_command(int page, int chunk, int count)
-{
-    return command_frame({command_read_memory, static_cast<std::uint8_t>(page),
-                          static_cast<std::uint8_t>(chunk), static_cast<std::uint8_t>(count)});
+bytes read_memory_command(int page, int chunk, int count) {
+    return command_frame({command_read_memory, static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(chunk),
+                          static_cast<std::uint8_t>(count)});
 }
 
-bytes write_memory_command(int page, int chunk, const std::uint8_t* data, int count)
-{
-    bytes body{command_write_memory, static_cast<std::uint8_t>(page),
-               static_cast<std::uint8_t>(chunk), static_cast<std::uint8_t>(count)};
+bytes write_memory_command(int page, int chunk, const std::uint8_t* data, int count) {
+    bytes body{command_write_memory, static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(chunk),
+               static_cast<std::uint8_t>(count)};
     body.insert(body.end(), data, data + count);
     return command_frame(body);
 }

@@ -28,14 +28,12 @@ bool reading_usable(const sensor_coefficients& sensor, const reading& r);
 
 // The point where the planes of the three sensors other than `left_out` meet;
 // NaN when a reading is unusable or the planes meet badly (|det| < 1e-12).
-XYZ::vector3 plane_intersection(const sensor_model& model, const entry_readings& readings,
-                                int left_out);
+XYZ::vector3 plane_intersection(const sensor_model& model, const entry_readings& readings, int left_out);
 
 // All four leave-one-out points finite: their mean, with the spread (root of the
 // summed per-axis variances) as error. One to three: the last finite one, with
 // error -0.005 to flag a position from too few sensors. None: NaN, NaN.
-XYZ::vector3 marker_triangulation(const sensor_model& model, const entry_readings& readings,
-                                  double& error);
+XYZ::vector3 marker_triangulation(const sensor_model& model, const entry_readings& readings, double& error);
 
 }  // namespace norvale
 

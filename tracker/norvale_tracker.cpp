@@ -20,12 +20,10 @@ constexpr double good_fit_error = 0.005;  // m
 constexpr double unfitted_error = 1e6;
 
 // "COM<n>" in any case, n starting with 1-9: n. Anything else: 0, meaning scan.
-int port_from_name(const std::string& name)
-{
-    if (name.size() < 4 || std::tolower(static_cast<unsigned char>(name[0])) != 'c'
-        || std::tolower(static_cast<unsigned char>(name[1])) != 'o'
-        || std::tolower(static_cast<unsigned char>(name[2])) != 'm' || name[3] < '1'
-        || name[3] > '9')
+int port_from_name(const std::string& name) {
+    if (name.size() < 4 || std::tolower(static_cast<unsigned char>(name[0])) != 'c' ||
+        std::tolower(static_cast<unsigned char>(name[1])) != 'o' ||
+        std::tolower(static_cast<unsigned char>(name[2])) != 'm' || name[3] < '1' || name[3] > '9')
         return 0;
     long number = 0;
     for (std::size_t i = 3; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
@@ -35,14 +33,12 @@ int port_from_name(const std::string& name)
 
 // Every block must name a chunk of the page, so a request stays inside it. The
 // room left on the page is compared, so no count can overflow the sum.
-bool memory_request_fits(int page, int chunk, int count, const std::uint8_t* data)
-{
-    return page >= 0 && page <= max_page && chunk >= 0 && chunk < chunks_per_page && count >= 0
-        && count <= page_bytes - chunk * chunk_bytes && (count == 0 || data != nullptr);
+bool memory_request_fits(int page, int chunk, int count, const std::uint8_t* data) {
+    return page >= 0 && page <= max_page && chunk >= 0 && chunk < chunks_per_page && count >= 0 &&
+           count <= page_bytes - chunk * chunk_bytes && (count == 0 || data != nullptr);
 }
 
-void set_not_set(tracker3d_datum& datum)
-{
+void set_not_set(tracker3d_datum& datum) {
     datum.position = XYZ::invalidPoint;
     datum.u = XYZ::invalidDirection;
     datum.v = XYZ::invalidDirection;
@@ -51,15 +47,13 @@ void set_not_set(tracker3d_datum& datum)
 
 }  // namespace
 
-tracker3d_Norvale::tracker3d_Norvale() : model_(info_.model())
-{
+tracker3d_Norvale::tracker3d_Norvale() : model_(info_.model()) {
     name = "Norvale";
     configure_port();
     port_.close();
 }
 
-tracker3d_Norvale::~tracker3d_Norvale()
-{
+tracker3d_Norvale::~tracker3d_Norvale() {
     KZ::status ignored;
     stop(ignored);
     if (is_connected()) {
@@ -69,8 +63,7 @@ tracker3d_Norvale::~tracker3d_Norvale()
     }
 }
 
-void tracker3d_Norvale::configure_port()
-{
+void tracker3d_Norvale::configure_port() {
     port_.set_baud_rate(115200);
     port_.set_parity(0);
     port_.set_data_bits(8);
@@ -83,40 +76,31 @@ void tracker3d_Norvale::configure_port()
 
 // ---- link ----------------------------------------------------------------
 
-KZ::status tracker3d_Norvale::send_command(const bytes& frame)
-{
+KZ::status tracker3d_Norvale::send_command(const bytes& frame) {
     decoder_.state.last_command = frame.size() > 2 ? frame[2] : -1;
     const int written = link_.write(frame.data(), static_cast<int>(frame.size()));
-    if (written < 0)
-        return serial_failure_status(written);
+    if (written < 0) return serial_failure_status(written);
     return status_okay;
 }
 
-KZ::status tracker3d_Norvale::receive_reply(double timeout_seconds)
-{
+KZ::status tracker3d_Norvale::receive_reply(double timeout_seconds) {
     return norvale::receive_reply(receive_, link_, timeout_seconds) ? status_okay : status_pending;
 }
 
-KZ::status tracker3d_Norvale::decode_reply()
-{
+KZ::status tracker3d_Norvale::decode_reply() {
     return decoder_.decode(receive_);
 }
 
-KZ::status tracker3d_Norvale::transact(const bytes& frame, double timeout_seconds)
-{
+KZ::status tracker3d_Norvale::transact(const bytes& frame, double timeout_seconds) {
     KZ::status result = send_command(frame);
-    if (!result.is_okay())
-        return result;
+    if (!result.is_okay()) return result;
     result = receive_reply(timeout_seconds);
-    if (!result.is_okay())
-        return result;
+    if (!result.is_okay()) return result;
     return decode_reply();
 }
 
-int tracker3d_Norvale::reset()
-{
-    if (port_.is_open())
-        link_.purge();
+int tracker3d_Norvale::reset() {
+    if (port_.is_open()) link_.purge();
     decoder_.frames.queue().clear();
     decoder_.state.last_command = -1;
     receive_.clear();
@@ -125,8 +109,7 @@ int tracker3d_Norvale::reset()
 
 // ---- connection ----------------------------------------------------------
 
-void tracker3d_Norvale::open(KZ::status& result, const std::string& port_name, int batch)
-{
+void tracker3d_Norvale::open(KZ::status& result, const std::string& port_name, int batch) {
     frame_batch = batch;
     decoder_.state.last_command = -1;
     decoder_.frames.queue().clear();
@@ -144,14 +127,12 @@ void tracker3d_Norvale::open(KZ::status& result, const std::string& port_name, i
     result = status_okay;
 }
 
-int tracker3d_Norvale::open_port(int port)
-{
+int tracker3d_Norvale::open_port(int port) {
     configure_port();
     port_.close();
     if (port <= 0) {
         for (int n = 1; n <= scanned_ports; ++n)
-            if (try_port(n))
-                return n;
+            if (try_port(n)) return n;
     } else if (try_port(port)) {
         return port;
     }
@@ -160,8 +141,7 @@ int tracker3d_Norvale::open_port(int port)
     return -1;
 }
 
-bool tracker3d_Norvale::try_port(int port)
-{
+bool tracker3d_Norvale::try_port(int port) {
     reset();
     receive_.clear();
     port_number_ = -1;
@@ -181,11 +161,9 @@ bool tracker3d_Norvale::try_port(int port)
     return false;
 }
 
-void tracker3d_Norvale::close()
-{
+void tracker3d_Norvale::close() {
     KZ::status ignored;
-    if (running)
-        stop(ignored);
+    if (running) stop(ignored);
     port_.control_53();
     port_.control_51();
     wait_seconds(0.1);
@@ -199,10 +177,8 @@ void tracker3d_Norvale::close()
 
 // ---- markers and bodies --------------------------------------------------
 
-int tracker3d_Norvale::set_marker_id(int id, int slot)
-{
-    if (id < 0 || id > max_marker_id || slot < 0)
-        return -1;
+int tracker3d_Norvale::set_marker_id(int id, int slot) {
+    if (id < 0 || id > max_marker_id || slot < 0) return -1;
     if (slot < marker_count()) {
         markers[static_cast<std::size_t>(slot)] = static_cast<std::uint32_t>(id);
         return slot;
@@ -212,79 +188,60 @@ int tracker3d_Norvale::set_marker_id(int id, int slot)
     return slot;
 }
 
-int tracker3d_Norvale::set_body(tracked_body* body, int slot)
-{
-    if (slot < 0)
-        return -1;
+int tracker3d_Norvale::set_body(tracked_body* body, int slot) {
+    if (slot < 0) return -1;
     KZ::status ignored;
-    if (running)
-        stop(ignored);
-    if (slot >= body_count())
-        bodies.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    if (running) stop(ignored);
+    if (slot >= body_count()) bodies.resize(static_cast<std::size_t>(slot) + 1, nullptr);
     bodies[static_cast<std::size_t>(slot)] = body;
-    if (body == nullptr)
-        return slot;
+    if (body == nullptr) return slot;
     const int ids = std::min(static_cast<int>(body->marker_ids.size()), max_entries);
     for (int i = 0; i < ids; ++i) {
         const int id = body->marker_ids[static_cast<std::size_t>(i)];
-        if (id >= no_marker)
-            continue;
+        if (id >= no_marker) continue;
         const int m = marker_count();
-        if (add_marker(id) < 0 || m >= max_entries)
-            continue;
+        if (add_marker(id) < 0 || m >= max_entries) continue;
         entries_[static_cast<std::size_t>(m)] = {body, i, static_cast<std::uint8_t>(id)};
     }
     return slot;
 }
 
-void tracker3d_Norvale::define_body(int slot)
-{
-    if (slot < 0 || slot >= body_count() || bodies[static_cast<std::size_t>(slot)] == nullptr)
-        return;
+void tracker3d_Norvale::define_body(int slot) {
+    if (slot < 0 || slot >= body_count() || bodies[static_cast<std::size_t>(slot)] == nullptr) return;
     KZ::status ignored;
-    if (running)
-        stop(ignored);
+    if (running) stop(ignored);
     for (int id : bodies[static_cast<std::size_t>(slot)]->marker_ids)
         enable_marker(find_marker(static_cast<std::uint32_t>(id)));
     update_marker_list();
 }
 
-void tracker3d_Norvale::remove_body(int slot)
-{
-    if (slot < 0 || slot >= body_count())
-        return;
+void tracker3d_Norvale::remove_body(int slot) {
+    if (slot < 0 || slot >= body_count()) return;
     KZ::status ignored;
-    if (running)
-        stop(ignored);
+    if (running) stop(ignored);
     if (const tracked_body* body = bodies[static_cast<std::size_t>(slot)]) {
-        for (int id : body->marker_ids)
-            disable_marker(find_marker(static_cast<std::uint32_t>(id)));
+        for (int id : body->marker_ids) disable_marker(find_marker(static_cast<std::uint32_t>(id)));
     }
     bodies.erase(bodies.begin() + slot);
     update_marker_list();
 }
 
-void tracker3d_Norvale::clear()
-{
+void tracker3d_Norvale::clear() {
     KZ::status ignored;
-    if (running)
-        stop(ignored);
+    if (running) stop(ignored);
     markers.clear();
     bodies.clear();
     reset_entries();
 }
 
-void tracker3d_Norvale::reset_entries()
-{
+void tracker3d_Norvale::reset_entries() {
     entries_.fill(marker_entry{});
     entry_count_ = 0;
 }
 
-KZ::status tracker3d_Norvale::update_marker_list()
-{
+KZ::status tracker3d_Norvale::update_marker_list() {
     KZ::status ignored;
-    if (running)
-        stop(ignored);
+    if (running) stop(ignored);
     reset();
     entry_count_ = std::min(marker_count(), max_entries);
     std::array<std::uint8_t, max_entries> ids;
@@ -292,25 +249,20 @@ KZ::status tracker3d_Norvale::update_marker_list()
     for (int i = 0; i < entry_count_; ++i) {
         const std::uint32_t marker = markers[static_cast<std::size_t>(i)];
         // A disabled marker carries its disabled bit and so is above every id.
-        ids[static_cast<std::size_t>(i)] =
-            marker > max_marker_id ? no_marker : static_cast<std::uint8_t>(marker);
+        ids[static_cast<std::size_t>(i)] = marker > max_marker_id ? no_marker : static_cast<std::uint8_t>(marker);
         entries_[static_cast<std::size_t>(i)].id = ids[static_cast<std::size_t>(i)];
     }
-    for (int i = entry_count_; i < max_entries; ++i)
-        entries_[static_cast<std::size_t>(i)].id = no_marker;
+    for (int i = entry_count_; i < max_entries; ++i) entries_[static_cast<std::size_t>(i)].id = no_marker;
     decoder_.frames.set_entry_ids(ids);
-    const KZ::status result = transact(
-        marker_list_command(led_slot_seconds,
-                            {ids.begin(), ids.begin() + entry_count_}),
-        3.0);
+    const KZ::status result =
+        transact(marker_list_command(led_slot_seconds, {ids.begin(), ids.begin() + entry_count_}), 3.0);
     wait_seconds(0.1);
     return result;
 }
 
 // ---- streaming -----------------------------------------------------------
 
-void tracker3d_Norvale::start(KZ::status& result, int mode)
-{
+void tracker3d_Norvale::start(KZ::status& result, int mode) {
     if (running) {
         result = status_okay;
         return;
@@ -327,15 +279,13 @@ void tracker3d_Norvale::start(KZ::status& result, int mode)
     reset();
     result = transact(start_command(), 3.0);
     running = result.is_okay();
-    if (running)
-        start_time = clock_seconds();
+    if (running) start_time = clock_seconds();
 
     while (decoder_.frames.frames_started() < frame_assembler::settle_frames && result.is_okay())
         read_frame(result, 2.0);
 }
 
-void tracker3d_Norvale::stop(KZ::status& result)
-{
+void tracker3d_Norvale::stop(KZ::status& result) {
     if (!running) {
         result = status_okay;
         return;
@@ -352,8 +302,7 @@ void tracker3d_Norvale::stop(KZ::status& result)
     reset();
     const tracker3d_deadline deadline(5.0);
     while (!decoder_.state.stop_report_received && !deadline.passed()) {
-        if (!receive_reply(1.0).is_okay())
-            break;
+        if (!receive_reply(1.0).is_okay()) break;
         decode_reply();
     }
     reset();
@@ -363,22 +312,19 @@ void tracker3d_Norvale::stop(KZ::status& result)
     result = status_okay;
 }
 
-int tracker3d_Norvale::frames_available()
-{
+int tracker3d_Norvale::frames_available() {
     if (!running) {
         decoder_.frames.queue().clear();
         return 0;
     }
     // One reply at most; one that fails to decode is passed over for the next.
     while (receive_reply(0.0).is_okay()) {
-        if (decode_reply().is_okay())
-            break;
+        if (decode_reply().is_okay()) break;
     }
     return static_cast<int>(decoder_.frames.queue().size());
 }
 
-void tracker3d_Norvale::read_frame(KZ::status& result, double seconds)
-{
+void tracker3d_Norvale::read_frame(KZ::status& result, double seconds) {
     if (!running) {
         result = status_ended;
         return;
@@ -414,8 +360,7 @@ void tracker3d_Norvale::read_frame(KZ::status& result, double seconds)
             } else if (frames.queue().size() >= 4) {
                 break;
             }
-            if (frames.queue().size() >= 6)
-                break;
+            if (frames.queue().size() >= 6) break;
         }
 
         if (frames.any_sensor_silent()) {
@@ -435,33 +380,25 @@ void tracker3d_Norvale::read_frame(KZ::status& result, double seconds)
         return;
     }
     for (int slot = 0; slot < entry_count_; ++slot)
-        if (entries_[static_cast<std::size_t>(slot)].id <= max_marker_id)
-            compute_marker_datum(slot);
-    result = static_cast<std::uint16_t>(
-        status_okay | (decoder_.frames.queue().size() & status_code_mask));
+        if (entries_[static_cast<std::size_t>(slot)].id <= max_marker_id) compute_marker_datum(slot);
+    result = static_cast<std::uint16_t>(status_okay | (decoder_.frames.queue().size() & status_code_mask));
 }
 
 // ---- results -------------------------------------------------------------
 
-tracker3d_datum* tracker3d_Norvale::marker_datum(int slot)
-{
-    if (slot < 0 || slot >= std::min(marker_count(), max_entries) || !running
-        || decoder_.frames.queue().empty())
+tracker3d_datum* tracker3d_Norvale::marker_datum(int slot) {
+    if (slot < 0 || slot >= std::min(marker_count(), max_entries) || !running || decoder_.frames.queue().empty())
         return nullptr;
     return &marker_datums_[static_cast<std::size_t>(slot)];
 }
 
-tracker3d_datum* tracker3d_Norvale::body_datum(int slot)
-{
-    if (!running || decoder_.frames.queue().empty() || !compute_body_datum(slot))
-        return nullptr;
+tracker3d_datum* tracker3d_Norvale::body_datum(int slot) {
+    if (!running || decoder_.frames.queue().empty() || !compute_body_datum(slot)) return nullptr;
     return &body_datums_[static_cast<std::size_t>(slot)];
 }
 
-void tracker3d_Norvale::compute_marker_datum(int slot)
-{
-    if (slot < 0 || slot >= max_entries)
-        return;
+void tracker3d_Norvale::compute_marker_datum(int slot) {
+    if (slot < 0 || slot >= max_entries) return;
     const sensor_frame& frame = decoder_.frames.current();
     tracker3d_datum& datum = marker_datums_[static_cast<std::size_t>(slot)];
     datum.kind = datum_marker;
@@ -471,20 +408,15 @@ void tracker3d_Norvale::compute_marker_datum(int slot)
     set_not_set(datum);
     datum.error = unsetValue;
     datum.status = datum_status_not_computed;
-    if (!is_marker_enabled(slot))
-        return;
+    if (!is_marker_enabled(slot)) return;
     double error = unsetValue;
-    datum.position =
-        marker_triangulation(model_, frame.readings[static_cast<std::size_t>(slot)], error);
+    datum.position = marker_triangulation(model_, frame.readings[static_cast<std::size_t>(slot)], error);
     datum.error = error;
-    if (datum.position.isValid() && std::isfinite(error))
-        datum.status = status_okay;
+    if (datum.position.isValid() && std::isfinite(error)) datum.status = status_okay;
 }
 
-bool tracker3d_Norvale::compute_body_datum(int slot)
-{
-    if (slot < 0 || slot >= std::min(body_count(), body_slots))
-        return false;
+bool tracker3d_Norvale::compute_body_datum(int slot) {
+    if (slot < 0 || slot >= std::min(body_count(), body_slots)) return false;
     const sensor_frame& frame = decoder_.frames.current();
     tracker3d_datum& datum = body_datums_[static_cast<std::size_t>(slot)];
     datum.index = slot;
@@ -496,8 +428,7 @@ bool tracker3d_Norvale::compute_body_datum(int slot)
     datum.error = unfitted_error;
 
     tracked_body* body = bodies[static_cast<std::size_t>(slot)];
-    if (body == nullptr)
-        return true;
+    if (body == nullptr) return true;
     std::vector<XYZ::vector3> body_points;
     std::vector<XYZ::vector3> measured;
     // Every entry is looked at, not only as many as the body has markers: a
@@ -505,19 +436,16 @@ bool tracker3d_Norvale::compute_body_datum(int slot)
     for (int j = 0; j < entry_count_; ++j) {
         const marker_entry& entry = entries_[static_cast<std::size_t>(j)];
         const XYZ::vector3& position = marker_datums_[static_cast<std::size_t>(j)].position;
-        if (entry.body != body || entry.id >= no_marker || !position.isValid())
-            continue;
+        if (entry.body != body || entry.id >= no_marker || !position.isValid()) continue;
         body_points.push_back(body->marker_xyz(entry.index));
         measured.push_back(position);
     }
-    if (static_cast<int>(measured.size()) < body->must_see)
-        return true;
+    if (static_cast<int>(measured.size()) < body->must_see) return true;
 
     XYZ::vector3 position = XYZ::invalidPoint, u = XYZ::invalidDirection, v = XYZ::invalidDirection;
-    const double error = body->fit_pose(position, u, v, body_points, measured,
-                                        std::vector<double>(measured.size(), 1.0));
-    if (!position.isValid())
-        return true;
+    const double error =
+        body->fit_pose(position, u, v, body_points, measured, std::vector<double>(measured.size(), 1.0));
+    if (!position.isValid()) return true;
     datum.position = position;
     datum.u = u;
     datum.v = v;
@@ -529,9 +457,7 @@ bool tracker3d_Norvale::compute_body_datum(int slot)
 
 // ---- device memory and information block ---------------------------------
 
-void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int count,
-                                    std::uint8_t* destination)
-{
+void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int count, std::uint8_t* destination) {
     if (!memory_request_fits(page, chunk, count, destination)) {
         result = tracker_status_bad_argument;
         return;
@@ -550,8 +476,7 @@ void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int
         // during the next request and land in the wrong place.
         const tracker3d_deadline deadline(3.0);
         while (decoder_.memory_block_count() < 0 && !deadline.passed()) {
-            if (receive_reply(1.0).is_okay())
-                decode_reply();
+            if (receive_reply(1.0).is_okay()) decode_reply();
         }
         const int received = decoder_.memory_block_count();
         decoder_.end_memory_read();
@@ -566,9 +491,7 @@ void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int
     result = status_okay;
 }
 
-void tracker3d_Norvale::write_memory(KZ::status& result, int page, int chunk, int count,
-                                     const std::uint8_t* source)
-{
+void tracker3d_Norvale::write_memory(KZ::status& result, int page, int chunk, int count, const std::uint8_t* source) {
     if (!memory_request_fits(page, chunk, count, source)) {
         result = status_failure;
         return;
@@ -589,22 +512,18 @@ void tracker3d_Norvale::write_memory(KZ::status& result, int page, int chunk, in
     }
 }
 
-void tracker3d_Norvale::read_info_block(KZ::status& result, int page)
-{
+void tracker3d_Norvale::read_info_block(KZ::status& result, int page) {
     result = read_info_record(page);
 }
 
-void tracker3d_Norvale::write_info_block(KZ::status& result, int page)
-{
+void tracker3d_Norvale::write_info_block(KZ::status& result, int page) {
     result = write_info_record(page);
 }
 
-KZ::status tracker3d_Norvale::read_info_record(int page)
-{
+KZ::status tracker3d_Norvale::read_info_record(int page) {
     reset();
     info_.set_valid(255);
-    for (int k = 0; k < sensor_count; ++k)
-        info_.set_coefficient(k, 7, unsetValue);
+    for (int k = 0; k < sensor_count; ++k) info_.set_coefficient(k, 7, unsetValue);
 
     KZ::status result = status_failure;
     bool valid = false;
@@ -619,8 +538,7 @@ KZ::status tracker3d_Norvale::read_info_record(int page)
     if (!valid) {
         result = status_failure;
         // Whatever was read is no model: leave every sensor unmodelled.
-        for (int k = 0; k < sensor_count; ++k)
-            info_.set_coefficient(k, 7, unsetValue);
+        for (int k = 0; k < sensor_count; ++k) info_.set_coefficient(k, 7, unsetValue);
     }
     model_ = info_.model();
 
@@ -632,8 +550,7 @@ KZ::status tracker3d_Norvale::read_info_record(int page)
     return result;
 }
 
-KZ::status tracker3d_Norvale::write_info_record(int page)
-{
+KZ::status tracker3d_Norvale::write_info_record(int page) {
     reset();
     KZ::status result;
     write_memory(result, page, 0, tracker3d_info_block::size, info_.data());
@@ -643,22 +560,18 @@ KZ::status tracker3d_Norvale::write_info_record(int page)
 
 // ---- diagnostics ---------------------------------------------------------
 
-void tracker3d_Norvale::get_channel(KZ::status& result, int& channel)
-{
+void tracker3d_Norvale::get_channel(KZ::status& result, int& channel) {
     reset();
     result = transact(get_channel_command(), 3.0);
     channel = decoder_.state.channel & 0x0F;
 }
 
-void tracker3d_Norvale::set_channel(KZ::status& result, int channel)
-{
+void tracker3d_Norvale::set_channel(KZ::status& result, int channel) {
     reset();
     result = transact(set_channel_command(channel), 6.0);
 }
 
-void tracker3d_Norvale::scan_channels(KZ::status& result,
-                                      std::array<float, channel_count>& levels)
-{
+void tracker3d_Norvale::scan_channels(KZ::status& result, std::array<float, channel_count>& levels) {
     if (running) {
         result = status_failure;
         return;
@@ -666,12 +579,10 @@ void tracker3d_Norvale::scan_channels(KZ::status& result,
     reset();
     decoder_.state.levels_received = false;
     result = transact(noise_scan_command(), 4.0);
-    if (!result.is_okay())
-        return;
+    if (!result.is_okay()) return;
     const tracker3d_deadline deadline(6.0);
     while (!decoder_.state.levels_received && !deadline.passed()) {
-        if (receive_reply(1.0).is_okay())
-            decode_reply();
+        if (receive_reply(1.0).is_okay()) decode_reply();
     }
     if (!decoder_.state.levels_received) {
         result = status_failure;
@@ -683,9 +594,7 @@ void tracker3d_Norvale::scan_channels(KZ::status& result,
     result = status_okay;
 }
 
-void tracker3d_Norvale::scan_markers(KZ::status& result, const tracker3d_scan_callback& callback,
-                                     int count)
-{
+void tracker3d_Norvale::scan_markers(KZ::status& result, const tracker3d_scan_callback& callback, int count) {
     std::vector<tracker3d_scan_record> records(static_cast<std::size_t>(marker_count()));
     for (int slot = 0; slot < marker_count(); ++slot) {
         tracker3d_scan_record& record = records[static_cast<std::size_t>(slot)];
@@ -708,12 +617,11 @@ void tracker3d_Norvale::scan_markers(KZ::status& result, const tracker3d_scan_ca
         read_frame(result, 1.0);
         const sensor_frame& frame = decoder_.frames.current();
         for (tracker3d_scan_record& record : records) {
-            if (const tracker3d_datum* datum = marker_datum(record.slot))
-                record.datum = *datum;
+            if (const tracker3d_datum* datum = marker_datum(record.slot)) record.datum = *datum;
             if (record.slot < max_entries) {
                 for (int k = 0; k < sensor_count; ++k) {
-                    const reading& r = frame.readings[static_cast<std::size_t>(record.slot)]
-                                                     [static_cast<std::size_t>(k)];
+                    const reading& r =
+                        frame.readings[static_cast<std::size_t>(record.slot)][static_cast<std::size_t>(k)];
                     record.readings[static_cast<std::size_t>(k)] = r.value;
                     record.levels[static_cast<std::size_t>(k)] = r.level / 255.0 * 100.0;
                 }

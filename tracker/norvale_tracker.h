@@ -35,8 +35,7 @@ public:
     int frames_available() override;
     tracker3d_datum* marker_datum(int slot) override;
     tracker3d_datum* body_datum(int slot) override;
-    void scan_markers(KZ::status& result, const tracker3d_scan_callback& callback,
-                      int count) override;
+    void scan_markers(KZ::status& result, const tracker3d_scan_callback& callback, int count) override;
     void read_info_block(KZ::status& result, int page) override;
     void write_info_block(KZ::status& result, int page) override;
     // "COM<n>" with n from 1 opens port n; any other name scans COM1 to COM40.
@@ -61,8 +60,7 @@ public:
 
     // Device memory: page 0..254, chunk 0..5, 80 bytes to a chunk.
     void read_memory(KZ::status& result, int page, int chunk, int count, std::uint8_t* destination);
-    void write_memory(KZ::status& result, int page, int chunk, int count,
-                      const std::uint8_t* source);
+    void write_memory(KZ::status& result, int page, int chunk, int count, const std::uint8_t* source);
 
     // A probe-present reply has arrived since the last start.
     bool probe_present() const { return decoder_.state.probe_present; }

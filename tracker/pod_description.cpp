@@ -15,9 +15,13 @@ namespace {
 std::atomic<int> g_probe_body_slot{0};
 }
 
-int probe_body_slot() { return g_probe_body_slot.load(); }
+int probe_body_slot() {
+    return g_probe_body_slot.load();
+}
 
-void set_probe_body_slot(int slot) { g_probe_body_slot.store(slot); }
+void set_probe_body_slot(int slot) {
+    g_probe_body_slot.store(slot);
+}
 
 std::string pod_description_path(const std::string& pod_name) {
     const auto& folder = quarn::trackerEnvironment().podsFolder;

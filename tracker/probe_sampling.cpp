@@ -19,7 +19,9 @@ bool stopFlag = false;
 // The button state of the previous menu reading, for release detection.
 int lastButtonState = 0;
 
-bool buttonHeld(const KZ::tracker3d_datum& datum) { return datum.frame != 0; }
+bool buttonHeld(const KZ::tracker3d_datum& datum) {
+    return datum.frame != 0;
+}
 
 bool isFinite(const XYZ::vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -72,11 +74,12 @@ int ProbeSamplePoints(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points,
     return static_cast<int>(points.size());
 }
 
-int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points,
-                                  double distance, const ProbePointCallback& callback, QObject* page) {
+int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points, double distance,
+                                  const ProbePointCallback& callback, QObject* page) {
     qDebug() << "ProbeSamplePointsForALocation" << 162;
     if (!tracker.isProbeReady()) {
-        qDebug() << "ProbeSamplePointsForALocation" << "Probe isn't active, returning -2";
+        qDebug() << "ProbeSamplePointsForALocation"
+                 << "Probe isn't active, returning -2";
         return -2;
     }
     stopFlag = false;
@@ -93,7 +96,8 @@ int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vecto
 
     std::optional<XYZ::vector3> lastKept;
     while (buttonHeld(datum) && !stopFlag) {
-        qDebug() << "ProbeSamplePointsForALocation" << "vButtons != 0";
+        qDebug() << "ProbeSamplePointsForALocation"
+                 << "vButtons != 0";
         if (status.is_ended()) {
             qDebug() << "GetLatestProbeDatum, button was pressed, then returned isEnded as the stat, points collected: "
                      << points.size();
@@ -117,7 +121,8 @@ int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vecto
         points.clear();
         return -2;
     }
-    qDebug() << "ProbeSamplePointsForALocation" << "Reached end, returning: " << points.size();
+    qDebug() << "ProbeSamplePointsForALocation"
+             << "Reached end, returning: " << points.size();
     return static_cast<int>(points.size());
 }
 

@@ -29,8 +29,8 @@ int ProbeSamplePoints(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points,
 
 // As ProbeSamplePoints, but keeps the positions within `distance` m of the last
 // kept one; a failure while the button is held leaves the tracker running.
-int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points,
-                                  double distance, const ProbePointCallback& callback, QObject* page);
+int ProbeSamplePointsForALocation(tracker_Quarn& tracker, std::vector<XYZ::vector3>& points, double distance,
+                                  const ProbePointCallback& callback, QObject* page);
 
 // Which of `count` choices the probe's u axis points at along `axis` (0 at the
 // far negative end), -1 when the probe reading is not usable and -2 when the

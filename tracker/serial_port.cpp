@@ -16,24 +16,35 @@ constexpr int kPortCount = 255;
 
 int open_result(int library_code) {
     switch (library_code) {
-    case 2: return serial_already_open;
-    case 7: return serial_bad_port;
-    case 28: return serial_access_denied;
-    case 31: return serial_open_refused;
-    case 48: return serial_open_failed;
-    default: return serial_failed;
+        case 2:
+            return serial_already_open;
+        case 7:
+            return serial_bad_port;
+        case 28:
+            return serial_access_denied;
+        case 31:
+            return serial_open_refused;
+        case 48:
+            return serial_open_failed;
+        default:
+            return serial_failed;
     }
 }
 
 int close_result(int library_code) {
     switch (library_code) {
-    case 2: return serial_not_open;
-    case 7: return serial_bad_port;
-    default: return serial_failed;
+        case 2:
+            return serial_not_open;
+        case 7:
+            return serial_bad_port;
+        default:
+            return serial_failed;
     }
 }
 
-bool in_handshake_table(int index) { return index >= 0 && index <= 3; }
+bool in_handshake_table(int index) {
+    return index >= 0 && index <= 3;
+}
 
 }  // namespace
 
@@ -45,31 +56,44 @@ serial_port::~serial_port() {
 
 int serial_port::baud_code(int rate) {
     switch (rate) {
-    case 110: return 0;
-    case 150: return 1;
-    case 300: return 2;
-    case 600: return 3;
-    case 1200: return 4;
-    case 2400: return 5;
-    case 4800: return 6;
-    case 9600: return 7;
-    case 19200: return 8;
-    case 38400: return 9;
-    case 57600: return 10;
-    case 115200: return 11;
-    case 14400: return 12;
-    case 28800: return 13;
-    default: return kCustomRateCode;
+        case 110:
+            return 0;
+        case 150:
+            return 1;
+        case 300:
+            return 2;
+        case 600:
+            return 3;
+        case 1200:
+            return 4;
+        case 2400:
+            return 5;
+        case 4800:
+            return 6;
+        case 9600:
+            return 7;
+        case 19200:
+            return 8;
+        case 38400:
+            return 9;
+        case 57600:
+            return 10;
+        case 115200:
+            return 11;
+        case 14400:
+            return 12;
+        case 28800:
+            return 13;
+        default:
+            return kCustomRateCode;
     }
 }
 
-int serial_port::apply_line(int baud_rate, int parity, int data_bits, int stop_bits, int row,
-                            int column) {
+int serial_port::apply_line(int baud_rate, int parity, int data_bits, int stop_bits, int row, int column) {
     SerialLibrary& library = serialLibrary();
     const int code = baud_code(baud_rate);
     if (code == kCustomRateCode) library.setCustomRate(baud_rate);
-    return library.setLine(slot_, code, parity, data_bits - 5, stop_bits - 1,
-                           kHandshakeCodes[row * 4 + column]);
+    return library.setLine(slot_, code, parity, data_bits - 5, stop_bits - 1, kHandshakeCodes[row * 4 + column]);
 }
 
 // Stores `value` into `field` (one of the line settings), setting the line again
@@ -82,8 +106,7 @@ int serial_port::set_line_value(int& field, int value) {
     }
     const int previous = field;
     field = value;
-    const int result = apply_line(baud_rate_, parity_, data_bits_, stop_bits_, handshake_row_,
-                                  handshake_column_);
+    const int result = apply_line(baud_rate_, parity_, data_bits_, stop_bits_, handshake_row_, handshake_column_);
     if (result == 0) return serial_ok;
     field = previous;
     last_error_ = result;
@@ -106,7 +129,9 @@ int serial_port::set_stop_bits(int n) {
     return set_line_value(stop_bits_, n);
 }
 
-int serial_port::set_parity(int code) { return set_line_value(parity_, code); }
+int serial_port::set_parity(int code) {
+    return set_line_value(parity_, code);
+}
 
 // A row or column outside the table would select no handshake code at all.
 int serial_port::set_handshake_row(int row) {
@@ -235,9 +260,17 @@ int serial_port::modem_line(int line) {
     return serial_failed;
 }
 
-int serial_port::control_51() { return modem_line(51); }
-int serial_port::control_52() { return modem_line(52); }
-int serial_port::control_53() { return modem_line(53); }
-int serial_port::control_54() { return modem_line(54); }
+int serial_port::control_51() {
+    return modem_line(51);
+}
+int serial_port::control_52() {
+    return modem_line(52);
+}
+int serial_port::control_53() {
+    return modem_line(53);
+}
+int serial_port::control_54() {
+    return modem_line(54);
+}
 
 }  // namespace KZ

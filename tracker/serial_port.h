@@ -9,12 +9,12 @@ namespace KZ {
 
 enum serial_result : int {
     serial_ok = 0,
-    serial_already_open = -1,      // also: buffer size changed while open; device busy at open
+    serial_already_open = -1,  // also: buffer size changed while open; device busy at open
     serial_no_free_slot = -2,
-    serial_bad_port = -3,          // port number outside 1..255, or no such device
+    serial_bad_port = -3,  // port number outside 1..255, or no such device
     serial_access_denied = -4,
     serial_open_refused = -5,
-    serial_failed = -6,            // any other library failure; also a read that found nothing
+    serial_failed = -6,  // any other library failure; also a read that found nothing
     serial_open_failed = -7,
     serial_not_open = -9,
     serial_bad_data_bits = -10,
@@ -33,9 +33,9 @@ public:
     // Settings. While closed they are only stored; while open the line is set
     // again with the new value, which is stored only when that succeeds.
     int set_baud_rate(int rate);
-    int set_data_bits(int n);     // 5..8, else serial_bad_data_bits
-    int set_stop_bits(int n);     // 1..2, else serial_bad_stop_bits
-    int set_parity(int code);     // 0 none, 1 odd, 2 even
+    int set_data_bits(int n);              // 5..8, else serial_bad_data_bits
+    int set_stop_bits(int n);              // 1..2, else serial_bad_stop_bits
+    int set_parity(int code);              // 0 none, 1 odd, 2 even
     int set_handshake_row(int row);        // 0..3
     int set_handshake_column(int column);  // 0..3
     int set_rx_buffer_size(int bytes);     // only while closed

@@ -36,10 +36,8 @@ char tool_letter(int body_slot) {
 
 std::string tool_definition(char letter, const std::string& body_name) {
     const std::string c(1, letter);
-    return "tc " + c + " " + body_name + "\r"
-         + "op " + c + " \"" + c + " " + tool_position_format + "\"\r"
-         + "ou " + c + " \"" + tool_first_axis_format + "\"\r"
-         + "ov " + c + " \"" + tool_second_axis_format + "\"\r";
+    return "tc " + c + " " + body_name + "\r" + "op " + c + " \"" + c + " " + tool_position_format + "\"\r" + "ou " +
+           c + " \"" + tool_first_axis_format + "\"\r" + "ov " + c + " \"" + tool_second_axis_format + "\"\r";
 }
 
 std::string tool_removal(char letter) {

@@ -80,9 +80,13 @@ void tracker3d_7300::configure_port() {
     port_.set_tx_buffer_size(tx_buffer_bytes);
 }
 
-bool tracker3d_7300::is_connected() const { return port_number_ > 0; }
+bool tracker3d_7300::is_connected() const {
+    return port_number_ > 0;
+}
 
-int tracker3d_7300::frames_available() { return running ? frames_queued_ : 0; }
+int tracker3d_7300::frames_available() {
+    return running ? frames_queued_ : 0;
+}
 
 int tracker3d_7300::send(const std::string& text) {
     last_serial_result_ = port_.write_string(text.c_str(), 0);
@@ -117,8 +121,7 @@ void tracker3d_7300::open(KZ::status& result, const std::string& port_name, int 
 int tracker3d_7300::open_port(int port) {
     configure_port();
     if (port <= 0) {
-        for (int candidate = 1; candidate <= last_scanned_port && port_number_ <= 0; ++candidate)
-            try_port(candidate);
+        for (int candidate = 1; candidate <= last_scanned_port && port_number_ <= 0; ++candidate) try_port(candidate);
         if (port_number_ <= 0) return port_number_;
     } else {
         last_serial_result_ = port_.open(port);
@@ -270,7 +273,9 @@ void tracker3d_7300::set_sv_mode(int flag) {
     send(flag != 0 ? t7300::sv_mode_wired : t7300::sv_mode_wireless);
 }
 
-void tracker3d_7300::set_suppressed_marker(int id) { suppressed_id_ = id; }
+void tracker3d_7300::set_suppressed_marker(int id) {
+    suppressed_id_ = id;
+}
 
 void tracker3d_7300::add_suppressed_marker(int id) {
     if (id >= 0 && id <= max_marker_id) further_suppressed_.push_back(id);
@@ -343,8 +348,8 @@ int tracker3d_7300::read_lines() {
         if (got == 0) return count;
         const KZ::status result = parse_line(line);
         if (result.is_okay()) ++count;
-        if (result.is_ended() && reader_.unread() < backlog_bytes
-            && port_.bytes_waiting() <= port_.rx_buffer_size() * 3 / 4)
+        if (result.is_ended() && reader_.unread() < backlog_bytes &&
+            port_.bytes_waiting() <= port_.rx_buffer_size() * 3 / 4)
             break;
     }
     return count;
@@ -401,9 +406,8 @@ tracker3d_datum* tracker3d_7300::marker_datum(int slot) {
     if (frames_queued_ == 0) read_frame(ignored, 0.5);
     missing_marker_ = missing_datum(datum_marker);
     missing_marker_.index = slot;
-    return oldest_frame_datum(
-        [slot](const tracker3d_datum& d) { return d.kind == datum_marker && d.index == slot; },
-        missing_marker_);
+    return oldest_frame_datum([slot](const tracker3d_datum& d) { return d.kind == datum_marker && d.index == slot; },
+                              missing_marker_);
 }
 
 tracker3d_datum* tracker3d_7300::body_datum(int slot) {
@@ -425,11 +429,13 @@ void tracker3d_7300::read_info_block(KZ::status& result, int page) {
     result = page < 3 ? status_pending : status_failure;
 }
 
-void tracker3d_7300::write_info_block(KZ::status& result, int page) { read_info_block(result, page); }
+void tracker3d_7300::write_info_block(KZ::status& result, int page) {
+    read_info_block(result, page);
+}
 
 void tracker3d_7300::scan_markers(KZ::status& result, const tracker3d_scan_callback& callback, int count) {
-    const std::string scan_set_up = std::string("i0\r") + "b0\r" + t7300::clear_outputs
-                             + (suppressed_id_ < 0 ? "sv 3\r" : "sv 0\r") + "dac 100\r";
+    const std::string scan_set_up =
+        std::string("i0\r") + "b0\r" + t7300::clear_outputs + (suppressed_id_ < 0 ? "sv 3\r" : "sv 0\r") + "dac 100\r";
     const int sent = send(scan_set_up);
     if (sent < 0) {
         result = serial_failure_status(sent);
@@ -482,17 +488,20 @@ KZ::status tracker3d_7300::read_marker_diagnostic(tracker3d_scan_record& record)
     int id = 0;
     double x = 0.0, y = 0.0, z = 0.0;
     std::uint32_t word = 0;
-    if (!marker_line.literal('e') || !marker_line.integer(id) || !marker_line.real(x)
-        || !marker_line.real(y) || !marker_line.real(z) || !marker_line.hex(word))
+    if (!marker_line.literal('e') || !marker_line.integer(id) || !marker_line.real(x) || !marker_line.real(y) ||
+        !marker_line.real(z) || !marker_line.hex(word))
         return status_failure;
     tracker3d_datum& datum = record.datum;
     datum.kind = datum_marker;
     datum.index = record.slot;
     datum.position = XYZ::vector3(x, y, z) * 0.001;
     const std::uint16_t code = static_cast<std::uint16_t>(word & status_code_mask);
-    if (word & 0x8000) datum.status = static_cast<std::uint16_t>(status_failure | code);
-    else if (word & 0x800) datum.status = static_cast<std::uint16_t>(status_warning | code);
-    else if (word & 0x1000) datum.status = status_okay;
+    if (word & 0x8000)
+        datum.status = static_cast<std::uint16_t>(status_failure | code);
+    else if (word & 0x800)
+        datum.status = static_cast<std::uint16_t>(status_warning | code);
+    else if (word & 0x1000)
+        datum.status = status_okay;
 
     if (!next_line()) return status_failure;
     // Two leading numbers, then per sensor two counts and two (signal, value)

@@ -44,8 +44,7 @@ void parse_marker(std::string_view line, tracker3d_datum& datum) {
     XYZ::vector3 position;
     std::uint32_t word = 0;
     double time = 0.0;
-    if (!in.literal('*') || !in.integer(slot) || !read_millimetres(in, position) || !in.hex(word)
-        || !in.real(time))
+    if (!in.literal('*') || !in.integer(slot) || !read_millimetres(in, position) || !in.hex(word) || !in.real(time))
         return;
     datum.kind = datum_marker;
     datum.index = slot;

@@ -9,7 +9,9 @@ namespace {
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool is_hex_digit(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -49,8 +51,8 @@ bool line_scanner::integer(int& value) {
     const char* first = text_.data() + at;
     const char* last = text_.data() + text_.size();
     const auto result = std::from_chars(first, last, parsed);
-    if (result.ec != std::errc() || parsed < std::numeric_limits<int>::min()
-        || parsed > std::numeric_limits<int>::max())
+    if (result.ec != std::errc() || parsed < std::numeric_limits<int>::min() ||
+        parsed > std::numeric_limits<int>::max())
         return false;
     value = static_cast<int>(parsed);
     pos_ = static_cast<std::size_t>(result.ptr - text_.data());
@@ -73,8 +75,8 @@ bool line_scanner::real(double& value) {
 bool line_scanner::hex(std::uint32_t& value) {
     skip_space();
     std::size_t at = pos_;
-    if (at + 2 < text_.size() && text_[at] == '0' && (text_[at + 1] == 'x' || text_[at + 1] == 'X')
-        && is_hex_digit(text_[at + 2]))
+    if (at + 2 < text_.size() && text_[at] == '0' && (text_[at + 1] == 'x' || text_[at + 1] == 'X') &&
+        is_hex_digit(text_[at + 2]))
         at += 2;
     if (at >= text_.size() || !is_hex_digit(text_[at])) return false;
     std::uint64_t parsed = 0;

@@ -35,9 +35,12 @@ double to_double(const std::string& text) {
 
 // Sets the X, Y or Z component named `name`; other names are ignored.
 void set_component(XYZ::vector3& v, const std::string& name, double value) {
-    if (name == "X") v.x = value;
-    else if (name == "Y") v.y = value;
-    else if (name == "Z") v.z = value;
+    if (name == "X")
+        v.x = value;
+    else if (name == "Y")
+        v.y = value;
+    else if (name == "Z")
+        v.z = value;
 }
 
 }  // namespace
@@ -65,7 +68,9 @@ void tracked_body::set_layout(int new_arrangement, int marker_count, int new_mus
     marker_ids.resize(n, 0);
 }
 
-void tracked_body::set_serial_number(const std::string& text) { serial_number = text; }
+void tracked_body::set_serial_number(const std::string& text) {
+    serial_number = text;
+}
 
 XYZ::vector3 tracked_body::marker_xyz(int i) const {
     if (i < 0 || i >= static_cast<int>(marker_XYZs.size())) return XYZ::invalidPoint;
@@ -98,65 +103,80 @@ KZ::status tracked_body::read(deserializer& reader) {
         const std::string here = reader.level_name(-1);
         const std::string outer = reader.level_name(-2);
         switch (kind) {
-        case token_value:
-            if (here == "body") {
-                if (key == "name") name = value;
-                else if (key == "serial_number") serial_number = value;
-                else if (key == "hardware_revision") hardware_revision = to_int(value);
-                else if (key == "arrangement") arrangement = to_int(value);
-                else if (key == "must_see") must_see = to_int(value);
-                else if (key == "buttons") buttons = to_int(value);
-                else if (key == "port") port = to_int(value);
-                else if (key == "tip_radius") tip_radius = to_double(value) * kMetresPerMillimetre;
-                else if (key == "tip_offset") tip_offset = to_double(value) * kMetresPerMillimetre;
-            } else if (here == "reference_point") {
-                if (!reference_closed) set_component(reference_point, key, to_double(value) * kMetresPerMillimetre);
-            } else if (outer == "axes") {
-                if (axis >= 2) return tracker_status_bad_argument;
-                set_component(axes[axis], key, to_double(value));
-            } else if (outer == "marker_XYZs") {
-                if (key == "id") marker_ids.push_back(to_int(value));
-                else set_component(pending, key, to_double(value) * kMetresPerMillimetre);
-            } else if (here == "marker_ids") {
-                marker_ids.push_back(to_int(value));
-            }
-            break;
-        case token_begin_object:
-            if (key == "body") name.clear();
-            else if (key == "reference_point" && !reference_closed) reference_point = XYZ::invalidPoint;
-            else if (outer == "marker_XYZs") pending = XYZ::invalidPoint;
-            break;
-        case token_end_object:
-            if (here == "marker_XYZs") {
-                marker_XYZs.push_back(pending);
-                if (marker_ids.size() < marker_XYZs.size()) marker_ids.resize(marker_XYZs.size(), 0);
-                if (marker_XYZs.size() < marker_ids.size()) marker_XYZs.resize(marker_ids.size(), XYZ::invalidPoint);
-            } else if (key == "body") {
+            case token_value:
+                if (here == "body") {
+                    if (key == "name")
+                        name = value;
+                    else if (key == "serial_number")
+                        serial_number = value;
+                    else if (key == "hardware_revision")
+                        hardware_revision = to_int(value);
+                    else if (key == "arrangement")
+                        arrangement = to_int(value);
+                    else if (key == "must_see")
+                        must_see = to_int(value);
+                    else if (key == "buttons")
+                        buttons = to_int(value);
+                    else if (key == "port")
+                        port = to_int(value);
+                    else if (key == "tip_radius")
+                        tip_radius = to_double(value) * kMetresPerMillimetre;
+                    else if (key == "tip_offset")
+                        tip_offset = to_double(value) * kMetresPerMillimetre;
+                } else if (here == "reference_point") {
+                    if (!reference_closed) set_component(reference_point, key, to_double(value) * kMetresPerMillimetre);
+                } else if (outer == "axes") {
+                    if (axis >= 2) return tracker_status_bad_argument;
+                    set_component(axes[axis], key, to_double(value));
+                } else if (outer == "marker_XYZs") {
+                    if (key == "id")
+                        marker_ids.push_back(to_int(value));
+                    else
+                        set_component(pending, key, to_double(value) * kMetresPerMillimetre);
+                } else if (here == "marker_ids") {
+                    marker_ids.push_back(to_int(value));
+                }
+                break;
+            case token_begin_object:
+                if (key == "body")
+                    name.clear();
+                else if (key == "reference_point" && !reference_closed)
+                    reference_point = XYZ::invalidPoint;
+                else if (outer == "marker_XYZs")
+                    pending = XYZ::invalidPoint;
+                break;
+            case token_end_object:
+                if (here == "marker_XYZs") {
+                    marker_XYZs.push_back(pending);
+                    if (marker_ids.size() < marker_XYZs.size()) marker_ids.resize(marker_XYZs.size(), 0);
+                    if (marker_XYZs.size() < marker_ids.size())
+                        marker_XYZs.resize(marker_ids.size(), XYZ::invalidPoint);
+                } else if (key == "body") {
+                    return status_okay;
+                } else if (key == "reference_point") {
+                    reference_closed = true;
+                } else if (here == "axes") {
+                    ++axis;
+                }
+                break;
+            case token_begin_list:
+                if (key == "marker_XYZs") {
+                    marker_ids.clear();
+                    marker_XYZs.clear();
+                } else if (key == "marker_ids") {
+                    marker_ids.clear();
+                } else if (key == "axes") {
+                    axis = 0;
+                }
+                break;
+            case token_end_list:
+                break;
+            case token_comment:
+                break;
+            case token_end:
                 return status_okay;
-            } else if (key == "reference_point") {
-                reference_closed = true;
-            } else if (here == "axes") {
-                ++axis;
-            }
-            break;
-        case token_begin_list:
-            if (key == "marker_XYZs") {
-                marker_ids.clear();
-                marker_XYZs.clear();
-            } else if (key == "marker_ids") {
-                marker_ids.clear();
-            } else if (key == "axes") {
-                axis = 0;
-            }
-            break;
-        case token_end_list:
-            break;
-        case token_comment:
-            break;
-        case token_end:
-            return status_okay;
-        default:
-            return tracker_status_pod_unclosed;
+            default:
+                return tracker_status_pod_unclosed;
         }
     }
 }

@@ -37,24 +37,23 @@ public:
     // unequal counts: pose invalid, NaN returned, outputs untouched. A failed fit
     // gives NaN outputs. u and v follow the arrangement (2: u only; 3, 4: both).
     double fit_pose(XYZ::vector3& position, XYZ::vector3& u, XYZ::vector3& v,
-                    const std::vector<XYZ::vector3>& body_points,
-                    const std::vector<XYZ::vector3>& measured_points,
+                    const std::vector<XYZ::vector3>& body_points, const std::vector<XYZ::vector3>& measured_points,
                     const std::vector<double>& weights);
 
-    std::string name;          // tool name; the 7300 tool definition sends it
+    std::string name;  // tool name; the 7300 tool definition sends it
     std::string serial_number;
     int hardware_revision = 0;
     int buttons = 0;
     int port = 0;
-    int arrangement = 1;       // 1 no axes, 2 axis u, 3 or 4 axes u and v
-    int must_see = 1000;       // least number of measured markers for a pose
+    int arrangement = 1;           // 1 no axes, 2 axis u, 3 or 4 axes u and v
+    int must_see = 1000;           // least number of measured markers for a pose
     XYZ::vector3 reference_point;  // m, body frame (the probe tip)
-    double tip_radius = 0.0;   // m
-    double tip_offset = 0.0;   // m
-    XYZ::vector3 axes[2];      // unit axes in the body frame
+    double tip_radius = 0.0;       // m
+    double tip_offset = 0.0;       // m
+    XYZ::vector3 axes[2];          // unit axes in the body frame
     std::vector<int> marker_ids;
     std::vector<XYZ::vector3> marker_XYZs;  // m, body frame, same order as marker_ids
-    XYZ::rigidTransform pose;  // body frame to tracker frame; invalid until fitted
+    XYZ::rigidTransform pose;               // body frame to tracker frame; invalid until fitted
     XYZ::vector3 fitted_reference_point;    // m, tracker frame
 };
 

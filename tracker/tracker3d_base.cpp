@@ -10,14 +10,18 @@ std::uint16_t serial_failure_status(int serial_result) {
 
 tracker3d_base::tracker3d_base() = default;
 
-bool tracker3d_base::is_running() const { return running; }
+bool tracker3d_base::is_running() const {
+    return running;
+}
 
 KZ::status tracker3d_base::status() const {
     if (!is_connected()) return status_failure;
     return running ? status_okay : status_ended;
 }
 
-int tracker3d_base::add_marker(int id) { return set_marker_id(id, marker_count()); }
+int tracker3d_base::add_marker(int id) {
+    return set_marker_id(id, marker_count());
+}
 
 void tracker3d_base::enable_marker(int slot) {
     if (slot >= 0 && slot < marker_count()) markers[slot] &= ~marker_disabled_bit;
@@ -27,7 +31,9 @@ void tracker3d_base::disable_marker(int slot) {
     if (slot >= 0 && slot < marker_count()) markers[slot] |= marker_disabled_bit;
 }
 
-int tracker3d_base::add_body(tracked_body* body) { return set_body(body, body_count()); }
+int tracker3d_base::add_body(tracked_body* body) {
+    return set_body(body, body_count());
+}
 
 void tracker3d_base::clear() {
     KZ::status result;

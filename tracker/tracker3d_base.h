@@ -57,8 +57,7 @@ public:
     virtual tracker3d_datum* body_datum(int slot) = 0;
     // Failure when not connected, okay when running, else ended.
     virtual KZ::status status() const;
-    virtual void scan_markers(KZ::status& result, const tracker3d_scan_callback& callback,
-                              int count) = 0;
+    virtual void scan_markers(KZ::status& result, const tracker3d_scan_callback& callback, int count) = 0;
     virtual void read_info_block(KZ::status& result, int page) = 0;
     virtual void write_info_block(KZ::status& result, int page) = 0;
     // "COM<n>" (any case) opens port n; any other name scans the ports.
@@ -94,17 +93,17 @@ public:
     int marker_count() const { return static_cast<int>(markers.size()); }
     int body_count() const { return static_cast<int>(bodies.size()); }
 
-    std::string name;           // device name
+    std::string name;  // device name
     std::string version;
     std::string version2;
     std::string serial;
-    std::string date;           // manufacturing date
+    std::string date;  // manufacturing date
     bool running = false;
-    double start_time = 0.0;    // s on the tracker clock (tracker/tracker3d_wait.h)
-    int frame_batch = 4;        // frames kept queued
-    int start_mode = 0;         // 0 frames on request, else continuous
-    std::vector<std::uint32_t> markers;      // hardware id, | marker_disabled_bit
-    std::vector<tracked_body*> bodies;       // not owned
+    double start_time = 0.0;             // s on the tracker clock (tracker/tracker3d_wait.h)
+    int frame_batch = 4;                 // frames kept queued
+    int start_mode = 0;                  // 0 frames on request, else continuous
+    std::vector<std::uint32_t> markers;  // hardware id, | marker_disabled_bit
+    std::vector<tracked_body*> bodies;   // not owned
 };
 
 }  // namespace KZ

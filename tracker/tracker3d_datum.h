@@ -26,15 +26,15 @@ constexpr std::uint16_t datum_status_not_computed = 0x8300;
 struct tracker3d_datum {
     // A fresh datum: status pending, NaN position, axes and normal, other fields 0.
     int kind = 0;
-    int index = 0;   // marker slot or body slot; datum_frame_end_index for a 7300 frame end
-    int frame = 0;   // Norvale: probe byte (button state); 7300: last frame-end value
+    int index = 0;  // marker slot or body slot; datum_frame_end_index for a 7300 frame end
+    int frame = 0;  // Norvale: probe byte (button state); 7300: last frame-end value
     KZ::status status = status_pending;
-    double time = 0.0;                         // s
-    XYZ::vector3 position = XYZ::invalidPoint;  // m: marker position or body reference point
-    XYZ::vector3 u = XYZ::invalidDirection;     // unit first axis of a body or tool
-    XYZ::vector3 v = XYZ::invalidDirection;     // unit second axis
+    double time = 0.0;                            // s
+    XYZ::vector3 position = XYZ::invalidPoint;    // m: marker position or body reference point
+    XYZ::vector3 u = XYZ::invalidDirection;       // unit first axis of a body or tool
+    XYZ::vector3 v = XYZ::invalidDirection;       // unit second axis
     XYZ::vector3 normal = XYZ::invalidDirection;  // unit cross product of u and v
-    double error = 0.0;     // m: triangulation spread or fit error
+    double error = 0.0;                           // m: triangulation spread or fit error
 };
 
 }  // namespace KZ

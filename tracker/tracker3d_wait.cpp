@@ -7,14 +7,17 @@
 
 namespace KZ {
 
-double clock_seconds() { return static_cast<double>(quarn::platform::monotonicMs()) / 1000.0; }
+double clock_seconds() {
+    return static_cast<double>(quarn::platform::monotonicMs()) / 1000.0;
+}
 
 tracker3d_deadline::tracker3d_deadline(double seconds) : at_(clock_seconds() + seconds) {}
 
-bool tracker3d_deadline::passed() const { return clock_seconds() > at_; }
+bool tracker3d_deadline::passed() const {
+    return clock_seconds() > at_;
+}
 
-bool wait_seconds(double seconds, const std::function<bool()>& stop_early,
-                  const std::function<void()>& idle) {
+bool wait_seconds(double seconds, const std::function<bool()>& stop_early, const std::function<void()>& idle) {
     if (!(seconds >= 0.0)) return false;
     const std::int64_t end = quarn::platform::monotonicMs() + static_cast<std::int64_t>(std::trunc(seconds * 1000.0));
     while (quarn::platform::monotonicMs() <= end) {

@@ -24,7 +24,6 @@ private:
 // Waits until the clock passes now + trunc(seconds x 1000) ms; a negative time
 // returns at once. `stop_early` is asked after each poll and `idle` called between
 // polls. Returns true only when stop_early ended the wait.
-bool wait_seconds(double seconds, const std::function<bool()>& stop_early = {},
-                  const std::function<void()>& idle = {});
+bool wait_seconds(double seconds, const std::function<bool()>& stop_early = {}, const std::function<void()>& idle = {});
 
 }  // namespace KZ

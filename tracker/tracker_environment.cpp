@@ -10,8 +10,12 @@ TrackerEnvironment& environment() {
 }
 }  // namespace
 
-void setTrackerEnvironment(TrackerEnvironment wiring) { environment() = std::move(wiring); }
+void setTrackerEnvironment(TrackerEnvironment wiring) {
+    environment() = std::move(wiring);
+}
 
-const TrackerEnvironment& trackerEnvironment() { return environment(); }
+const TrackerEnvironment& trackerEnvironment() {
+    return environment();
+}
 
 }  // namespace quarn

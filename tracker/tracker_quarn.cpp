@@ -34,8 +34,7 @@ void stopAndClose(KZ::tracker3d_base& driver) {
 
 }  // namespace
 
-tracker_Quarn::tracker_Quarn()
-    : QObject(nullptr), active_(&t7300_), harness_([this] { return isNorvaleActive(); }) {
+tracker_Quarn::tracker_Quarn() : QObject(nullptr), active_(&t7300_), harness_([this] { return isNorvaleActive(); }) {
     axis1.normalize();
     axis2.normalize();
     axis3.normalize();
@@ -47,7 +46,9 @@ tracker_Quarn::~tracker_Quarn() {
     if (active_->is_connected()) active_->close();
 }
 
-bool tracker_Quarn::isConnected() const { return active_->is_connected(); }
+bool tracker_Quarn::isConnected() const {
+    return active_->is_connected();
+}
 
 void tracker_Quarn::open(KZ::status& result) {
     if (isConnected()) {
@@ -88,8 +89,12 @@ bool tracker_Quarn::startStreaming() {
         const auto& show = trackerEnvironment().showMessage;
         if (show) {
             show(QString(), isNorvaleActive()
-                                ? tr("There is no connection to the optical tracker. \n                    To ensure a proper connection, go to the diagnostic tab. \n                    Also, make certain that the harness is operating on the\n                    same wireless channel as the dongle and the Norvale\n.")
-                                : tr("There is no connection to the optical tracker. \n                           To ensure a proper connection, go to the diagnostic tab."));
+                                ? tr("There is no connection to the optical tracker. \n                    To ensure a "
+                                     "proper connection, go to the diagnostic tab. \n                    Also, make "
+                                     "certain that the harness is operating on the\n                    same wireless "
+                                     "channel as the dongle and the Norvale\n.")
+                                : tr("There is no connection to the optical tracker. \n                           To "
+                                     "ensure a proper connection, go to the diagnostic tab."));
         }
         return false;
     }
@@ -288,8 +293,7 @@ void tracker_Quarn::GetLatestProbeDatum(KZ::status& result, KZ::tracker3d_datum&
             return;
         }
         if (read.is_failure()) {
-            std::cout << "------->failure status: " << read << " " << deadline - KZ::clock_seconds()
-                      << std::endl;
+            std::cout << "------->failure status: " << read << " " << deadline - KZ::clock_seconds() << std::endl;
         }
     }
     stopUntilAnswered();

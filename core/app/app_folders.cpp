@@ -12,6 +12,8 @@ AppFolders appFoldersIn(const QString& common) {
             common + reportResourcesSubfolder};
 }
 
-AppFolders appFolders() { return appFoldersIn(platform::commonAppDataFolder()); }
+AppFolders appFolders() {
+    return appFoldersIn(platform::commonAppDataFolder());
+}
 
 }  // namespace quarn

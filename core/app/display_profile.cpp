@@ -24,10 +24,13 @@ const ClassLayout& layoutOf(int displayClass) {
     static const ClassLayout regular{25, 15, 13, 11, 9, 55, 35, 20};
     static const ClassLayout wide{35, 20, 16, 14, 12, 75, 40, 25};
     switch (displayClass) {
-    case 1: return compact;
-    case 2:
-    case 3: return regular;
-    default: return wide;  // classes 4 and 5, and class 0, which never gets a window
+        case 1:
+            return compact;
+        case 2:
+        case 3:
+            return regular;
+        default:
+            return wide;  // classes 4 and 5, and class 0, which never gets a window
     }
 }
 
@@ -122,9 +125,9 @@ void DisplayProfile::setScreenSize(int width, int height) {
 }
 
 const QFont& DisplayProfile::displayFont(int index) const {
-    const QFont* fonts[] = {&fontHuge,     &fontLarge,     &fontMedium,     &fontNormal,
-                            &fontSmall,    &boldFontHuge,  &boldFontLarge,  &boldFontMedium,
-                            &boldFontNormal, &boldFontSmall, &fontTiny,     &boldFontTiny};
+    const QFont* fonts[] = {&fontHuge,       &fontLarge,     &fontMedium,    &fontNormal,
+                            &fontSmall,      &boldFontHuge,  &boldFontLarge, &boldFontMedium,
+                            &boldFontNormal, &boldFontSmall, &fontTiny,      &boldFontTiny};
     if (index < 0 || index >= static_cast<int>(std::size(fonts))) return fontNormal;
     return *fonts[index];
 }

@@ -84,17 +84,25 @@ void GlobalData::setUpCrashHandler() {
 
 QString GlobalData::textOfParam(int code) const {
     switch (code) {
-    case 0: return QString();
-    case 10: return QString::number(QUARN_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUARN_VERSION_MINOR);
-    case 11:
-    case 12: return dataRootFolder();
-    case 15: return appDataFolder;
-    case 16: return reportResourcesFolder;
-    default: return QStringLiteral("GlobalData::textOfParam Unknown Parameter code: ") + QString::number(code);
+        case 0:
+            return QString();
+        case 10:
+            return QString::number(QUARN_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUARN_VERSION_MINOR);
+        case 11:
+        case 12:
+            return dataRootFolder();
+        case 15:
+            return appDataFolder;
+        case 16:
+            return reportResourcesFolder;
+        default:
+            return QStringLiteral("GlobalData::textOfParam Unknown Parameter code: ") + QString::number(code);
     }
 }
 
-QString GlobalData::textToHtml(const QString& text) { return quarn::textToHtml(text); }
+QString GlobalData::textToHtml(const QString& text) {
+    return quarn::textToHtml(text);
+}
 
 QString GlobalData::currentVersion() {
     const platform::InstalledVersion installed = platform::installedVersion();
@@ -103,13 +111,21 @@ QString GlobalData::currentVersion() {
     return installed.version;
 }
 
-QString GlobalData::defaultAssessmentPath() const { return appDataFolder + QStringLiteral("default.assessment"); }
+QString GlobalData::defaultAssessmentPath() const {
+    return appDataFolder + QStringLiteral("default.assessment");
+}
 
-QString GlobalData::dataRootFolder() { return platform::dataRootFolder(); }
+QString GlobalData::dataRootFolder() {
+    return platform::dataRootFolder();
+}
 
-void GlobalData::beepHigh() { highBeep.beep(); }
+void GlobalData::beepHigh() {
+    highBeep.beep();
+}
 
-void GlobalData::beepLow() { lowBeep.beep(); }
+void GlobalData::beepLow() {
+    lowBeep.beep();
+}
 
 void GlobalData::slotOpenTrackerConnection() {
     KZ::status opened;

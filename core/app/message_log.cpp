@@ -15,8 +15,8 @@ namespace {
 struct LogFile {
     std::mutex mutex;
     QString path = QStringLiteral("buffer").repeated(9);
-    std::unique_ptr<QFile> file;            // opened on the first line
-    std::atomic<int> descriptor{-1};        // the open file, for the crash handler
+    std::unique_ptr<QFile> file;      // opened on the first line
+    std::atomic<int> descriptor{-1};  // the open file, for the crash handler
 };
 
 LogFile& theLog() {
@@ -40,11 +40,16 @@ QFile* openFile(LogFile& l) {
 
 QString logLine(QtMsgType type, const QString& message) {
     switch (type) {
-    case QtDebugMsg: return QStringLiteral("Debug: ") + message;
-    case QtWarningMsg: return QStringLiteral("Warning: ") + message;
-    case QtCriticalMsg: return QStringLiteral("Critical: ") + message;
-    case QtFatalMsg: return QStringLiteral("Fatal: ") + message;
-    default: return QString();
+        case QtDebugMsg:
+            return QStringLiteral("Debug: ") + message;
+        case QtWarningMsg:
+            return QStringLiteral("Warning: ") + message;
+        case QtCriticalMsg:
+            return QStringLiteral("Critical: ") + message;
+        case QtFatalMsg:
+            return QStringLiteral("Fatal: ") + message;
+        default:
+            return QString();
     }
 }
 

@@ -19,7 +19,8 @@ QString readErrorLogLine(const KZ::read_error_report& report) {
 }
 
 void installReadErrorLog() {
-    KZ::set_read_error_hook([](const KZ::read_error_report& report) { qDebug().noquote() << readErrorLogLine(report); });
+    KZ::set_read_error_hook(
+        [](const KZ::read_error_report& report) { qDebug().noquote() << readErrorLogLine(report); });
 }
 
 }  // namespace quarn

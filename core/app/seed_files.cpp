@@ -12,8 +12,8 @@ namespace quarn {
 
 QString installedSeedFolder() {
     const QString program = platform::programFolder();
-    for (const QString& candidate : {program + QStringLiteral("/../share/quarn/seed"),
-                                     program + QStringLiteral("/share/quarn/seed")}) {
+    for (const QString& candidate :
+         {program + QStringLiteral("/../share/quarn/seed"), program + QStringLiteral("/share/quarn/seed")}) {
         if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
     }
     return {};

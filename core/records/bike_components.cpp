@@ -49,11 +49,15 @@ QString millimetreText(double millimetres) {
     return QString::number(millimetres, 'g', 6) + QCoreApplication::translate("BikeComponents", " mm");
 }
 
-QString joined(const QString& make, const QString& model) { return make + QLatin1Char(' ') + model; }
+QString joined(const QString& make, const QString& model) {
+    return make + QLatin1Char(' ') + model;
+}
 
 }  // namespace
 
-BikeComponents::BikeComponents() : KZ::serializable_base("bikeComponents") { clear(); }
+BikeComponents::BikeComponents() : KZ::serializable_base("bikeComponents") {
+    clear();
+}
 
 void BikeComponents::clear() {
     saddleMake.clear();
@@ -75,17 +79,28 @@ void BikeComponents::clear() {
 
 QString BikeComponents::textOfParam(int code) const {
     switch (code) {
-    case 71000: return formatLength(stemLength * KZ::metresPerMillimetre, true, true);
-    case 71001: return formatAngle(stemAngle * KZ::radiansPerDegree, true, true);
-    case 71002: return millimetreText(stemHeight);
-    case 71003: return millimetreText(crankLength);
-    case 71005: return joined(pedalMake, pedalModel);
-    case 71006: return joined(saddleMake, saddleModel);
-    case 71007: return joined(handlebarMake, handlebarModel);
-    case 71008: return formatLength(rearWheel / 0.501, true, true);
-    case 71009: return joined(shoeMake, shoeModel);
-    case 71010: return millimetreText(armPadSpacerHeight);
-    default: return unknownCodeText("BikeComponents::textOfParam", code);
+        case 71000:
+            return formatLength(stemLength * KZ::metresPerMillimetre, true, true);
+        case 71001:
+            return formatAngle(stemAngle * KZ::radiansPerDegree, true, true);
+        case 71002:
+            return millimetreText(stemHeight);
+        case 71003:
+            return millimetreText(crankLength);
+        case 71005:
+            return joined(pedalMake, pedalModel);
+        case 71006:
+            return joined(saddleMake, saddleModel);
+        case 71007:
+            return joined(handlebarMake, handlebarModel);
+        case 71008:
+            return formatLength(rearWheel / 0.501, true, true);
+        case 71009:
+            return joined(shoeMake, shoeModel);
+        case 71010:
+            return millimetreText(armPadSpacerHeight);
+        default:
+            return unknownCodeText("BikeComponents::textOfParam", code);
     }
 }
 

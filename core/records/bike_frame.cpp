@@ -17,16 +17,25 @@ const ChoiceList& bikeClasses() {
 BikeFrame::BikeFrame(UserClient* owner)
     : KZ::serializable_base("bike"), owner_(owner), class_(bikeClasses().noneIndex()) {}
 
-QString BikeFrame::className(int index) { return bikeClasses().name(index); }
-int BikeFrame::classIndex(const QString& name) { return bikeClasses().index(name); }
+QString BikeFrame::className(int index) {
+    return bikeClasses().name(index);
+}
+int BikeFrame::classIndex(const QString& name) {
+    return bikeClasses().index(name);
+}
 
 QString BikeFrame::textOfParam(int code) const {
     switch (code) {
-    case 70020: return make_ + QStringLiteral(", ") + model_;
-    case 70050: return size_.isEmpty() ? QCoreApplication::translate("BikeFrame", "No Size") : size_;
-    case 70060: return QString::number(year_);
-    case 70070: return className(class_);
-    default: return unknownCodeText("BikeFrame::textOfParam", code);
+        case 70020:
+            return make_ + QStringLiteral(", ") + model_;
+        case 70050:
+            return size_.isEmpty() ? QCoreApplication::translate("BikeFrame", "No Size") : size_;
+        case 70060:
+            return QString::number(year_);
+        case 70070:
+            return className(class_);
+        default:
+            return unknownCodeText("BikeFrame::textOfParam", code);
     }
 }
 

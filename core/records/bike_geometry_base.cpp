@@ -21,7 +21,9 @@ BikeGeometryMaker& storedMaker() {
 
 }  // namespace
 
-void setBikeGeometryMaker(BikeGeometryMaker maker) { storedMaker() = std::move(maker); }
+void setBikeGeometryMaker(BikeGeometryMaker maker) {
+    storedMaker() = std::move(maker);
+}
 
 std::unique_ptr<BikeGeometryBase> makeBikeGeometry() {
     if (const auto& maker = storedMaker()) {

@@ -48,7 +48,9 @@ const PartLayout* partNamed(const KZ::string8& name) {
     return nullptr;
 }
 
-bool isListElement(const KZ::string8& name) { return name == "location" || name == "arc" || name == "contour"; }
+bool isListElement(const KZ::string8& name) {
+    return name == "location" || name == "arc" || name == "contour";
+}
 
 }  // namespace
 

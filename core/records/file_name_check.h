@@ -16,14 +16,16 @@ namespace quarn {
 enum class FileNameProblem {
     None,
     Empty,
-    DotName,               // "." or ".."
-    ForbiddenCharacter,    // one of / \ : * ? " < > |
+    DotName,             // "." or ".."
+    ForbiddenCharacter,  // one of / \ : * ? " < > |
     ControlCharacter,
-    OuterBlank,            // a leading or trailing blank
+    OuterBlank,  // a leading or trailing blank
 };
 
 FileNameProblem fileNameProblem(const QString& name);
-inline bool isValidFileName(const QString& name) { return fileNameProblem(name) == FileNameProblem::None; }
+inline bool isValidFileName(const QString& name) {
+    return fileNameProblem(name) == FileNameProblem::None;
+}
 
 // The characters no file or folder name may hold, each after a blank and with
 // a blank at the end, as the refusal message lists them.

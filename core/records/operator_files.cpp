@@ -19,7 +19,9 @@ const QRegularExpression& defaultProfilePattern() {
     return pattern;
 }
 
-bool isDefaultProfileName(const QString& fileName) { return defaultProfilePattern().match(fileName).hasMatch(); }
+bool isDefaultProfileName(const QString& fileName) {
+    return defaultProfilePattern().match(fileName).hasMatch();
+}
 
 QStringList fileNamesByName(const QString& folder, const QStringList& nameFilters) {
     if (folder.isEmpty()) return {};
@@ -28,7 +30,9 @@ QStringList fileNamesByName(const QString& folder, const QStringList& nameFilter
 
 }  // namespace
 
-QString administratorLoginName() { return QStringLiteral("Admin"); }
+QString administratorLoginName() {
+    return QStringLiteral("Admin");
+}
 
 UserOperator* findAdministrator(const std::vector<UserOperator*>& operators) {
     for (UserOperator* op : operators) {

@@ -18,9 +18,9 @@ constexpr int kIterations = 100000;
 QByteArray makeHash(const QString& password);
 
 enum class Verdict {
-    Wrong,         // no hash, an unreadable hash, or another password
-    Right,         // matches a hash in the current form
-    RightLegacy,   // matches an MD5 hash that should be replaced
+    Wrong,        // no hash, an unreadable hash, or another password
+    Right,        // matches a hash in the current form
+    RightLegacy,  // matches an MD5 hash that should be replaced
 };
 
 Verdict verify(const QString& password, const QByteArray& storedHash);

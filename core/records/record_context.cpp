@@ -11,9 +11,13 @@ RecordContext& storedContext() {
 }
 }  // namespace
 
-void setRecordContext(RecordContext context) { storedContext() = std::move(context); }
+void setRecordContext(RecordContext context) {
+    storedContext() = std::move(context);
+}
 
-const RecordContext& recordContext() { return storedContext(); }
+const RecordContext& recordContext() {
+    return storedContext();
+}
 
 UserOperator* contextOperator() {
     const auto& f = storedContext().currentOperator;

@@ -9,7 +9,9 @@ void FieldWriter::take(KZ::status s) {
     }
 }
 
-void FieldWriter::text(const char* name, const QString& value) { bytes(name, toString8(value)); }
+void FieldWriter::text(const char* name, const QString& value) {
+    bytes(name, toString8(value));
+}
 
 void FieldWriter::bytes(const char* name, const KZ::string8& value) {
     if (!stopped()) {
@@ -66,31 +68,33 @@ void FieldWriter::endList() {
 bool RecordTokens::next() {
     kind_ = in_.next_token(name_, value_);
     switch (kind_) {
-    case KZ::token_error:
-        status_ = KZ::status_failure | KZ::Error_UnknownTag;
-        return false;
-    case KZ::token_end:
-        status_ = KZ::status_okay;
-        return false;
-    case KZ::token_end_object:
-    case KZ::token_end_list: {
-        const int depth = in_.depth(-1);
-        if (depth == ownDepth_ - 1) {
+        case KZ::token_error:
+            status_ = KZ::status_failure | KZ::Error_UnknownTag;
+            return false;
+        case KZ::token_end:
             status_ = KZ::status_okay;
             return false;
+        case KZ::token_end_object:
+        case KZ::token_end_list: {
+            const int depth = in_.depth(-1);
+            if (depth == ownDepth_ - 1) {
+                status_ = KZ::status_okay;
+                return false;
+            }
+            if (depth < ownDepth_ - 1) {
+                status_ = KZ::status_failure | KZ::Error_NestMismatch;
+                return false;
+            }
+            return true;
         }
-        if (depth < ownDepth_ - 1) {
-            status_ = KZ::status_failure | KZ::Error_NestMismatch;
-            return false;
-        }
-        return true;
-    }
-    default:
-        return true;
+        default:
+            return true;
     }
 }
 
-void RecordTokens::skipElement() { in_.skip_to_depth(in_.depth(-1)); }
+void RecordTokens::skipElement() {
+    in_.skip_to_depth(in_.depth(-1));
+}
 
 void MultiLineReader::start(QString* target) {
     target_ = target;

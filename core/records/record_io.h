@@ -12,7 +12,9 @@
 
 namespace quarn {
 
-inline KZ::string8 toString8(const QString& text) { return KZ::string8(text.toUtf8().toStdString()); }
+inline KZ::string8 toString8(const QString& text) {
+    return KZ::string8(text.toUtf8().toStdString());
+}
 inline QString toQString(const KZ::string8& text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }

@@ -17,13 +17,20 @@ Session::Session(BikeFrame* bikeFrame, UserClient* client)
 
 QString Session::textOfParam(int code) const {
     switch (code) {
-    case 300: return startTime.date().toString(QStringLiteral("yyyy-MM-dd"));
-    case 301: return startTime.time().toString(QStringLiteral("hh:mm"));
-    case 307: return startTime.toString(kIsoDateTime);
-    case 309: return operatorFirstName + QLatin1Char(' ') + operatorLastName;
-    case 310: return textToHtml(postSessionNotes);
-    case 312: return operatorEmail;
-    default: return unknownCodeText("Session::textOfParam", code);
+        case 300:
+            return startTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+        case 301:
+            return startTime.time().toString(QStringLiteral("hh:mm"));
+        case 307:
+            return startTime.toString(kIsoDateTime);
+        case 309:
+            return operatorFirstName + QLatin1Char(' ') + operatorLastName;
+        case 310:
+            return textToHtml(postSessionNotes);
+        case 312:
+            return operatorEmail;
+        default:
+            return unknownCodeText("Session::textOfParam", code);
     }
 }
 

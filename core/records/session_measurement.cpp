@@ -29,13 +29,26 @@ void SessionMeasurement::setUnitType(int unitType) {
     }
     unitType_ = unitType;
     switch (unitType) {
-    case unitDegrees: scale_ = 1.0 / KZ::radiansPerDegree; break;
-    case unitMillimetres: scale_ = 1000.0; break;
-    case unitCentimetres: scale_ = 100.0; break;
-    case unitMph: scale_ = 2.2369362920544; break;
-    case unitKph: scale_ = 3.6; break;
-    case unitFeetPerSecond: scale_ = 3.28084; break;
-    default: break;  // the remaining units show no number, so the scale stays
+        case unitDegrees:
+            scale_ = 1.0 / KZ::radiansPerDegree;
+            break;
+        case unitMillimetres:
+            scale_ = 1000.0;
+            break;
+        case unitCentimetres:
+            scale_ = 100.0;
+            break;
+        case unitMph:
+            scale_ = 2.2369362920544;
+            break;
+        case unitKph:
+            scale_ = 3.6;
+            break;
+        case unitFeetPerSecond:
+            scale_ = 3.28084;
+            break;
+        default:
+            break;  // the remaining units show no number, so the scale stays
     }
 }
 
@@ -45,12 +58,15 @@ QString SessionMeasurement::valueText() const {
     }
     const double shown = scale_ * value_;
     switch (unitType_) {
-    case unitMillimetres: return QString::number(roundHalfUp(shown));
-    case unitCentimetres: return QString::number(shown, 'f', 1);
-    case unitDegrees:
-        // A small negative angle would otherwise read "-0.0".
-        return QString::number(shown > -0.5 && shown < 0 ? 0.0 : shown, 'f', 1);
-    default: return QStringLiteral("-");
+        case unitMillimetres:
+            return QString::number(roundHalfUp(shown));
+        case unitCentimetres:
+            return QString::number(shown, 'f', 1);
+        case unitDegrees:
+            // A small negative angle would otherwise read "-0.0".
+            return QString::number(shown > -0.5 && shown < 0 ? 0.0 : shown, 'f', 1);
+        default:
+            return QStringLiteral("-");
     }
 }
 

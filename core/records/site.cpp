@@ -26,7 +26,9 @@ site& site::instance() {
     return *theSite;
 }
 
-site::site() : KZ::serializable_base("site") { set_file_name(toString8(contextAppDataFolder() + kSiteFile)); }
+site::site() : KZ::serializable_base("site") {
+    set_file_name(toString8(contextAppDataFolder() + kSiteFile));
+}
 
 KZ::status site::load() {
     const KZ::string8 exact = file_name();
@@ -45,25 +47,45 @@ KZ::status site::load() {
 
 QString site::textOfParam(int code) const {
     switch (code) {
-    case 400: return name;
-    case 401: return address;
-    case 402: return address2;
-    case 403: return city;
-    case 404: return province;
-    case 405: return postalcode;
-    case 406: return country;
-    case 408: return phone;
-    case 409: return web;
-    case 411: return hours;
-    case 415: return shopLogoPath;
-    default: return unknownCodeText("site::textOfParam", code);
+        case 400:
+            return name;
+        case 401:
+            return address;
+        case 402:
+            return address2;
+        case 403:
+            return city;
+        case 404:
+            return province;
+        case 405:
+            return postalcode;
+        case 406:
+            return country;
+        case 408:
+            return phone;
+        case 409:
+            return web;
+        case 411:
+            return hours;
+        case 415:
+            return shopLogoPath;
+        default:
+            return unknownCodeText("site::textOfParam", code);
     }
 }
 
-int site::c920Width() const { return resolutionPart(C920Resolution, false); }
-int site::c920Height() const { return resolutionPart(C920Resolution, true); }
-int site::otherWebcamWidth() const { return resolutionPart(otherWebcamResolution, false); }
-int site::otherWebcamHeight() const { return resolutionPart(otherWebcamResolution, true); }
+int site::c920Width() const {
+    return resolutionPart(C920Resolution, false);
+}
+int site::c920Height() const {
+    return resolutionPart(C920Resolution, true);
+}
+int site::otherWebcamWidth() const {
+    return resolutionPart(otherWebcamResolution, false);
+}
+int site::otherWebcamHeight() const {
+    return resolutionPart(otherWebcamResolution, true);
+}
 
 KZ::status site::serialize(KZ::serializer& out) const {
     FieldWriter w(out);

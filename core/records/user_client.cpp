@@ -42,8 +42,7 @@ int UserClient::age() const {
     if (birthday.isValid()) {
         const QDate today = contextDateTime().date();
         int years = today.year() - birthday.year();
-        if (today.month() < birthday.month() ||
-            (today.month() == birthday.month() && today.day() < birthday.day())) {
+        if (today.month() < birthday.month() || (today.month() == birthday.month() && today.day() < birthday.day())) {
             --years;
         }
         return years;
@@ -55,32 +54,59 @@ int UserClient::age() const {
     return -1;
 }
 
-QString UserClient::genderName(int index) { return genders().name(index); }
-int UserClient::genderIndex(const QString& name) { return genders().index(name); }
-QString UserClient::ridingStyleName(int index) { return ridingStyles().name(index); }
-int UserClient::ridingStyleIndex(const QString& name) { return ridingStyles().index(name); }
-QString UserClient::flexibilityName(int index) { return flexibilities().name(index); }
-int UserClient::flexibilityIndex(const QString& name) { return flexibilities().index(name); }
+QString UserClient::genderName(int index) {
+    return genders().name(index);
+}
+int UserClient::genderIndex(const QString& name) {
+    return genders().index(name);
+}
+QString UserClient::ridingStyleName(int index) {
+    return ridingStyles().name(index);
+}
+int UserClient::ridingStyleIndex(const QString& name) {
+    return ridingStyles().index(name);
+}
+QString UserClient::flexibilityName(int index) {
+    return flexibilities().name(index);
+}
+int UserClient::flexibilityIndex(const QString& name) {
+    return flexibilities().index(name);
+}
 
 QString UserClient::textOfParam(int code) const {
     switch (code) {
-    case 100:
-    case 70030: return firstName;
-    case 101:
-    case 70040: return lastName;
-    case 102: return suffix;
-    case 103: return genderName(gender);
-    case 104: return QString::number(age());
-    case 105: return ridingStyleName(ridingStyle);
-    case 106: return genderName(gender) + QLatin1Char(' ') + QString::number(age());
-    case 107: return birthday.isValid() ? birthday.toString(kIsoDate) : QStringLiteral("Not Available");
-    case 108: return email;
-    case 109: return phone;
-    case 121: return goals;
-    case 122: return injuries;
-    case 123: return flexibilityName(flexibility);
-    case 124: return training;
-    default: return unknownCodeText("UserClient::textOfParam", code);
+        case 100:
+        case 70030:
+            return firstName;
+        case 101:
+        case 70040:
+            return lastName;
+        case 102:
+            return suffix;
+        case 103:
+            return genderName(gender);
+        case 104:
+            return QString::number(age());
+        case 105:
+            return ridingStyleName(ridingStyle);
+        case 106:
+            return genderName(gender) + QLatin1Char(' ') + QString::number(age());
+        case 107:
+            return birthday.isValid() ? birthday.toString(kIsoDate) : QStringLiteral("Not Available");
+        case 108:
+            return email;
+        case 109:
+            return phone;
+        case 121:
+            return goals;
+        case 122:
+            return injuries;
+        case 123:
+            return flexibilityName(flexibility);
+        case 124:
+            return training;
+        default:
+            return unknownCodeText("UserClient::textOfParam", code);
     }
 }
 

@@ -47,14 +47,13 @@ void rearFoot(QPainter& p, qreal x, int side, qreal tilt) {
     p.setPen(Qt::NoPen);
     p.setBrush(ink::body);
     QPolygonF shank;
-    shank << QPointF(x - 0.07, 0.55) << QPointF(x + 0.07, 0.55) << QPointF(x + 0.035, 0.17)
-          << QPointF(x - 0.035, 0.17);
+    shank << QPointF(x - 0.07, 0.55) << QPointF(x + 0.07, 0.55) << QPointF(x + 0.035, 0.17) << QPointF(x - 0.035, 0.17);
     p.drawPolygon(shank);
     p.translate(ankle);
-    p.rotate(tilt * side);  // counter-clockwise: the heel's bottom swings toward -side
-    p.drawEllipse(QPointF(0, -0.09), 0.058, 0.085);        // heel bone
+    p.rotate(tilt * side);                           // counter-clockwise: the heel's bottom swings toward -side
+    p.drawEllipse(QPointF(0, -0.09), 0.058, 0.085);  // heel bone
     p.setBrush(ink::bodyFar);
-    p.drawEllipse(QPointF(-0.045, 0.0), 0.024, 0.028);     // the two ankle bones
+    p.drawEllipse(QPointF(-0.045, 0.0), 0.024, 0.028);  // the two ankle bones
     p.drawEllipse(QPointF(0.045, -0.01), 0.024, 0.028);
     p.setPen(roundPen(tilt == 0.0 ? ink::accent : ink::red, 0.012));
     p.drawLine(QPointF(0, -0.18), QPointF(0, 0.0));
@@ -101,7 +100,7 @@ Scene forefoot(int side, qreal tilt, bool named = true) {
     return [side, tilt, named](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(ink::body);
-        p.drawEllipse(QPointF(0, 0.12), 0.07, 0.07);          // heel
+        p.drawEllipse(QPointF(0, 0.12), 0.07, 0.07);  // heel
         QPainterPath sole;
         sole.moveTo(-0.06, 0.14);
         sole.cubicTo(QPointF(-0.08, 0.3), QPointF(-0.1, 0.4), QPointF(-0.09, 0.5));
@@ -121,7 +120,9 @@ Scene forefoot(int side, qreal tilt, bool named = true) {
 
 // ---- standing and posture ----
 
-SidePose standing() { return SidePose{}; }
+SidePose standing() {
+    return SidePose{};
+}
 
 Scene posture(qreal lumbar, qreal thoracic, qreal neck) {
     return [lumbar, thoracic, neck](QPainter& p) {
@@ -232,7 +233,7 @@ const QRectF kShortTableTop(-1.15, 0.72, 1.6, 0.06);
 SidePose thomasBase() {
     SidePose pose = supine();
     pose.hip = QPointF(0.0, 0.88);
-    pose.farLeg = Limb{128, -25, 60};   // hugged to the chest
+    pose.farLeg = Limb{128, -25, 60};  // hugged to the chest
     pose.farArm = Limb{40, 10, 0};
     pose.nearArm = Limb{38, 8, 0};
     return pose;
@@ -354,8 +355,8 @@ void footTop(QPainter& p, QPointF heel, qreal length, qreal turn, const QColor& 
     p.setBrush(colour);
     p.drawPath(foot);
     // Toes, big toe on the left.
-    const qreal toes[][3] = {{-0.13, 0.9, 0.075}, {-0.02, 0.9, 0.052}, {0.06, 0.87, 0.047}, {0.12, 0.83, 0.042},
-                             {0.17, 0.78, 0.037}};
+    const qreal toes[][3] = {
+        {-0.13, 0.9, 0.075}, {-0.02, 0.9, 0.052}, {0.06, 0.87, 0.047}, {0.12, 0.83, 0.042}, {0.17, 0.78, 0.037}};
     for (const auto& toe : toes) p.drawEllipse(QPointF(toe[0] * l, toe[1] * l), toe[2] * l, toe[2] * l);
     p.restore();
 }
@@ -555,21 +556,23 @@ std::vector<Picture> assessmentPictures() {
             p.drawLine(ankle, polar(ankle, 0.2, -90 + out));
         }
     }));
-    out.push_back(assessment("FootRotation2", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
-        pose.nearLeg = Limb{0, -90, 0};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        accentPen(p, 0.012);
-        angleArc(p, j.nearAnkle, 0.12, 0, 90);
-    })));
-    out.push_back(assessment("FootRotation3", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
-        pose.trunk = 60;
-        pose.neck = 55;
-        pose.nearArm = Limb{-60, -30, 0};
-        drawSide(p, pose);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arcArrow(p, pose.hip, 0.62, 95, 65, 0.05);
-    })));
+    out.push_back(
+        assessment("FootRotation2", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
+                       pose.nearLeg = Limb{0, -90, 0};
+                       drawSide(p, pose);
+                       const SideJoints j = sideJoints(pose);
+                       accentPen(p, 0.012);
+                       angleArc(p, j.nearAnkle, 0.12, 0, 90);
+                   })));
+    out.push_back(
+        assessment("FootRotation3", kLandscape, QRectF(-1.4, -0.05, 2.7, 1.8), sitting([](QPainter& p, SidePose& pose) {
+                       pose.trunk = 60;
+                       pose.neck = 55;
+                       pose.nearArm = Limb{-60, -30, 0};
+                       drawSide(p, pose);
+                       p.setPen(roundPen(ink::accent, 0.015));
+                       arcArrow(p, pose.hip, 0.62, 95, 65, 0.05);
+                   })));
 
     // Hamstrings, hips and ankles on the table.
     out.push_back(assessment("StraightLegRaise1", kLandscape, kOnTable, straightLegRaise(35, 0, false)));
@@ -584,35 +587,35 @@ std::vector<Picture> assessmentPictures() {
 
     // Leg length.
     out.push_back(assessment("LLD1", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        pose.hip = QPointF(0.0, 1.05);
-        pose.trunk = 195;
-        pose.neck = 180;
-        pose.nearLeg = Limb{28, -70, 0};
-        pose.farLeg = Limb{30, -68, 0};
-        drawSide(p, pose);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arrow(p, QPointF(0, 0.8), QPointF(0, 0.98), 0.05);
-    })));
+                                 pose = hookLying();
+                                 pose.hip = QPointF(0.0, 1.05);
+                                 pose.trunk = 195;
+                                 pose.neck = 180;
+                                 pose.nearLeg = Limb{28, -70, 0};
+                                 pose.farLeg = Limb{30, -68, 0};
+                                 drawSide(p, pose);
+                                 p.setPen(roundPen(ink::accent, 0.015));
+                                 arrow(p, QPointF(0, 0.8), QPointF(0, 0.98), 0.05);
+                             })));
     out.push_back(assessment("LLD2", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose.hip = QPointF(-0.3, 0.88);
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        drawHand(p, j.nearAnkle + QPointF(0.08, 0), 180);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arrow(p, j.nearAnkle + QPointF(0.12, 0.1), j.nearAnkle + QPointF(0.32, 0.1), 0.05);
-    })));
+                                 pose.hip = QPointF(-0.3, 0.88);
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 drawHand(p, j.nearAnkle + QPointF(0.08, 0), 180);
+                                 p.setPen(roundPen(ink::accent, 0.015));
+                                 arrow(p, j.nearAnkle + QPointF(0.12, 0.1), j.nearAnkle + QPointF(0.32, 0.1), 0.05);
+                             })));
     out.push_back(assessment("LLD3", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose.hip = QPointF(-0.3, 0.88);
-        pose.trunk = 100;
-        pose.neck = 95;
-        pose.frontClockwise = true;
-        pose.nearArm = Limb{-30, -10, 0};
-        pose.farArm = Limb{-28, -8, 0};
-        drawSide(p, pose);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arcArrow(p, pose.hip, 0.6, 170, 110, 0.05);
-    })));
+                                 pose.hip = QPointF(-0.3, 0.88);
+                                 pose.trunk = 100;
+                                 pose.neck = 95;
+                                 pose.frontClockwise = true;
+                                 pose.nearArm = Limb{-30, -10, 0};
+                                 pose.farArm = Limb{-28, -8, 0};
+                                 drawSide(p, pose);
+                                 p.setPen(roundPen(ink::accent, 0.015));
+                                 arcArrow(p, pose.hip, 0.6, 170, 110, 0.05);
+                             })));
     out.push_back(assessment("LLD4", kLandscape, QRectF(-0.4, 0.0, 0.8, 0.53), [](QPainter& p) {
         // Both inner ankle bones from the feet: the left one sits further along.
         const qreal heights[] = {0.26, 0.3};
@@ -628,24 +631,25 @@ std::vector<Picture> assessmentPictures() {
         label(p, QPointF(-0.1, 0.05), QStringLiteral("L"), ink::dark);
         label(p, QPointF(0.1, 0.05), QStringLiteral("R"), ink::dark);
     }));
-    out.push_back(assessment("TibialTuberosity1", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        pose.farLeg = Limb{46, -58, 0};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        dashedLine(p, j.nearKnee + QPointF(-0.2, 0.06), j.nearKnee + QPointF(0.25, 0.06), ink::accent, 0.008);
-        dashedLine(p, j.farKnee + QPointF(-0.2, 0.06), j.farKnee + QPointF(0.25, 0.06), ink::red, 0.008);
-    })));
+    out.push_back(assessment(
+        "TibialTuberosity1", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
+            pose = hookLying();
+            pose.farLeg = Limb{46, -58, 0};
+            drawSide(p, pose);
+            const SideJoints j = sideJoints(pose);
+            dashedLine(p, j.nearKnee + QPointF(-0.2, 0.06), j.nearKnee + QPointF(0.25, 0.06), ink::accent, 0.008);
+            dashedLine(p, j.farKnee + QPointF(-0.2, 0.06), j.farKnee + QPointF(0.25, 0.06), ink::red, 0.008);
+        })));
     out.push_back(assessment("TibialTuberosity2", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        pose.farLeg = Limb{46, -58, 0};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        p.setPen(roundPen(ink::accent, 0.012));
-        const QPointF a = j.nearKnee + QPointF(0.1, 0.06);
-        const QPointF b(a.x(), j.farKnee.y() + 0.06);
-        dimension(p, a, b, 0.12, 0.02);
-    })));
+                                 pose = hookLying();
+                                 pose.farLeg = Limb{46, -58, 0};
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 p.setPen(roundPen(ink::accent, 0.012));
+                                 const QPointF a = j.nearKnee + QPointF(0.1, 0.06);
+                                 const QPointF b(a.x(), j.farKnee.y() + 0.06);
+                                 dimension(p, a, b, 0.12, 0.02);
+                             })));
 
     // Thomas tests.
     out.push_back(assessment("ThomasTest1", kLandscape, kOnTable, [](QPainter& p) {
@@ -662,28 +666,28 @@ std::vector<Picture> assessmentPictures() {
         drawSide(p, pose);
     }));
     out.push_back(assessment("ThomasTest2", kLandscape, kOnTable, thomas([](QPainter& p, SidePose& pose) {
-        pose.hip = QPointF(0.3, 0.9);
-        pose.trunk = 150;
-        pose.nearLeg = Limb{125, -30, 60};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        drawHand(p, j.nearAnkle + QPointF(0.06, 0), 200);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arcArrow(p, pose.hip, 0.6, 125, 165, 0.05);
-    })));
+                                 pose.hip = QPointF(0.3, 0.9);
+                                 pose.trunk = 150;
+                                 pose.nearLeg = Limb{125, -30, 60};
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 drawHand(p, j.nearAnkle + QPointF(0.06, 0), 200);
+                                 p.setPen(roundPen(ink::accent, 0.015));
+                                 arcArrow(p, pose.hip, 0.6, 125, 165, 0.05);
+                             })));
     out.push_back(assessment("ThomasTest3", kLandscape, kOnTable, thomas([](QPainter& p, SidePose& pose) {
-        pose.nearLeg = Limb{125, -30, 60};
-        drawSide(p, pose);
-    })));
+                                 pose.nearLeg = Limb{125, -30, 60};
+                                 drawSide(p, pose);
+                             })));
     out.push_back(assessment("ThomasTest4", kLandscape, kOnTable, thomas([](QPainter& p, SidePose& pose) {
-        pose.farLeg = Limb{90, 0, 90};
-        pose.nearLeg = Limb{35, -40, 50};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        drawHand(p, j.farKnee + QPointF(0.05, 0.02), 0);
-        p.setPen(roundPen(ink::accent, 0.015));
-        arcArrow(p, pose.hip, 0.5, 35, 5, 0.05);
-    })));
+                                 pose.farLeg = Limb{90, 0, 90};
+                                 pose.nearLeg = Limb{35, -40, 50};
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 drawHand(p, j.farKnee + QPointF(0.05, 0.02), 0);
+                                 p.setPen(roundPen(ink::accent, 0.015));
+                                 arcArrow(p, pose.hip, 0.5, 35, 5, 0.05);
+                             })));
     out.push_back(assessment("ThomasTestNeutral", kLandscape, kOnTable, thomasResult(-4, -90)));
     out.push_back(assessment("ThomasTestTightHip", kLandscape, kOnTable, thomasResult(18, -72)));
     out.push_back(assessment("ThomasTestTightQuad", kLandscape, kOnTable, thomasResult(-4, -45)));
@@ -706,15 +710,15 @@ std::vector<Picture> assessmentPictures() {
     out.push_back(assessment("ThomasTestIT2", kLandscape, kOnTable, itBand(0, false)));
     out.push_back(assessment("ThomasTestIT3", kLandscape, kOnTable, itBand(18, false)));
     out.push_back(assessment("ThomasTestIT4", kLandscape, kOnTable, thomas([](QPainter& p, SidePose& pose) {
-        pose.hip = QPointF(0.3, 0.9);
-        pose.trunk = 110;
-        pose.neck = 95;
-        pose.farLeg = Limb{20, -85, -5};
-        pose.nearLeg = Limb{0, -90, 0};
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        drawHand(p, j.shoulder + QPointF(-0.12, -0.05), 0);
-    })));
+                                 pose.hip = QPointF(0.3, 0.9);
+                                 pose.trunk = 110;
+                                 pose.neck = 95;
+                                 pose.farLeg = Limb{20, -85, -5};
+                                 pose.nearLeg = Limb{0, -90, 0};
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 drawHand(p, j.shoulder + QPointF(-0.12, -0.05), 0);
+                             })));
 
     // History, experience and the sit bones.
     out.push_back(assessment("InjuryHistory1", kPortrait, kStanding, [](QPainter& p) {
@@ -728,10 +732,8 @@ std::vector<Picture> assessmentPictures() {
         }
         label(p, QPointF(j.leftShoulder.x() - 0.16, j.neck.y() + 0.08), QStringLiteral("Neck"), ink::grey,
               Qt::AlignRight, 0.035);
-        const std::pair<QPointF, const char*> names[] = {{j.rightShoulder, "Shoulders"},
-                                                         {j.rightHip, "Hips"},
-                                                         {j.rightKnee, "Knees"},
-                                                         {j.rightAnkle, "Ankles"}};
+        const std::pair<QPointF, const char*> names[] = {
+            {j.rightShoulder, "Shoulders"}, {j.rightHip, "Hips"}, {j.rightKnee, "Knees"}, {j.rightAnkle, "Ankles"}};
         for (const auto& name : names) {
             label(p, QPointF(j.rightShoulder.x() + 0.16, name.first.y()), QString::fromLatin1(name.second), ink::grey,
                   Qt::AlignLeft, 0.035);
@@ -756,47 +758,50 @@ std::vector<Picture> assessmentPictures() {
         p.drawLine(QPointF(0, 0.75), polar(QPointF(0, 0.75), 0.28, 90));
         p.drawLine(QPointF(0, 0.75), polar(QPointF(0, 0.75), 0.2, -30));
     }));
-    out.push_back(assessment("IschialTuberosityMeasurement1", kLandscape, QRectF(-0.8, -0.05, 1.5, 1.4), [](QPainter& p) {
-        drawTable(p, QRectF(-0.6, 0.45, 0.8, 0.05));
-        p.fillRect(QRectF(-0.45, 0.5, 0.3, 0.03), ink::accent);
-        SidePose pose;
-        pose.hip = QPointF(-0.3, 0.6);
-        pose.nearLeg = Limb{20, -95, 0};
-        pose.farLeg = Limb{22, -93, 0};
-        pose.nearArm = Limb{-70, -20, 0};
-        pose.farArm = Limb{-72, -22, 0};
-        drawSide(p, pose);
-        accentPen(p, 0.012);
-        angleArc(p, pose.hip, 0.2, 20, 90);
-        label(p, pose.hip + QPointF(0.28, 0.28), QStringLiteral("70\u00B0"), ink::dark);
-    }));
-    out.push_back(assessment("IschialTuberosityMeasurement2", kLandscape, QRectF(-0.3, -0.2, 0.6, 0.4), [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink::furniture);
-        p.drawRoundedRect(QRectF(-0.25, -0.15, 0.5, 0.3), 0.03, 0.03);
-        p.setBrush(ink::bodyFar);
-        p.drawEllipse(QPointF(-0.065, 0), 0.03, 0.04);
-        p.drawEllipse(QPointF(0.065, 0), 0.03, 0.04);
-        p.setPen(roundPen(ink::accent, 0.006));
-        dimension(p, QPointF(-0.065, 0), QPointF(0.065, 0), -0.09, 0.012);
-        label(p, QPointF(0, 0.12), QStringLiteral("mm"), ink::dark);
-    }));
-    out.push_back(assessment("IschialTuberosityMeasurement3", kPortrait, QRectF(-0.35, -0.05, 0.7, 1.05), [](QPainter& p) {
-        const char* names[] = {"Narrow", "Medium", "Wide"};
-        for (int i = 0; i < 3; ++i) {
-            const qreal y = 0.8 - i * 0.33;
-            const qreal width = 0.12 + i * 0.03;
-            QPainterPath saddle;
-            saddle.moveTo(-0.02, y + 0.12);
-            saddle.cubicTo(QPointF(-width, y + 0.1), QPointF(-width, y - 0.1), QPointF(0, y - 0.1));
-            saddle.cubicTo(QPointF(width, y - 0.1), QPointF(width, y + 0.1), QPointF(0.02, y + 0.12));
-            saddle.closeSubpath();
+    out.push_back(
+        assessment("IschialTuberosityMeasurement1", kLandscape, QRectF(-0.8, -0.05, 1.5, 1.4), [](QPainter& p) {
+            drawTable(p, QRectF(-0.6, 0.45, 0.8, 0.05));
+            p.fillRect(QRectF(-0.45, 0.5, 0.3, 0.03), ink::accent);
+            SidePose pose;
+            pose.hip = QPointF(-0.3, 0.6);
+            pose.nearLeg = Limb{20, -95, 0};
+            pose.farLeg = Limb{22, -93, 0};
+            pose.nearArm = Limb{-70, -20, 0};
+            pose.farArm = Limb{-72, -22, 0};
+            drawSide(p, pose);
+            accentPen(p, 0.012);
+            angleArc(p, pose.hip, 0.2, 20, 90);
+            label(p, pose.hip + QPointF(0.28, 0.28), QStringLiteral("70\u00B0"), ink::dark);
+        }));
+    out.push_back(
+        assessment("IschialTuberosityMeasurement2", kLandscape, QRectF(-0.3, -0.2, 0.6, 0.4), [](QPainter& p) {
             p.setPen(Qt::NoPen);
-            p.setBrush(ink::body);
-            p.drawPath(saddle);
-            label(p, QPointF(0.16, y), QString::fromLatin1(names[i]), ink::dark, Qt::AlignLeft);
-        }
-    }));
+            p.setBrush(ink::furniture);
+            p.drawRoundedRect(QRectF(-0.25, -0.15, 0.5, 0.3), 0.03, 0.03);
+            p.setBrush(ink::bodyFar);
+            p.drawEllipse(QPointF(-0.065, 0), 0.03, 0.04);
+            p.drawEllipse(QPointF(0.065, 0), 0.03, 0.04);
+            p.setPen(roundPen(ink::accent, 0.006));
+            dimension(p, QPointF(-0.065, 0), QPointF(0.065, 0), -0.09, 0.012);
+            label(p, QPointF(0, 0.12), QStringLiteral("mm"), ink::dark);
+        }));
+    out.push_back(
+        assessment("IschialTuberosityMeasurement3", kPortrait, QRectF(-0.35, -0.05, 0.7, 1.05), [](QPainter& p) {
+            const char* names[] = {"Narrow", "Medium", "Wide"};
+            for (int i = 0; i < 3; ++i) {
+                const qreal y = 0.8 - i * 0.33;
+                const qreal width = 0.12 + i * 0.03;
+                QPainterPath saddle;
+                saddle.moveTo(-0.02, y + 0.12);
+                saddle.cubicTo(QPointF(-width, y + 0.1), QPointF(-width, y - 0.1), QPointF(0, y - 0.1));
+                saddle.cubicTo(QPointF(width, y - 0.1), QPointF(width, y + 0.1), QPointF(0.02, y + 0.12));
+                saddle.closeSubpath();
+                p.setPen(Qt::NoPen);
+                p.setBrush(ink::body);
+                p.drawPath(saddle);
+                label(p, QPointF(0.16, y), QString::fromLatin1(names[i]), ink::dark, Qt::AlignLeft);
+            }
+        }));
 
     // Kneeling forefoot angulation.
     out.push_back(assessment("KneelingForefoot1", kLandscape, QRectF(-1.7, -0.05, 2.9, 1.95), [](QPainter& p) {
@@ -840,25 +845,25 @@ std::vector<Picture> assessmentPictures() {
     out.push_back(assessment("OneThirdKneeBendNeutral", kPortrait, kStanding, oneThirdKneeBend(0, 0)));
     out.push_back(assessment("OneThirdKneeBendVarus", kPortrait, kStanding, oneThirdKneeBend(0, -8)));
     out.push_back(assessment("CoreStrength1", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        drawSide(p, pose);
-        const SideJoints j = sideJoints(pose);
-        drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
-        drawHand(p, j.nearKnee + QPointF(0.08, 0.05), 200);
-    })));
+                                 pose = hookLying();
+                                 drawSide(p, pose);
+                                 const SideJoints j = sideJoints(pose);
+                                 drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
+                                 drawHand(p, j.nearKnee + QPointF(0.08, 0.05), 200);
+                             })));
     out.push_back(assessment("CoreStrength2", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        pose.nearLeg = Limb{90, 0, 90};
-        drawSide(p, pose);
-        drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
-    })));
+                                 pose = hookLying();
+                                 pose.nearLeg = Limb{90, 0, 90};
+                                 drawSide(p, pose);
+                                 drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
+                             })));
     out.push_back(assessment("CoreStrength3", kLandscape, kOnTable, onTable([](QPainter& p, SidePose& pose) {
-        pose = hookLying();
-        pose.nearLeg = Limb{90, 0, 90};
-        pose.farLeg = Limb{92, 2, 92};
-        drawSide(p, pose);
-        drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
-    })));
+                                 pose = hookLying();
+                                 pose.nearLeg = Limb{90, 0, 90};
+                                 pose.farLeg = Limb{92, 2, 92};
+                                 drawSide(p, pose);
+                                 drawHand(p, pose.hip + QPointF(-0.2, -0.12), 180);
+                             })));
     out.push_back(assessment("QAngle1", QSize(795, 800), QRectF(-0.42, -0.02, 1.32, 1.32), [](QPainter& p) {
         FrontPose pose;
         pose.rightLeg = Limb{-6, 2, 10};

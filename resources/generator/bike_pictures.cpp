@@ -36,25 +36,25 @@ struct BikeSide {
 BikeSide bikeSide(Bars bars) {
     BikeSide b;
     switch (bars) {
-    case Bars::Road:
-        b.grip = QPointF(0.66, 0.68);
-        b.gripBack = QPointF(0.6, 0.65);
-        b.dropEnd = QPointF(0.56, 0.5);
-        break;
-    case Bars::TimeTrial:
-        b.saddleTail = QPointF(-0.3, 0.71);
-        b.saddleCentre = QPointF(-0.17, 0.71);
-        b.saddleNose = QPointF(-0.02, 0.7);
-        b.barCentre = QPointF(0.5, 0.6);
-        b.pad = QPointF(0.38, 0.66);
-        b.grip = QPointF(0.78, 0.7);
-        b.gripBack = QPointF(0.48, 0.66);
-        break;
-    case Bars::Mountain:
-        b.barCentre = QPointF(0.5, 0.68);
-        b.grip = QPointF(0.46, 0.72);
-        b.gripBack = QPointF(0.52, 0.72);
-        break;
+        case Bars::Road:
+            b.grip = QPointF(0.66, 0.68);
+            b.gripBack = QPointF(0.6, 0.65);
+            b.dropEnd = QPointF(0.56, 0.5);
+            break;
+        case Bars::TimeTrial:
+            b.saddleTail = QPointF(-0.3, 0.71);
+            b.saddleCentre = QPointF(-0.17, 0.71);
+            b.saddleNose = QPointF(-0.02, 0.7);
+            b.barCentre = QPointF(0.5, 0.6);
+            b.pad = QPointF(0.38, 0.66);
+            b.grip = QPointF(0.78, 0.7);
+            b.gripBack = QPointF(0.48, 0.66);
+            break;
+        case Bars::Mountain:
+            b.barCentre = QPointF(0.5, 0.68);
+            b.grip = QPointF(0.46, 0.72);
+            b.gripBack = QPointF(0.52, 0.72);
+            break;
     }
     return b;
 }
@@ -80,26 +80,26 @@ void drawBike(QPainter& p, Bars bars) {
     p.setPen(roundPen(kContact, kLine));
     QPainterPath bar;
     switch (bars) {
-    case Bars::Road:
-        bar.moveTo(b.barCentre);
-        bar.lineTo(b.gripBack);
-        bar.lineTo(b.grip);
-        bar.moveTo(b.gripBack);
-        bar.cubicTo(b.gripBack + QPointF(0.06, -0.05), b.dropEnd + QPointF(0.08, 0.04), b.dropEnd);
-        break;
-    case Bars::TimeTrial:
-        bar.moveTo(b.barCentre);
-        bar.lineTo(b.barCentre + QPointF(0.1, -0.03));
-        bar.moveTo(b.gripBack);
-        bar.lineTo(b.grip);
-        bar.moveTo(b.pad + QPointF(0, -0.02));
-        bar.lineTo(b.gripBack);
-        p.drawLine(b.pad, b.pad + QPointF(0.1, 0));
-        break;
-    case Bars::Mountain:
-        bar.moveTo(b.barCentre);
-        bar.lineTo(b.grip);
-        break;
+        case Bars::Road:
+            bar.moveTo(b.barCentre);
+            bar.lineTo(b.gripBack);
+            bar.lineTo(b.grip);
+            bar.moveTo(b.gripBack);
+            bar.cubicTo(b.gripBack + QPointF(0.06, -0.05), b.dropEnd + QPointF(0.08, 0.04), b.dropEnd);
+            break;
+        case Bars::TimeTrial:
+            bar.moveTo(b.barCentre);
+            bar.lineTo(b.barCentre + QPointF(0.1, -0.03));
+            bar.moveTo(b.gripBack);
+            bar.lineTo(b.grip);
+            bar.moveTo(b.pad + QPointF(0, -0.02));
+            bar.lineTo(b.gripBack);
+            p.drawLine(b.pad, b.pad + QPointF(0.1, 0));
+            break;
+        case Bars::Mountain:
+            bar.moveTo(b.barCentre);
+            bar.lineTo(b.grip);
+            break;
     }
     p.drawPath(bar);
 }
@@ -164,8 +164,8 @@ Picture frontPicture(const char* name, Bars bars, bool measurePads, bool outerEn
                            p.drawPath(drops);
                            height = 0.28;
                        } else if (bars == Bars::Mountain) {
-                           p.drawPolyline(poly({{-0.38, 0.32}, {-0.12, 0.3}, {-0.06, 0.24}, {0.06, 0.24},
-                                                {0.12, 0.3}, {0.38, 0.32}}));
+                           p.drawPolyline(poly(
+                               {{-0.38, 0.32}, {-0.12, 0.3}, {-0.06, 0.24}, {0.06, 0.24}, {0.12, 0.3}, {0.38, 0.32}}));
                            half = outerEnds ? 0.38 : 0.32;
                            height = 0.4;
                        } else {
@@ -187,10 +187,11 @@ Picture frontPicture(const char* name, Bars bars, bool measurePads, bool outerEn
 
 std::vector<Picture> bikeMeasurementPictures() {
     std::vector<Picture> out = {
-        sidePicture("SaddleHeight.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
-            accent(p);
-            dimension(p, b.bottomBracket, b.saddleCentre, 0.09, kTick);
-        }),
+        sidePicture("SaddleHeight.png", Bars::Road,
+                    [](QPainter& p, const BikeSide& b) {
+                        accent(p);
+                        dimension(p, b.bottomBracket, b.saddleCentre, 0.09, kTick);
+                    }),
         sidePicture("SaddleSetback.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { across(p, b.saddleNose, b.bottomBracket, 0.82); }),
         sidePicture("SaddleAngle.png", Bars::Road,
@@ -200,38 +201,44 @@ std::vector<Picture> bikeMeasurementPictures() {
                     }),
         sidePicture("EffectiveSeattubeAngle.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { angleTo(p, b.bottomBracket, b.saddleCentre, 0.2); }),
-        sidePicture("FrameStackandReach.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
-            across(p, b.bottomBracket, b.headTop, -0.12);
-            upright(p, b.bottomBracket, b.headTop, 0.86);
-        }),
-        sidePicture("HandlebarReachDrop.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
-            across(p, b.barCentre, b.grip + QPointF(0.02, 0), 0.8);
-            upright(p, b.barCentre, b.dropEnd, 0.86);
-        }),
-        sidePicture("HandlebarStackandReach.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
-            across(p, b.bottomBracket, b.barCentre, -0.12);
-            upright(p, b.bottomBracket, b.barCentre, 0.86);
-        }),
-        sidePicture("RoadGripReachDrop.png", Bars::Road, [](QPainter& p, const BikeSide& b) {
-            across(p, b.saddleNose, b.grip, 0.8);
-            upright(p, b.saddleNose, b.grip, 0.86);
-        }),
+        sidePicture("FrameStackandReach.png", Bars::Road,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.bottomBracket, b.headTop, -0.12);
+                        upright(p, b.bottomBracket, b.headTop, 0.86);
+                    }),
+        sidePicture("HandlebarReachDrop.png", Bars::Road,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.barCentre, b.grip + QPointF(0.02, 0), 0.8);
+                        upright(p, b.barCentre, b.dropEnd, 0.86);
+                    }),
+        sidePicture("HandlebarStackandReach.png", Bars::Road,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.bottomBracket, b.barCentre, -0.12);
+                        upright(p, b.bottomBracket, b.barCentre, 0.86);
+                    }),
+        sidePicture("RoadGripReachDrop.png", Bars::Road,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.saddleNose, b.grip, 0.8);
+                        upright(p, b.saddleNose, b.grip, 0.86);
+                    }),
         sidePicture("RoadGripReachBB.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { across(p, b.bottomBracket, b.grip, -0.12); }),
         sidePicture("RoadGripAngle.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { angleTo(p, b.gripBack, b.grip + QPointF(0.04, 0.02), 0.12); }),
         sidePicture("RoadBarReach.png", Bars::Road,
                     [](QPainter& p, const BikeSide& b) { across(p, b.barCentre, b.grip, 0.8); }),
-        sidePicture("MTNGripReachDrop.png", Bars::Mountain, [](QPainter& p, const BikeSide& b) {
-            across(p, b.saddleNose, b.grip, 0.84);
-            upright(p, b.saddleNose, b.grip, 0.86);
-        }),
+        sidePicture("MTNGripReachDrop.png", Bars::Mountain,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.saddleNose, b.grip, 0.84);
+                        upright(p, b.saddleNose, b.grip, 0.86);
+                    }),
         sidePicture("TTArmpadReachBB.png", Bars::TimeTrial,
                     [](QPainter& p, const BikeSide& b) { across(p, b.bottomBracket, b.pad, -0.12); }),
-        sidePicture("TTArmpadReachDrop.png", Bars::TimeTrial, [](QPainter& p, const BikeSide& b) {
-            across(p, b.saddleNose, b.pad, 0.84);
-            upright(p, b.saddleNose, b.pad, 0.86);
-        }),
+        sidePicture("TTArmpadReachDrop.png", Bars::TimeTrial,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.saddleNose, b.pad, 0.84);
+                        upright(p, b.saddleNose, b.pad, 0.86);
+                    }),
         sidePicture("TTArmpadStackBB.png", Bars::TimeTrial,
                     [](QPainter& p, const BikeSide& b) { upright(p, b.bottomBracket, b.pad, 0.86); }),
         sidePicture("TTArmpadtoGripReach.png", Bars::TimeTrial,
@@ -240,10 +247,11 @@ std::vector<Picture> bikeMeasurementPictures() {
                     [](QPainter& p, const BikeSide& b) { angleTo(p, b.gripBack, b.grip, 0.14); }),
         sidePicture("TTGripReachBB.png", Bars::TimeTrial,
                     [](QPainter& p, const BikeSide& b) { across(p, b.bottomBracket, b.grip, -0.12); }),
-        sidePicture("TTGripReachDrop.png", Bars::TimeTrial, [](QPainter& p, const BikeSide& b) {
-            across(p, b.saddleNose, b.grip, 0.84);
-            upright(p, b.saddleNose, b.grip, 0.9);
-        }),
+        sidePicture("TTGripReachDrop.png", Bars::TimeTrial,
+                    [](QPainter& p, const BikeSide& b) {
+                        across(p, b.saddleNose, b.grip, 0.84);
+                        upright(p, b.saddleNose, b.grip, 0.9);
+                    }),
         frontPicture("RoadGripWidth.png", Bars::Road, false, false),
         frontPicture("MTNGripWidth.png", Bars::Mountain, false, false),
         frontPicture("MTNBarWidth.png", Bars::Mountain, false, true),
@@ -251,18 +259,19 @@ std::vector<Picture> bikeMeasurementPictures() {
         frontPicture("TTArmpadWidth.png", Bars::TimeTrial, true, false),
     };
     // Rise: the height of the bar's ends over its middle, from the front.
-    out.push_back(Picture{QStringLiteral("Icons"), QStringLiteral("MTNBarRise.png"), QSize(200, 140), Qt::transparent,
-                          [](QPainter& p, const QSizeF& size) {
-                              fitWorld(p, size, QRectF(-0.42, -0.1, 0.84, 0.6), 0.02);
-                              p.setPen(roundPen(ink::grey, kLine * 1.4));
-                              p.drawLine(QPointF(0, -0.1), QPointF(0, 0.22));
-                              p.setPen(roundPen(kContact, kLine * 1.2));
-                              p.drawPolyline(poly({{-0.38, 0.36}, {-0.12, 0.34}, {-0.06, 0.22}, {0.06, 0.22},
-                                                   {0.12, 0.34}, {0.38, 0.36}}));
-                              dashedLine(p, QPointF(0.06, 0.22), QPointF(0.4, 0.22), ink::grey, kLine * 0.5);
-                              accent(p);
-                              dimension(p, QPointF(0.3, 0.22), QPointF(0.3, 0.35), 0, kTick * 0.8);
-                          }});
+    out.push_back(
+        Picture{QStringLiteral("Icons"), QStringLiteral("MTNBarRise.png"), QSize(200, 140), Qt::transparent,
+                [](QPainter& p, const QSizeF& size) {
+                    fitWorld(p, size, QRectF(-0.42, -0.1, 0.84, 0.6), 0.02);
+                    p.setPen(roundPen(ink::grey, kLine * 1.4));
+                    p.drawLine(QPointF(0, -0.1), QPointF(0, 0.22));
+                    p.setPen(roundPen(kContact, kLine * 1.2));
+                    p.drawPolyline(
+                        poly({{-0.38, 0.36}, {-0.12, 0.34}, {-0.06, 0.22}, {0.06, 0.22}, {0.12, 0.34}, {0.38, 0.36}}));
+                    dashedLine(p, QPointF(0.06, 0.22), QPointF(0.4, 0.22), ink::grey, kLine * 0.5);
+                    accent(p);
+                    dimension(p, QPointF(0.3, 0.22), QPointF(0.3, 0.35), 0, kTick * 0.8);
+                }});
     // Sweep: the grips' angle back from straight across, from above.
     out.push_back(Picture{QStringLiteral("Icons"), QStringLiteral("MTNBarSweep.png"), QSize(200, 140), Qt::transparent,
                           [](QPainter& p, const QSizeF& size) {

@@ -18,13 +18,17 @@ QString& family() {
 constexpr qreal kPi = 3.14159265358979323846;
 }  // namespace
 
-QString labelFamily() { return family(); }
-void setLabelFamily(const QString& name) { family() = name; }
+QString labelFamily() {
+    return family();
+}
+void setLabelFamily(const QString& name) {
+    family() = name;
+}
 
 void fitWorld(QPainter& p, const QSizeF& size, const QRectF& world, qreal margin) {
     const qreal free = std::min(size.width(), size.height()) * margin;
-    const qreal scale = std::min((size.width() - 2 * free) / world.width(),
-                                 (size.height() - 2 * free) / world.height());
+    const qreal scale =
+        std::min((size.width() - 2 * free) / world.width(), (size.height() - 2 * free) / world.height());
     p.translate(size.width() / 2, size.height() / 2);
     p.scale(scale, -scale);
     p.translate(-world.center().x(), -world.center().y());
@@ -134,8 +138,7 @@ void dashedLine(QPainter& p, QPointF a, QPointF b, const QColor& colour, qreal w
     p.restore();
 }
 
-void label(QPainter& p, QPointF at, const QString& text, const QColor& colour, Qt::Alignment align,
-           qreal share) {
+void label(QPainter& p, QPointF at, const QString& text, const QColor& colour, Qt::Alignment align, qreal share) {
     const QPointF anchor = p.transform().map(at);
     p.save();
     p.resetTransform();

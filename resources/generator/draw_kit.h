@@ -16,15 +16,15 @@
 namespace quarn::pictures {
 
 namespace ink {
-inline const QColor accent{0x00, 0xA0, 0xDF};     // the program's accent blue
-inline const QColor grey{0x77, 0x73, 0x70};       // the program's grey
-inline const QColor red{0x78, 0x12, 0x13};        // the theme's dark red: what is out of line
-inline const QColor dark{0x1E, 0x1C, 0x1A};       // text and outlines
-inline const QColor paper{0xF4, 0xF3, 0xF1};      // background of the schematic drawings
-inline const QColor body{0x4E, 0x53, 0x5B};       // the near side of a figure
-inline const QColor bodyFar{0x8C, 0x91, 0x98};    // the far side of a figure
-inline const QColor furniture{0xC8, 0xC1, 0xB6};  // tables, benches, floors
-inline const QColor hands{0x00, 0xA0, 0xDF, 0xC0};// the fitter's hands
+inline const QColor accent{0x00, 0xA0, 0xDF};       // the program's accent blue
+inline const QColor grey{0x77, 0x73, 0x70};         // the program's grey
+inline const QColor red{0x78, 0x12, 0x13};          // the theme's dark red: what is out of line
+inline const QColor dark{0x1E, 0x1C, 0x1A};         // text and outlines
+inline const QColor paper{0xF4, 0xF3, 0xF1};        // background of the schematic drawings
+inline const QColor body{0x4E, 0x53, 0x5B};         // the near side of a figure
+inline const QColor bodyFar{0x8C, 0x91, 0x98};      // the far side of a figure
+inline const QColor furniture{0xC8, 0xC1, 0xB6};    // tables, benches, floors
+inline const QColor hands{0x00, 0xA0, 0xDF, 0xC0};  // the fitter's hands
 }  // namespace ink
 
 QString labelFamily();
@@ -51,8 +51,8 @@ void dashedLine(QPainter& p, QPointF a, QPointF b, const QColor& colour, qreal w
 
 // Text placed at a world point, upright whatever the world mapping; `align` says
 // which side of the text touches the point (Qt::AlignCenter centres it there).
-void label(QPainter& p, QPointF at, const QString& text, const QColor& colour,
-           Qt::Alignment align = Qt::AlignCenter, qreal share = 0.05);
+void label(QPainter& p, QPointF at, const QString& text, const QColor& colour, Qt::Alignment align = Qt::AlignCenter,
+           qreal share = 0.05);
 
 QPolygonF poly(std::initializer_list<QPointF> points);
 

@@ -29,7 +29,9 @@ constexpr qreal kUpperArmWidth = 0.09;
 constexpr qreal kForearmWidth = 0.075;
 constexpr qreal kSeparation = 0.025;  // the paper-coloured rim that parts near limbs from the body
 
-QPointF unit(qreal deg) { return polar(QPointF(), 1.0, deg); }
+QPointF unit(qreal deg) {
+    return polar(QPointF(), 1.0, deg);
+}
 
 QPointF frontNormal(const SidePose& pose) {
     return unit(pose.trunk + (pose.frontClockwise ? -90 : 90));
@@ -177,8 +179,8 @@ void drawFront(QPainter& p, const FrontPose& pose) {
         const QPointF ankle = side < 0 ? j.leftAnkle : j.rightAnkle;
         segment(p, hip, knee, kThighWidth, ink::body, true);
         segment(p, knee, ankle, kShinWidth, ink::body, true);
-        segment(p, ankle, ankle + frontDirection(90 - leg.end, side) * 0.09 + QPointF(0, -0.03), kFootWidth,
-                ink::body, false);
+        segment(p, ankle, ankle + frontDirection(90 - leg.end, side) * 0.09 + QPointF(0, -0.03), kFootWidth, ink::body,
+                false);
         const QPointF shoulder = side < 0 ? j.leftShoulder : j.rightShoulder;
         const QPointF elbow = side < 0 ? j.leftElbow : j.rightElbow;
         const QPointF wrist = side < 0 ? j.leftWrist : j.rightWrist;

@@ -21,11 +21,11 @@ struct Limb {
 
 struct SidePose {
     QPointF hip{0, 0.95};
-    qreal trunk = 90;           // hip to shoulders
-    qreal neck = 90;            // shoulders to the head's centre
-    qreal lumbar = -0.03;       // bulge of the lower back toward the back (share of the trunk; negative hollows it)
-    qreal thoracic = 0.05;      // bulge of the upper back toward the back
-    bool frontClockwise = true; // the face is clockwise of the trunk's direction (standing, facing right)
+    qreal trunk = 90;            // hip to shoulders
+    qreal neck = 90;             // shoulders to the head's centre
+    qreal lumbar = -0.03;        // bulge of the lower back toward the back (share of the trunk; negative hollows it)
+    qreal thoracic = 0.05;       // bulge of the upper back toward the back
+    bool frontClockwise = true;  // the face is clockwise of the trunk's direction (standing, facing right)
     Limb nearLeg{-90, -90, 0};
     Limb farLeg{-90, -90, 0};
     Limb nearArm{-95, -80, -80};
@@ -46,8 +46,8 @@ void drawSpine(QPainter& p, const SidePose& pose, const QColor& colour);
 // The viewer's left and right.
 struct FrontPose {
     QPointF pelvis{0, 0.95};
-    qreal pelvisTilt = 0;   // degrees; positive lifts the viewer's-right hip
-    qreal trunkLean = 0;    // degrees from upright, positive toward the viewer's right
+    qreal pelvisTilt = 0;  // degrees; positive lifts the viewer's-right hip
+    qreal trunkLean = 0;   // degrees from upright, positive toward the viewer's right
     Limb leftLeg{0, 0, 10};
     Limb rightLeg{0, 0, 10};
     Limb leftArm{10, 5, 0};

@@ -84,8 +84,8 @@ void putWord(std::vector<std::uint8_t>& out, int value) {
 }  // namespace
 
 bool writeGif(const QImage& image, const QString& path) {
-    const QImage indexed = image.convertToFormat(QImage::Format_RGB32)
-                               .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage indexed =
+        image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     if (indexed.isNull() || indexed.width() > 0xFFFF || indexed.height() > 0xFFFF) return false;
 
     std::vector<std::uint8_t> pixels;
@@ -127,8 +127,7 @@ bool writeGif(const QImage& image, const QString& path) {
 
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const auto written = out.write(reinterpret_cast<const char*>(file.data()),
-                                   static_cast<qint64>(file.size()));
+    const auto written = out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
     return written == static_cast<qint64>(file.size()) && out.flush();
 }
 

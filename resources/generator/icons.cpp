@@ -37,15 +37,21 @@ QPolygonF triangle(qreal left, qreal right, qreal top, qreal bottom, bool points
     return poly({{right, top}, {left, mid}, {right, bottom}});
 }
 
-void bar(QPainter& p, const QColor& c, qreal x) { filled(p, c, QPolygonF(QRectF(x, 25, 10, 50))); }
+void bar(QPainter& p, const QColor& c, qreal x) {
+    filled(p, c, QPolygonF(QRectF(x, 25, 10, 50)));
+}
 
 // ---- transport controls (filled, like the buttons of every player) ----
-void play(QPainter& p, const QColor& c) { filled(p, c, triangle(28, 80, 18, 82, true)); }
+void play(QPainter& p, const QColor& c) {
+    filled(p, c, triangle(28, 80, 18, 82, true));
+}
 void pause(QPainter& p, const QColor& c) {
     filled(p, c, QPolygonF(QRectF(26, 20, 16, 60)));
     filled(p, c, QPolygonF(QRectF(58, 20, 16, 60)));
 }
-void stop(QPainter& p, const QColor& c) { filled(p, c, QPolygonF(QRectF(22, 22, 56, 56))); }
+void stop(QPainter& p, const QColor& c) {
+    filled(p, c, QPolygonF(QRectF(22, 22, 56, 56)));
+}
 void record(QPainter& p, const QColor& c) {
     begin(p, c);
     p.setBrush(c);
@@ -110,7 +116,9 @@ void bicycle(QPainter& p, const QColor& c, qreal y) {
     frame.lineTo(74, y - 34);
     p.drawPath(frame);
 }
-void currentSession(QPainter& p, const QColor& c) { bicycle(p, c, 64); }
+void currentSession(QPainter& p, const QColor& c) {
+    bicycle(p, c, 64);
+}
 void diagnostics(QPainter& p, const QColor& c) {
     begin(p, c);
     p.drawRoundedRect(QRectF(10, 18, 80, 64), 8, 8);
@@ -197,8 +205,8 @@ void kroProbe(QPainter& p, const QColor& c) {
 void capture3d(QPainter& p, const QColor& c) {
     // A rider on the bike inside the corner brackets of a camera view.
     begin(p, c);
-    for (const auto& corner : {std::pair<QPointF, QPointF>{{8, 8}, {1, 1}}, {{92, 8}, {-1, 1}},
-                               {{8, 92}, {1, -1}}, {{92, 92}, {-1, -1}}}) {
+    for (const auto& corner :
+         {std::pair<QPointF, QPointF>{{8, 8}, {1, 1}}, {{92, 8}, {-1, 1}}, {{8, 92}, {1, -1}}, {{92, 92}, {-1, -1}}}) {
         const QPointF at = corner.first;
         const QPointF d = corner.second;
         p.drawPolyline(poly({at + QPointF(0, 16 * d.y()), at, at + QPointF(16 * d.x(), 0)}));
@@ -335,8 +343,8 @@ std::vector<Picture> iconPictures() {
     std::vector<Picture> out;
     for (const Family& family : kFamilies) {
         for (const auto& state : kStates) {
-            out.push_back(icon(QString::fromLatin1(family.name) + QLatin1String(state.first), family.glyph,
-                               state.second));
+            out.push_back(
+                icon(QString::fromLatin1(family.name) + QLatin1String(state.first), family.glyph, state.second));
         }
         if (family.plain) {
             out.push_back(icon(QString::fromLatin1(family.name) + QLatin1String(".png"), family.glyph, ink::accent));

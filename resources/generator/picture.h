@@ -16,16 +16,16 @@ namespace quarn::pictures {
 using DrawFunction = std::function<void(QPainter&, const QSizeF&)>;
 
 struct Picture {
-    QString bundle;      // the resource prefix, such as "Icons"
-    QString name;        // the file name under that prefix
-    QSize size;          // pixels
-    QColor background;   // transparent for pictures laid over other things
+    QString bundle;     // the resource prefix, such as "Icons"
+    QString name;       // the file name under that prefix
+    QSize size;         // pixels
+    QColor background;  // transparent for pictures laid over other things
     DrawFunction draw;
 };
 
 std::vector<Picture> iconPictures();
 std::vector<Picture> bikeMeasurementPictures();
-std::vector<Picture> reportPictures();      // tiles, report pieces, probe menu pictures, brand
+std::vector<Picture> reportPictures();  // tiles, report pieces, probe menu pictures, brand
 std::vector<Picture> assessmentPictures();
 
 }  // namespace quarn::pictures

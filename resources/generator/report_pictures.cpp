@@ -76,12 +76,14 @@ void wordMark(QPainter& p, const QRectF& box, const QColor& letters) {
     p.drawText(text, Qt::AlignCenter, QStringLiteral("Quarn"));
     p.setPen(Qt::NoPen);
     p.setBrush(ink::accent);
-    p.drawRoundedRect(QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.82,
-                             box.width() * 0.6, box.height() * 0.07),
-                      box.height() * 0.03, box.height() * 0.03);
+    p.drawRoundedRect(
+        QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.82, box.width() * 0.6, box.height() * 0.07),
+        box.height() * 0.03, box.height() * 0.03);
 }
 
-void brand(QPainter& p, const QSizeF& size) { wordMark(p, QRectF(QPointF(0, 0), size), Qt::white); }
+void brand(QPainter& p, const QSizeF& size) {
+    wordMark(p, QRectF(QPointF(0, 0), size), Qt::white);
+}
 
 // A report section heading: a dark bar with an accent stripe and the title.
 DrawFunction heading(const QString& title) {
@@ -104,7 +106,9 @@ void frameStrip(QPainter& p, const QSizeF& size) {
     p.fillRect(QRectF(0, size.height() * 0.4, size.width(), size.height() * 0.2), ink::accent);
 }
 
-void bottomLogo(QPainter& p, const QSizeF& size) { wordMark(p, QRectF(QPointF(0, 0), size), ink::dark); }
+void bottomLogo(QPainter& p, const QSizeF& size) {
+    wordMark(p, QRectF(QPointF(0, 0), size), ink::dark);
+}
 
 // Stands in until the shop sets its own logo.
 void shopLogo(QPainter& p, const QSizeF& size) {
@@ -144,15 +148,15 @@ std::vector<Picture> reportPictures() {
         {"setup-report.gif", "BIKE SETUP REPORT"},
     };
     for (const auto& h : headings) {
-        out.push_back(onIcons(QString::fromLatin1(h.first), QSize(600, 36), Qt::white,
-                              heading(QString::fromLatin1(h.second))));
+        out.push_back(
+            onIcons(QString::fromLatin1(h.first), QSize(600, 36), Qt::white, heading(QString::fromLatin1(h.second))));
     }
-    for (const char* strip : {"bike.report.outline_03.gif", "bike.report.outline_07.gif", "bike.report.outline_11.gif",
-                              "bike.report.outline_19.gif", "fitting.report.outline_03.gif",
-                              "fitting.report.outline_07.gif", "fitting.report.outline_11.gif",
-                              "fitting.report.outline_15.gif", "fitting.report.outline_18.gif",
-                              "fitting.report.outline_19.gif", "notes.report.07.gif", "notes.report.outline_11.gif",
-                              "pictures.report.07.gif"}) {
+    for (const char* strip :
+         {"bike.report.outline_03.gif", "bike.report.outline_07.gif", "bike.report.outline_11.gif",
+          "bike.report.outline_19.gif", "fitting.report.outline_03.gif", "fitting.report.outline_07.gif",
+          "fitting.report.outline_11.gif", "fitting.report.outline_15.gif", "fitting.report.outline_18.gif",
+          "fitting.report.outline_19.gif", "notes.report.07.gif", "notes.report.outline_11.gif",
+          "pictures.report.07.gif"}) {
         out.push_back(onIcons(QString::fromLatin1(strip), QSize(600, 12), Qt::white, frameStrip));
     }
     return out;

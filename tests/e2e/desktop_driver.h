@@ -87,8 +87,7 @@ public:
         const xcb_atom_t vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
         const xcb_atom_t horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
-            nullptr);
+            connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
         if (!reply) return false;
         const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));

@@ -5,9 +5,9 @@
 
 #include "tests/e2e/program_fixture.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 

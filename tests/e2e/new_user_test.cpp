@@ -5,6 +5,7 @@
 
 #include "tests/e2e/program_fixture.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QPoint>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <optional>
@@ -96,8 +96,7 @@ protected:
     // closed and `record` appeared in the data root.
     bool fillAndSave(const QString& dialog, const QStringList& keys, const QString& record) {
         typeInto(dialog, keys + QStringList{"+Return"});
-        return until([&] { return !visibleWindows().contains(dialog) && QFile::exists(dataRoot() + record); },
-                     stepMs);
+        return until([&] { return !visibleWindows().contains(dialog) && QFile::exists(dataRoot() + record); }, stepMs);
     }
 
     QString log() const { return QString::fromUtf8(file("log0.txt")); }
@@ -128,7 +127,8 @@ TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords
     ASSERT_TRUE(onlyMainWindow(*mainWindow));
     const std::optional<QString> bikeDialog = openDialog(*mainWindow, newBikeFrameButton);
     ASSERT_TRUE(bikeDialog) << "no bike frame dialog\n" << log().toStdString();
-    ASSERT_TRUE(fillAndSave(*bikeDialog, {"+Down", "+Tab", "+space", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"},
+    ASSERT_TRUE(fillAndSave(*bikeDialog,
+                            {"+Down", "+Tab", "+space", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"},
                             bike + "info.bike"))
         << dataFiles().join(' ').toStdString();
 

@@ -6,12 +6,12 @@
 #include "tests/e2e/desktop_driver.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -110,8 +110,11 @@ protected:
                 }
             }
             QString found;
-            if (until([&] { return !(found = xdotool({"search", "--onlyvisible", "--name", "^Admin"})).isEmpty(); },
-                      3000)) {
+            if (until(
+                    [&] {
+                        return !(found = xdotool({"search", "--onlyvisible", "--name", "^Admin"})).isEmpty();
+                    },
+                    3000)) {
                 return found.split('\n').first();
             }
         }

@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -75,7 +79,7 @@ void CircleFitCost150Points(benchmark::State& state) {
 BENCHMARK(CircleFitCost150Points);
 
 void RigidFit8Points(benchmark::State& state) {
-    const XYZ::pointSet body{{0, 0, 0},         {0.05, 0, 0},        {0, 0.08, 0},    {0, 0, 0.03},
+    const XYZ::pointSet body{{0, 0, 0},          {0.05, 0, 0},        {0, 0.08, 0},     {0, 0, 0.03},
                              {0.04, 0.06, 0.01}, {-0.03, 0.02, 0.05}, {0.02, -0.05, 0}, {0.01, 0.01, -0.04}};
     XYZ::matrix3 r;
     r.setRotation(vector3(1, 2, -1).unit(), 0.7);

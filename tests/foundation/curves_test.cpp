@@ -15,9 +15,9 @@
 
 namespace {
 
+using quarn::test::expectNear;
 using XYZ::circle;
 using XYZ::vector3;
-using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Circle, ConstructionFromCentreNormalAndRadius) {
@@ -53,7 +53,8 @@ TEST(Circle, ParametersPointsAndFoci) {
     struct Wrap {
         double t, expected;
     };
-    const Wrap wraps[] = {{-0.5, KZ::twoPi - 0.5}, {KZ::twoPi, KZ::twoPi}, {7, 7 - KZ::twoPi}, {1, 1}, {-13, -13 + 3 * KZ::twoPi}};
+    const Wrap wraps[] = {
+        {-0.5, KZ::twoPi - 0.5}, {KZ::twoPi, KZ::twoPi}, {7, 7 - KZ::twoPi}, {1, 1}, {-13, -13 + 3 * KZ::twoPi}};
     for (const Wrap& w : wraps) EXPECT_NEAR(c.wrapParameter(w.t), w.expected, 1e-14) << w.t;
 
     expectNear(c.pointAt(KZ::halfPi + KZ::twoPi), c.center() + c.semiAxisB());
@@ -124,8 +125,8 @@ struct FitCase {
 };
 
 const FitCase fitCases[] = {
-    {0.02, 360, 8}, {0.02, 90, 30},  {0.311, 360, 150}, {0.311, 180, 60},
-    {0.35, 90, 40}, {0.35, 360, 8},  {0.1, 120, 25},    {0.25, 270, 100},
+    {0.02, 360, 8}, {0.02, 90, 30}, {0.311, 360, 150}, {0.311, 180, 60},
+    {0.35, 90, 40}, {0.35, 360, 8}, {0.1, 120, 25},    {0.25, 270, 100},
 };
 
 TEST(CircleFit, ExactPointsOfTiltedCircles) {
@@ -258,8 +259,8 @@ TEST(CircleFit, CostIsTheSpreadOfDistances) {
     // From (0, 0, 1): distances sqrt 2, sqrt 10, sqrt 5.
     const double d[] = {std::sqrt(2.0), std::sqrt(10.0), std::sqrt(5.0)};
     const double mean = (d[0] + d[1] + d[2]) / 3;
-    const double spread = std::sqrt(((d[0] - mean) * (d[0] - mean) + (d[1] - mean) * (d[1] - mean) +
-                                     (d[2] - mean) * (d[2] - mean)) / 3);
+    const double spread =
+        std::sqrt(((d[0] - mean) * (d[0] - mean) + (d[1] - mean) * (d[1] - mean) + (d[2] - mean) * (d[2] - mean)) / 3);
     EXPECT_NEAR(cost.value({0, 1}), spread, 1e-15);
     const XYZ::pointSet none;
     EXPECT_TRUE(std::isnan(XYZ::errorFunction(none, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}).value({0, 0})));

@@ -66,9 +66,13 @@ TEST_F(FileStreams, BinaryModePassesBytesThrough) {
         KZ::ofstream8 out(file, std::ios::out | std::ios::binary);
         out << "a\nb\r\n";
     }
-    EXPECT_EQ(stored(file), "\xEF\xBB\xBF" "a\nb\r\n");
+    EXPECT_EQ(stored(file),
+              "\xEF\xBB\xBF"
+              "a\nb\r\n");
     KZ::ifstream8 in(file, std::ios::binary);
-    EXPECT_EQ(read_all(in), "\xEF\xBB\xBF" "a\nb\r\n");
+    EXPECT_EQ(read_all(in),
+              "\xEF\xBB\xBF"
+              "a\nb\r\n");
 }
 
 TEST_F(FileStreams, AppendingPutsTheMarkOnlyIntoAnEmptyFile) {
@@ -77,7 +81,9 @@ TEST_F(FileStreams, AppendingPutsTheMarkOnlyIntoAnEmptyFile) {
         KZ::ofstream8 out(file, std::ios::app);
         out << text;
     }
-    EXPECT_EQ(stored(file), "\xEF\xBB\xBF" "first\r\nsecond\r\n");
+    EXPECT_EQ(stored(file),
+              "\xEF\xBB\xBF"
+              "first\r\nsecond\r\n");
 }
 
 TEST_F(FileStreams, FailedOpensSetTheFailBit) {
@@ -90,7 +96,8 @@ TEST_F(FileStreams, FailedOpensSetTheFailBit) {
 }
 
 TEST_F(FileStreams, Utf8PathsAreUsedAsTheyAre) {
-    const KZ::string32 name(("/" + std::string("Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC.txt")).insert(0, scratch().string()).c_str());
+    const KZ::string32 name(
+        ("/" + std::string("Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC.txt")).insert(0, scratch().string()).c_str());
     {
         KZ::ofstream8 out(name);
         out << "x";

@@ -26,6 +26,8 @@ inline void expectNear(const XYZ::matrix3& actual, const XYZ::matrix3& expected,
 }
 
 // Every coordinate is NaN, as in an unset point or direction.
-inline bool allNan(const XYZ::vector3& v) { return std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z); }
+inline bool allNan(const XYZ::vector3& v) {
+    return std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z);
+}
 
 }  // namespace quarn::test

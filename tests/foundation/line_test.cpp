@@ -11,9 +11,9 @@
 
 namespace {
 
+using quarn::test::expectNear;
 using XYZ::line;
 using XYZ::vector3;
-using quarn::test::expectNear;
 
 TEST(Line, ThroughPointsIsCanonical) {
     struct Case {
@@ -22,10 +22,8 @@ TEST(Line, ThroughPointsIsCanonical) {
     };
     const double r = std::sqrt(0.5);
     const Case cases[] = {
-        {{0, 0, 1}, {1, 0, 1}, {0, 0, 1}, {1, 0, 0}},
-        {{1, 0, 1}, {0, 0, 1}, {0, 0, 1}, {1, 0, 0}},
-        {{3, 5, 0}, {3, 2, 0}, {3, 0, 0}, {0, 1, 0}},
-        {{2, 2, 9}, {2, 2, 4}, {2, 2, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 1}, {0, 0, 1}, {1, 0, 0}},  {{1, 0, 1}, {0, 0, 1}, {0, 0, 1}, {1, 0, 0}},
+        {{3, 5, 0}, {3, 2, 0}, {3, 0, 0}, {0, 1, 0}},  {{2, 2, 9}, {2, 2, 4}, {2, 2, 0}, {0, 0, 1}},
         {{1, 1, 0}, {0, 2, 0}, {1, 1, 0}, {-r, r, 0}},  // x < 0 flips
     };
     for (const Case& c : cases) {

@@ -8,14 +8,14 @@
 
 namespace {
 
+using quarn::test::expectNear;
 using XYZ::matrix3;
 using XYZ::vector3;
-using quarn::test::expectNear;
 
 const matrix3 sample = matrix3::fromRows({2, -1, 0.5}, {1, 3, -2}, {0, 4, 1});
 
 TEST(Matrix3, FromRowsIsStoredByColumnsAndMultipliesAsRowsDotV) {
-    EXPECT_EQ(sample.m[1], 1.0);  // row 1, column 0
+    EXPECT_EQ(sample.m[1], 1.0);   // row 1, column 0
     EXPECT_EQ(sample.m[3], -1.0);  // row 0, column 1
     const vector3 v(0.7, -1.1, 2.3);
     const vector3 expected(XYZ::dot({2, -1, 0.5}, v), XYZ::dot({1, 3, -2}, v), XYZ::dot({0, 4, 1}, v));

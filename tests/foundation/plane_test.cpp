@@ -12,9 +12,9 @@
 
 namespace {
 
+using quarn::test::expectNear;
 using XYZ::plane;
 using XYZ::vector3;
-using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Plane, ConstructorsAndCanonicalForm) {
@@ -64,7 +64,8 @@ TEST(Plane, FitOfTiltedNoisyPointsFindsTheNormal) {
     std::uniform_real_distribution<double> spread(-0.3, 0.3);
     std::normal_distribution<double> noise(0.0, 0.0002);
     XYZ::pointSet points;
-    for (int i = 0; i < 60; ++i) points.push_back(centre + spread(random) * u + spread(random) * v + noise(random) * normal);
+    for (int i = 0; i < 60; ++i)
+        points.push_back(centre + spread(random) * u + spread(random) * v + noise(random) * normal);
 
     plane fitted;
     fitted.fit(points);

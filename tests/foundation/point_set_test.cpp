@@ -12,8 +12,8 @@
 
 namespace {
 
-using XYZ::vector3;
 using quarn::test::expectNear;
+using XYZ::vector3;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Box, CornersAreOrderedAndNanSpoilsAll) {

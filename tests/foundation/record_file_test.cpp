@@ -15,8 +15,8 @@
 
 namespace {
 
-using quarn::test::ScratchFileTest;
 using quarn::test::SampleRecord;
+using quarn::test::ScratchFileTest;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 

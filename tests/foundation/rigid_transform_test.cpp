@@ -12,10 +12,10 @@
 
 namespace {
 
+using quarn::test::expectNear;
 using XYZ::matrix3;
 using XYZ::rigidTransform;
 using XYZ::vector3;
-using quarn::test::expectNear;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 matrix3 rotation(const vector3& axis, double angle) {
@@ -25,7 +25,7 @@ matrix3 rotation(const vector3& axis, double angle) {
 }
 
 // A marker layout of a tracked body: eight points, not coplanar.
-const XYZ::pointSet body{{0, 0, 0},         {0.05, 0, 0},        {0, 0.08, 0},    {0, 0, 0.03},
+const XYZ::pointSet body{{0, 0, 0},          {0.05, 0, 0},        {0, 0.08, 0},     {0, 0, 0.03},
                          {0.04, 0.06, 0.01}, {-0.03, 0.02, 0.05}, {0.02, -0.05, 0}, {0.01, 0.01, -0.04}};
 
 XYZ::pointSet moved(const XYZ::pointSet& points, const rigidTransform& t) {
@@ -143,7 +143,7 @@ TEST(RigidFit, FailuresLeaveTheTransformNotSet) {
         double limit;
     };
     const Case cases[] = {
-        {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, 0.0},  // two points
+        {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, 0.0},        // two points
         {body, XYZ::pointSet{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 0.0},  // different sizes
         {body, withNan, 0.0},
         {body, target, 1.0},  // first singular value under the limit

@@ -40,27 +40,30 @@ public:
         KZ::string8 token, value;
         for (;;) {
             switch (in.next_token(token, value)) {
-            case KZ::token_value:
-                if (token == "name") name = value;
-                else if (token == "count") count = std::stoi(value);
-                else if (token == "x") x = value;
-                else if (token == "segment" && in.level_name() == "notes") {
-                    if (!first_segment) notes += "\n";
-                    notes += value;
-                    first_segment = false;
-                }
-                break;
-            case KZ::token_end:
-                return KZ::status_okay;
-            case KZ::token_end_object:
-            case KZ::token_end_list:
-                if (own_depth == in.depth() + 1) return KZ::status_okay;
-                if (in.depth() < own_depth - 1) return KZ::status_failure | 6;
-                break;
-            case KZ::token_error:
-                return KZ::status_failure | 7;
-            default:
-                break;
+                case KZ::token_value:
+                    if (token == "name")
+                        name = value;
+                    else if (token == "count")
+                        count = std::stoi(value);
+                    else if (token == "x")
+                        x = value;
+                    else if (token == "segment" && in.level_name() == "notes") {
+                        if (!first_segment) notes += "\n";
+                        notes += value;
+                        first_segment = false;
+                    }
+                    break;
+                case KZ::token_end:
+                    return KZ::status_okay;
+                case KZ::token_end_object:
+                case KZ::token_end_list:
+                    if (own_depth == in.depth() + 1) return KZ::status_okay;
+                    if (in.depth() < own_depth - 1) return KZ::status_failure | 6;
+                    break;
+                case KZ::token_error:
+                    return KZ::status_failure | 7;
+                default:
+                    break;
             }
         }
     }

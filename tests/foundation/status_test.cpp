@@ -11,10 +11,9 @@ TEST(Status, PrintsTheFirstBitThatApplies) {
         std::uint16_t value;
         const char* printed;
     } cases[] = {
-        {0x1000, "[okay]"},      {0x2000, "[ended]"},     {0x4001, "[warning 1]"},
-        {0x8006, "[failure 6]"}, {0x0000, "[pending]"},   {0xF00A, "[okay]"},
-        {0x3000, "[okay]"},      {0xC005, "[warning 5]"}, {0x8000, "[failure 0]"},
-        {0x8FFF, "[failure 4095]"},
+        {0x1000, "[okay]"},      {0x2000, "[ended]"},        {0x4001, "[warning 1]"}, {0x8006, "[failure 6]"},
+        {0x0000, "[pending]"},   {0xF00A, "[okay]"},         {0x3000, "[okay]"},      {0xC005, "[warning 5]"},
+        {0x8000, "[failure 0]"}, {0x8FFF, "[failure 4095]"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using KZ::string8;
 using KZ::string32;
+using KZ::string8;
 
 string8 bytes(std::initializer_list<int> values) {
     string8 s;
@@ -45,14 +45,14 @@ TEST(String8, DecodingTurnsEveryMalformedFormIntoTheReplacement) {
         {bytes({0x2F}), 0x2F, 1},
         {bytes({0xC3, 0xA9}), 0xE9, 2},
         {bytes({0xF0, 0x9F, 0x98, 0x80}), 0x1F600, 4},
-        {bytes({0xC3, 0x28}), 0xFFFD, 2},                    // broken: "(" is not a continuation
-        {bytes({0xA9}), 0xFFFD, 1},                          // stray continuation byte
-        {bytes({0xC0, 0xAF}), 0xFFFD, 2},                    // overlong "/"
-        {bytes({0xE0, 0x80, 0xAE}), 0xFFFD, 3},              // overlong "."
-        {bytes({0xED, 0xA0, 0x80}), 0xFFFD, 3},              // a surrogate
-        {bytes({0xF4, 0x90, 0x80, 0x80}), 0xFFFD, 4},        // above U+10FFFF
+        {bytes({0xC3, 0x28}), 0xFFFD, 2},              // broken: "(" is not a continuation
+        {bytes({0xA9}), 0xFFFD, 1},                    // stray continuation byte
+        {bytes({0xC0, 0xAF}), 0xFFFD, 2},              // overlong "/"
+        {bytes({0xE0, 0x80, 0xAE}), 0xFFFD, 3},        // overlong "."
+        {bytes({0xED, 0xA0, 0x80}), 0xFFFD, 3},        // a surrogate
+        {bytes({0xF4, 0x90, 0x80, 0x80}), 0xFFFD, 4},  // above U+10FFFF
         {bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), 0xFFFD, 6},
-        {bytes({0xE2, 0x82}), 0xFFFD, 3},                    // cut short by the end
+        {bytes({0xE2, 0x82}), 0xFFFD, 3},  // cut short by the end
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KZ::utf8_decode(c.input.c_str()), c.decoded) << testing::PrintToString(c.input);
@@ -75,7 +75,8 @@ TEST(String8, Utf16ConversionsAndSurrogates) {
     grin.append_code_point(0x1F600);
     EXPECT_EQ(grin.to_utf16(), (std::u16string{0xD83D, 0xDE00}));
     EXPECT_EQ(string8().append_utf16(u"\xD83D\xDE00"), grin);
-    EXPECT_EQ(string8().append(std::u16string{0xDE00, u'a', 0xD83D}), string8("\xEF\xBF\xBD" "a\xEF\xBF\xBD"));
+    EXPECT_EQ(string8().append(std::u16string{0xDE00, u'a', 0xD83D}), string8("\xEF\xBF\xBD"
+                                                                              "a\xEF\xBF\xBD"));
 
     char16_t buffer[3];
     const string8 text = string8("a") + grin;
@@ -97,7 +98,7 @@ TEST(String8, FindSearchesFromAStartBeforeTheLimit) {
     const string8 s = "<a>x</a>";
     const char* begin = s.data();
     EXPECT_EQ(s.find("</", begin, nullptr), begin + 4);
-    EXPECT_EQ(s.find("</", begin, begin + 5), begin + 4);   // begins before `to`, ends after it
+    EXPECT_EQ(s.find("</", begin, begin + 5), begin + 4);    // begins before `to`, ends after it
     EXPECT_EQ(s.find("</", begin + 5, begin + 5), nullptr);  // from not before to
     EXPECT_EQ(s.find("</", begin - 3, nullptr), begin + 4);  // before the start counts as the start
     EXPECT_EQ(s.find("zz", begin, nullptr), nullptr);
@@ -144,7 +145,8 @@ TEST(String32, ConvertsAndChecks) {
 // and UTF-8 -> code points -> UTF-8.
 TEST(String8, RandomUnicodeRoundTrips) {
     std::mt19937 random(20261214);
-    const std::uint32_t ranges[][2] = {{1, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};
+    const std::uint32_t ranges[][2] = {
+        {1, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};
     for (int round = 0; round < 200; ++round) {
         string8 text;
         std::u32string expected;
@@ -175,10 +177,14 @@ TEST(StreamReaders, ReadUntilKeepsWhatFollowsTheTerminator) {
 }
 
 TEST(StreamReaders, ReadUntilNeverMatchesAnOverlongTerminator) {
-    std::istringstream in("a\xC0\x8A" "b\n");  // an overlong LF
+    std::istringstream in(
+        "a\xC0\x8A"
+        "b\n");  // an overlong LF
     string8 line;
     KZ::read_until(in, line, '\n');
-    EXPECT_EQ(line, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(line,
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(StreamReaders, ReadWordAndSkipWord) {
@@ -198,7 +204,9 @@ TEST(StreamReaders, ReadCodePointDropsCutSequences) {
         std::uint32_t first;
         std::uint32_t second;
     } cases[] = {
-        {"\xE2\x82\xAC" "a", 0x20AC, 'a'},
+        {"\xE2\x82\xAC"
+         "a",
+         0x20AC, 'a'},
         {"\xC3\xC3\xA9", 0xFFFD, 0xFFFD},  // the second lead byte is consumed with the broken one
         {"\xC3(x", 0xFFFD, 'x'},           // "(" is taken as the continuation
         {"\xE2\x82", 0, 0},                // cut by the end: dropped

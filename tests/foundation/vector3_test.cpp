@@ -9,9 +9,9 @@
 
 namespace {
 
-using XYZ::vector3;
 using quarn::test::allNan;
 using quarn::test::expectNear;
+using XYZ::vector3;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 

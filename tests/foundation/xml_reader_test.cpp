@@ -44,9 +44,18 @@ const char* const worked_example =
     "</record>\n";
 
 TEST(XmlReader, WorkedExampleInEveryLineEndStyle) {
-    const Tokens expected = {"3 record",  "2 name A & B", "2 count 3", "3 child",
-                             "2 x 1.5",   "4 child",      "3 notes",   "2 segment first line",
-                             "2 segment second line",     "4 notes",   "4 record", "1 "};
+    const Tokens expected = {"3 record",
+                             "2 name A & B",
+                             "2 count 3",
+                             "3 child",
+                             "2 x 1.5",
+                             "4 child",
+                             "3 notes",
+                             "2 segment first line",
+                             "2 segment second line",
+                             "4 notes",
+                             "4 record",
+                             "1 "};
     for (const char* line_end : {"\n", "\r\n", "\r", "\n\r"}) {
         const std::string text = with_line_ends(worked_example, line_end);
         EXPECT_EQ(tokens_of(text), expected) << testing::PrintToString(line_end);
@@ -189,7 +198,8 @@ TEST(XmlReader, LevelsAndErrorLog) {
 }
 
 TEST(XmlReader, SkippingAndNamedValues) {
-    std::istringstream in("<r>\n<skip>\n<a>1</a>\n</skip>\n<v>\n<x>7</x>\n<o>\n<y>8</y>\n</o>\n<z>9</z>\n</v>\n<after>1</after>\n</r>");
+    std::istringstream in(
+        "<r>\n<skip>\n<a>1</a>\n</skip>\n<v>\n<x>7</x>\n<o>\n<y>8</y>\n</o>\n<z>9</z>\n</v>\n<after>1</after>\n</r>");
     deserializer_XML reader(&in);
     EXPECT_TRUE(reader.skip_to_name("skip"));
     EXPECT_TRUE(reader.skip_to_depth(2));
@@ -216,7 +226,8 @@ TEST(XmlReader, ErrorNamesCanBeLoaded) {
         reader.next_token(name, value);
         return reader.load_error_names();
     };
-    EXPECT_EQ(load("<names>\n<Error_BadName>Falscher_Name</Error_BadName>\n<nested>\n<x>1</x>\n</nested>\n</names>"), 1);
+    EXPECT_EQ(load("<names>\n<Error_BadName>Falscher_Name</Error_BadName>\n<nested>\n<x>1</x>\n</nested>\n</names>"),
+              1);
     EXPECT_EQ(KZ::deserializer::error_name(KZ::Error_BadName), "Falscher_Name");
     EXPECT_EQ(load("<names>\n<Falscher_Name>Error_BadName</Falscher_Name>\n<unknown>y</unknown>\n</names>"), -1);
     EXPECT_EQ(KZ::deserializer::error_name(KZ::Error_BadName), "Error_BadName");

@@ -52,7 +52,7 @@ TEST(XmlWriter, ValueLines) {
         {"v", "", "<v></v>\n"},
         {"", "value", "<_>value</_>\n"},
         {"v", "\xC3\xA9\tx\r\ny", "<v>\xC3\xA9\tx\r\ny</v>\n"},  // raw, may span lines
-        {"v", string8("a\0b", 3), "<v>ab</v>\n"},                 // NUL dropped
+        {"v", string8("a\0b", 3), "<v>ab</v>\n"},                // NUL dropped
     };
     for (const auto& c : cases) {
         Writer w;
@@ -68,8 +68,7 @@ TEST(XmlWriter, Numbers) {
     w.xml.value_real("f", 0.125, std::ios::fixed, 2);
     w.xml.value_real("g", 1234567.0, std::ios::fmtflags(), 3);
     w.xml.value_formatted("p", 2.5, "%.3f");
-    EXPECT_EQ(w.out.str(),
-              "<n>-7</n>\n<max>2147483647</max>\n<f>0.12</f>\n<g>1.23e+06</g>\n<p>2.500</p>\n");
+    EXPECT_EQ(w.out.str(), "<n>-7</n>\n<max>2147483647</max>\n<f>0.12</f>\n<g>1.23e+06</g>\n<p>2.500</p>\n");
 }
 
 // Numbers in files never follow the user's locale.

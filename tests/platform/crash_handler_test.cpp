@@ -2,15 +2,15 @@
 
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(CrashHandlerTest, FatalSignalWritesOneReportAndStillKillsTheProcess) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             *reinterpret_cast<volatile int*>(std::uintptr_t{0x10}) = 1;  // a real fault at a known address
-            _exit(0);  // not reached: the signal ends the process
+            _exit(0);                                                    // not reached: the signal ends the process
         }
     }
     close(pipeFds[1]);

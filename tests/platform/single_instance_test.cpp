@@ -2,8 +2,8 @@
 
 #include "tests/support/isolated_environment.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 #include <sys/wait.h>
 #include <unistd.h>

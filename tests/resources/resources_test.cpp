@@ -1,8 +1,8 @@
 // The compiled-in resources: every name the program loads is there, in the format
 // its name says and at the size the screens were laid out for.
 
-#include "resources/generator/gif_writer.h"
 #include "resources/resources.h"
+#include "resources/generator/gif_writer.h"
 
 #include "tests/support/isolated_environment.h"
 
@@ -35,10 +35,11 @@ const QSize kLandscape(800, 533);
 std::vector<Expected> expectedPictures() {
     std::vector<Expected> out;
     const QStringList stateFamilies = {
-        "3D-Capture", "Back-to-Beginning", "Client-Select", "Current-Session", "Diagnostics", "Edit",
-        "Fast-Forward", "Gondrel", "Measurements", "My-Profile", "Open-Photo", "Open-Video", "Pause",
-        "Physical-Assessment", "Play", "Record", "Report-Activity", "Rewind", "Step-Back", "Step-Forward",
-        "Stop", "Take-Photo", "Video-Activity", "Kro-Activity"};
+        "3D-Capture", "Back-to-Beginning", "Client-Select",  "Current-Session",     "Diagnostics",
+        "Edit",       "Fast-Forward",      "Gondrel",        "Measurements",        "My-Profile",
+        "Open-Photo", "Open-Video",        "Pause",          "Physical-Assessment", "Play",
+        "Record",     "Report-Activity",   "Rewind",         "Step-Back",           "Step-Forward",
+        "Stop",       "Take-Photo",        "Video-Activity", "Kro-Activity"};
     for (const QString& family : stateFamilies) {
         for (const char* state : {"-Bright.png", "-Dark.png", "-Medium.png"}) {
             out.push_back({":/Icons/" + family + state, kIcon});
@@ -51,12 +52,32 @@ std::vector<Expected> expectedPictures() {
     }
     out.push_back({":/Icons/BlackAbstractTile.jpg", QSize(256, 256)});
     out.push_back({":/Icons/CarbonFiberTile.jpg", QSize(64, 64)});
-    for (const char* name :
-         {"EffectiveSeattubeAngle", "FrameStackandReach", "HandlebarReachDrop", "HandlebarStackandReach", "MTNBarRise",
-          "MTNBarSweep", "MTNBarWidth", "MTNGripReachDrop", "MTNGripWidth", "RoadBarReach", "RoadGripAngle",
-          "RoadGripReachBB", "RoadGripReachDrop", "RoadGripWidth", "SaddleAngle", "SaddleHeight", "SaddleSetback",
-          "TTArmpadReachBB", "TTArmpadReachDrop", "TTArmpadStackBB", "TTArmpadWidth", "TTArmpadtoGripReach",
-          "TTGripAngle", "TTGripReachBB", "TTGripReachDrop", "TTGripWidth"}) {
+    for (const char* name : {"EffectiveSeattubeAngle",
+                             "FrameStackandReach",
+                             "HandlebarReachDrop",
+                             "HandlebarStackandReach",
+                             "MTNBarRise",
+                             "MTNBarSweep",
+                             "MTNBarWidth",
+                             "MTNGripReachDrop",
+                             "MTNGripWidth",
+                             "RoadBarReach",
+                             "RoadGripAngle",
+                             "RoadGripReachBB",
+                             "RoadGripReachDrop",
+                             "RoadGripWidth",
+                             "SaddleAngle",
+                             "SaddleHeight",
+                             "SaddleSetback",
+                             "TTArmpadReachBB",
+                             "TTArmpadReachDrop",
+                             "TTArmpadStackBB",
+                             "TTArmpadWidth",
+                             "TTArmpadtoGripReach",
+                             "TTGripAngle",
+                             "TTGripReachBB",
+                             "TTGripReachDrop",
+                             "TTGripWidth"}) {
         out.push_back({QString(":/Icons/") + name + ".png", kMeasurement});
     }
     out.push_back({":/Icons/TestFootImage.jpg", kLandscape});
@@ -71,11 +92,11 @@ std::vector<Expected> expectedPictures() {
                              "fit-pictures", "fitting-report", "rider-information", "setup-report"}) {
         out.push_back({QString(":/Icons/") + name + ".gif", QSize(600, 36)});
     }
-    for (const char* name : {"bike.report.outline_03", "bike.report.outline_07", "bike.report.outline_11",
-                             "bike.report.outline_19", "fitting.report.outline_03", "fitting.report.outline_07",
-                             "fitting.report.outline_11", "fitting.report.outline_15", "fitting.report.outline_18",
-                             "fitting.report.outline_19", "notes.report.07", "notes.report.outline_11",
-                             "pictures.report.07"}) {
+    for (const char* name :
+         {"bike.report.outline_03", "bike.report.outline_07", "bike.report.outline_11", "bike.report.outline_19",
+          "fitting.report.outline_03", "fitting.report.outline_07", "fitting.report.outline_11",
+          "fitting.report.outline_15", "fitting.report.outline_18", "fitting.report.outline_19", "notes.report.07",
+          "notes.report.outline_11", "pictures.report.07"}) {
         out.push_back({QString(":/Icons/") + name + ".gif", QSize(600, 12)});
     }
     out.push_back({":/Icons/bottom-logo.gif", QSize(240, 100)});
@@ -85,43 +106,86 @@ std::vector<Expected> expectedPictures() {
     // The assessment pages crop some pictures to the shape of a neighbour; these
     // sizes are the ones the pages were laid out and their crops worked out for.
     const std::vector<std::pair<const char*, QSize>> assessment = {
-        {"AnkleFlexion1", kLandscape}, {"AnkleFlexion2", kLandscape}, {"AnkleFlexionAsymm", kLandscape},
-        {"Pedomir", kLandscape}, {"Pedomir2", kLandscape},
-        {"CervicalSpine1", kPortrait}, {"CervicalSpine2", kPortrait}, {"CervicalSpine3", kPortrait},
+        {"AnkleFlexion1", kLandscape},
+        {"AnkleFlexion2", kLandscape},
+        {"AnkleFlexionAsymm", kLandscape},
+        {"Pedomir", kLandscape},
+        {"Pedomir2", kLandscape},
+        {"CervicalSpine1", kPortrait},
+        {"CervicalSpine2", kPortrait},
+        {"CervicalSpine3", kPortrait},
         {"CervicalSpine4", kPortrait},
-        {"CoreStrength1", kLandscape}, {"CoreStrength2", kLandscape}, {"CoreStrength3", kLandscape},
-        {"Experience1", QSize(366, 533)}, {"Experience2", QSize(533, 800)},
-        {"FootRotation1", kLandscape}, {"FootRotation2", kLandscape}, {"FootRotation3", kLandscape},
+        {"CoreStrength1", kLandscape},
+        {"CoreStrength2", kLandscape},
+        {"CoreStrength3", kLandscape},
+        {"Experience1", QSize(366, 533)},
+        {"Experience2", QSize(533, 800)},
+        {"FootRotation1", kLandscape},
+        {"FootRotation2", kLandscape},
+        {"FootRotation3", kLandscape},
         {"FootStructure1", kLandscape},
-        {"FrontShoulderAsymROM", kPortrait}, {"FrontShoulderFullROM", kPortrait},
-        {"HipFlexion1", kLandscape}, {"HipFlexion2", kLandscape}, {"HipFlexion3", kLandscape},
+        {"FrontShoulderAsymROM", kPortrait},
+        {"FrontShoulderFullROM", kPortrait},
+        {"HipFlexion1", kLandscape},
+        {"HipFlexion2", kLandscape},
+        {"HipFlexion3", kLandscape},
         {"InjuryHistory1", kPortrait},
-        {"IschialTuberosityMeasurement1", kLandscape}, {"IschialTuberosityMeasurement2", kLandscape},
+        {"IschialTuberosityMeasurement1", kLandscape},
+        {"IschialTuberosityMeasurement2", kLandscape},
         {"IschialTuberosityMeasurement3", kPortrait},
-        {"KneelingForefoot1", kLandscape}, {"KneelingForefoot2", kLandscape}, {"KneelingForefoot3", kLandscape},
-        {"Kyphosis", kPortrait}, {"Lordosis", kPortrait},
-        {"LLD1", kLandscape}, {"LLD2", kLandscape}, {"LLD3", kLandscape}, {"LLD4", kLandscape},
-        {"LeftVarusForefoot", QSize(512, 800)}, {"LeftNeutralForefoot", QSize(445, 800)},
-        {"LeftValgusForefoot", QSize(514, 800)}, {"RightVarusForefoot", QSize(512, 800)},
-        {"RightNeutralForefoot", QSize(445, 800)}, {"RightValgusForefoot", QSize(514, 800)},
-        {"LevelPelvis1", QSize(800, 516)}, {"LevelPelvis2", QSize(800, 520)}, {"LevelPelvis3", kLandscape},
-        {"ValgusKnee", QSize(533, 800)}, {"NeutralKnee", QSize(482, 800)}, {"VarusKnee", QSize(528, 800)},
-        {"ValgusRearFoot", QSize(694, 509)}, {"NeutralRearFoot", QSize(800, 543)},
+        {"KneelingForefoot1", kLandscape},
+        {"KneelingForefoot2", kLandscape},
+        {"KneelingForefoot3", kLandscape},
+        {"Kyphosis", kPortrait},
+        {"Lordosis", kPortrait},
+        {"LLD1", kLandscape},
+        {"LLD2", kLandscape},
+        {"LLD3", kLandscape},
+        {"LLD4", kLandscape},
+        {"LeftVarusForefoot", QSize(512, 800)},
+        {"LeftNeutralForefoot", QSize(445, 800)},
+        {"LeftValgusForefoot", QSize(514, 800)},
+        {"RightVarusForefoot", QSize(512, 800)},
+        {"RightNeutralForefoot", QSize(445, 800)},
+        {"RightValgusForefoot", QSize(514, 800)},
+        {"LevelPelvis1", QSize(800, 516)},
+        {"LevelPelvis2", QSize(800, 520)},
+        {"LevelPelvis3", kLandscape},
+        {"ValgusKnee", QSize(533, 800)},
+        {"NeutralKnee", QSize(482, 800)},
+        {"VarusKnee", QSize(528, 800)},
+        {"ValgusRearFoot", QSize(694, 509)},
+        {"NeutralRearFoot", QSize(800, 543)},
         {"VarusRearFoot", QSize(800, 511)},
         {"NeutralSpine", kLandscape},
-        {"OneThirdKneeBendHipDrop", kPortrait}, {"OneThirdKneeBendNeutral", kPortrait},
-        {"OneThirdKneeBendValgus", kPortrait}, {"OneThirdKneeBendVarus", kPortrait},
-        {"QAngle1", QSize(795, 800)}, {"QAngle2", kLandscape},
+        {"OneThirdKneeBendHipDrop", kPortrait},
+        {"OneThirdKneeBendNeutral", kPortrait},
+        {"OneThirdKneeBendValgus", kPortrait},
+        {"OneThirdKneeBendVarus", kPortrait},
+        {"QAngle1", QSize(795, 800)},
+        {"QAngle2", kLandscape},
         {"ScapularPosition1", kLandscape},
-        {"SideShoulderAsymROM", kPortrait}, {"SideShoulderFullROM", kPortrait},
-        {"SpinalFlexibility1", kLandscape}, {"SpinalFlexibility2", kLandscape}, {"SpinalFlexibility3", kLandscape},
-        {"StraightLegRaise1", kLandscape}, {"StraightLegRaise2", kLandscape}, {"StraightLegRaise3", kLandscape},
-        {"ThomasTest1", kLandscape}, {"ThomasTest2", kLandscape}, {"ThomasTest3", kLandscape},
-        {"ThomasTest4", kLandscape}, {"ThomasTestNeutral", kLandscape}, {"ThomasTestTightHip", kLandscape},
+        {"SideShoulderAsymROM", kPortrait},
+        {"SideShoulderFullROM", kPortrait},
+        {"SpinalFlexibility1", kLandscape},
+        {"SpinalFlexibility2", kLandscape},
+        {"SpinalFlexibility3", kLandscape},
+        {"StraightLegRaise1", kLandscape},
+        {"StraightLegRaise2", kLandscape},
+        {"StraightLegRaise3", kLandscape},
+        {"ThomasTest1", kLandscape},
+        {"ThomasTest2", kLandscape},
+        {"ThomasTest3", kLandscape},
+        {"ThomasTest4", kLandscape},
+        {"ThomasTestNeutral", kLandscape},
+        {"ThomasTestTightHip", kLandscape},
         {"ThomasTestTightQuad", kLandscape},
-        {"ThomasTestIT1", kLandscape}, {"ThomasTestIT2", kLandscape}, {"ThomasTestIT3", kLandscape},
+        {"ThomasTestIT1", kLandscape},
+        {"ThomasTestIT2", kLandscape},
+        {"ThomasTestIT3", kLandscape},
         {"ThomasTestIT4", kLandscape},
-        {"TibialTuberosity1", kLandscape}, {"TibialTuberosity2", kLandscape},
+        {"TibialTuberosity1", kLandscape},
+        {"TibialTuberosity2", kLandscape},
     };
     for (const auto& [name, size] : assessment) {
         out.push_back({QString(":/AssessmentPictures/") + name + ".jpg", size});

@@ -12,9 +12,9 @@
 #include "shell/home_screen.h"
 #include "tests/support/isolated_environment.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -78,7 +78,8 @@ TEST_F(ClientDialogTest, RefusalsWriteNothing) {
         QString title;
     };
     const Case cases[] = {
-        {"duplicate in other case", QStringLiteral("taken@EXAMPLE.com"), today.addDays(1), QStringLiteral("Duplicate Client")},
+        {"duplicate in other case", QStringLiteral("taken@EXAMPLE.com"), today.addDays(1),
+         QStringLiteral("Duplicate Client")},
         {"birthday tomorrow", QStringLiteral("new@example.com"), today.addDays(1),
          QStringLiteral("Birthday is set in the future")},
         {"empty e-mail", QString(), today, QStringLiteral("No email")},

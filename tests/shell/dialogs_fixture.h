@@ -13,11 +13,11 @@
 #include "platform/message_box.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
@@ -85,10 +85,11 @@ protected:
     void SetUp() override {
         IsolatedTest::SetUp();
         platform::setClockSeam(this);
-        platform::setMessageBoxAnswerer([this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
-            boxes.push_back({title, text});
-            return int(answer);
-        });
+        platform::setMessageBoxAnswerer(
+            [this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
+                boxes.push_back({title, text});
+                return int(answer);
+            });
         GlobalData* data = GlobalData::instance();
         data->activeSession = nullptr;
         data->mainWidget = nullptr;

@@ -47,11 +47,11 @@ TEST_F(SessionDialogTest, CreateWritesTheSessionAndClosesTheActiveOne) {
     EXPECT_EQ(session->client(), &client);
     EXPECT_EQ(filePath(*session), bikeFolder + QStringLiteral("/First fit/info.session"));
     EXPECT_EQ(test::fileText(filePath(*session)),
-              test::recordText({"<session>", "\t<title>First fit</title>", "\t<startTime>2026-06-15T09:30:00</startTime>",
-                                "\t<operatorfirstname>Fay</operatorfirstname>",
-                                "\t<operatorlastname>Fitter</operatorlastname>",
-                                "\t<operatoremail>fay@studio.example</operatoremail>", "\t<postSessionNotes>",
-                                "\t\t<segment></segment>", "\t</postSessionNotes>", "</session>"}));
+              test::recordText(
+                  {"<session>", "\t<title>First fit</title>", "\t<startTime>2026-06-15T09:30:00</startTime>",
+                   "\t<operatorfirstname>Fay</operatorfirstname>", "\t<operatorlastname>Fitter</operatorlastname>",
+                   "\t<operatoremail>fay@studio.example</operatoremail>", "\t<postSessionNotes>",
+                   "\t\t<segment></segment>", "\t</postSessionNotes>", "</session>"}));
 }
 
 TEST_F(SessionDialogTest, RefusedTitlesKeepTheActiveSessionOpen) {

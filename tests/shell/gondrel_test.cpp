@@ -2,9 +2,9 @@
 
 #include "shell/gondrel_screen.h"
 
+#include <gtest/gtest.h>
 #include <QGridLayout>
 #include <QLabel>
-#include <gtest/gtest.h>
 
 namespace quarn {
 namespace {

@@ -19,13 +19,13 @@
 #include "shell/session_tab_widget.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +103,8 @@ protected:
         QStringList texts;
         for (int i = 0; i < column->layout()->count(); ++i) {
             if (auto* button = qobject_cast<RecordButton*>(column->layout()->itemAt(i)->widget())) {
-                texts << button->mainText() + (button->bottomLeftText().startsWith("Age") ? " " + button->bottomLeftText() : "");
+                texts << button->mainText() +
+                             (button->bottomLeftText().startsWith("Age") ? " " + button->bottomLeftText() : "");
             }
         }
         return texts;
@@ -174,9 +175,9 @@ TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText)
     const std::vector<Case> cases{
         {"an", {"Andersen", "Berg"}},
         {"AN", {"Andersen", "Berg"}},
-        {"B.rg", {"Berg"}},          // taken as a pattern
-        {"a[as]", {"Aas"}},          // a pattern too
-        {"(", {"(Temp)"}},           // not a valid pattern: its literal text
+        {"B.rg", {"Berg"}},  // taken as a pattern
+        {"a[as]", {"Aas"}},  // a pattern too
+        {"(", {"(Temp)"}},   // not a valid pattern: its literal text
         {"zz", {}},
         {"", {"(Temp)", "Aas", "Andersen", "Berg"}},
     };
@@ -241,8 +242,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     ASSERT_NE(again->record(), active);
     again->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0],
-              "This session is already active.  Click on the active session tab above to switch to it.");
+    EXPECT_EQ(messages[0], "This session is already active.  Click on the active session tab above to switch to it.");
     EXPECT_EQ(GlobalData::instance()->activeSession, active);
     EXPECT_EQ(available.count(), 1);
     EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);

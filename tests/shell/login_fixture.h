@@ -13,6 +13,7 @@
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
@@ -107,10 +107,11 @@ protected:
         savedFolder = data->appDataFolder;
         data->appDataFolder = folder;
         data->currentOperator = nullptr;
-        platform::setMessageBoxAnswerer([this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
-            messages.push_back({title, text});
-            return int(QMessageBox::Ok);
-        });
+        platform::setMessageBoxAnswerer(
+            [this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
+                messages.push_back({title, text});
+                return int(QMessageBox::Ok);
+            });
         setProgramEnd([this](int code) { endedWith = code; });
         noSerialPorts = std::make_unique<ScopedSerialPorts>(std::vector<std::string>{});
     }

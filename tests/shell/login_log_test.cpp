@@ -54,8 +54,9 @@ TEST_F(LoginLogTest, NoPasswordOrHashIsLogged) {
     button(&edit, QStringLiteral("Save"))->click();
     ASSERT_TRUE(stored("2.operator")->checkPassword("Changed8pw"));
 
-    QStringList secrets = {"Adm1nSecret", "Adm1nSecreT", "WrongPw77", "Legacy9pw", "NewOp5pw",
-                           "BadAdmin3",   "Changed8pw",  QString::fromLatin1(legacyHash), "pbkdf2"};
+    QStringList secrets = {"Adm1nSecret", "Adm1nSecreT", "WrongPw77",  "Legacy9pw",
+                           "NewOp5pw",    "BadAdmin3",   "Changed8pw", QString::fromLatin1(legacyHash),
+                           "pbkdf2"};
     for (const char* name : {"0.operator", "1.operator", "2.operator"}) {
         for (const QByteArray& part : stored(name)->passwordHash().split('$')) {
             if (part.size() >= 8) secrets << QString::fromLatin1(part);

@@ -18,7 +18,8 @@ struct Entry {
 // Records the operators the dialog hands on.
 struct CreatedSpy {
     explicit CreatedSpy(NewOperatorDialog& dialog) {
-        QObject::connect(&dialog, &NewOperatorDialog::sigOperatorCreated, [this](UserOperator* op) { ops.push_back(op); });
+        QObject::connect(&dialog, &NewOperatorDialog::sigOperatorCreated,
+                         [this](UserOperator* op) { ops.push_back(op); });
     }
     int count() const { return static_cast<int>(ops.size()); }
     std::vector<UserOperator*> ops;
@@ -57,8 +58,14 @@ TEST_F(NewOperatorTest, CreatesTheFirstFreeNumberWithTheAdministratorsApproval) 
     NewOperatorDialog dialog(list, nullptr);
     dialog.show();
     CreatedSpy created(dialog);
-    fill(dialog, {{"firstName", "Lee"}, {"lastName", "Park"}, {"suffix", "Jr"}, {"email", "lee@studio"},
-                  {"phone", "555"}, {"newPassword", "gear"}, {"confirmPassword", "gear"}, {"adminPassword", "boss"}});
+    fill(dialog, {{"firstName", "Lee"},
+                  {"lastName", "Park"},
+                  {"suffix", "Jr"},
+                  {"email", "lee@studio"},
+                  {"phone", "555"},
+                  {"newPassword", "gear"},
+                  {"confirmPassword", "gear"},
+                  {"adminPassword", "boss"}});
     save(dialog);
 
     EXPECT_TRUE(messages.empty());
@@ -208,8 +215,11 @@ TEST_F(NewOperatorTest, EditingSavesTheFieldsAndChangesThePasswordOnlyWithTheOld
         EXPECT_EQ(field(&dialog, "email")->text(), "kim@studio");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("adminPassword"), nullptr);
         // The own name in another letter case is no duplicate.
-        fill(dialog, {{"email", "Kim@Studio"}, {"phone", "777"}, {"oldPassword", c.oldPassword},
-                      {"newPassword", c.newPassword}, {"confirmPassword", c.newPassword}});
+        fill(dialog, {{"email", "Kim@Studio"},
+                      {"phone", "777"},
+                      {"oldPassword", c.oldPassword},
+                      {"newPassword", c.newPassword},
+                      {"confirmPassword", c.newPassword}});
         save(dialog);
 
         EXPECT_EQ(messages.size(), c.oops ? 1u : 0u) << c.what;

@@ -17,14 +17,14 @@
 #include "shell/main_widget.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QStackedWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -167,15 +167,15 @@ TEST_F(MainWindowTest, SessionSignalWithoutActiveSessionChangesNothing) {
 }
 
 TEST_F(MainWindowTest, CaptureLocksEveryTabButTheSessionTabAndItsEndUnlocksThem) {
-    const std::vector<QString> ownTips{"Home Screen", "Active Session", "", "Gondrel",
-                                       "Free Measure", "Diagnostics", "Profile"};
+    const std::vector<QString> ownTips{"Home Screen",  "Active Session", "",       "Gondrel",
+                                       "Free Measure", "Diagnostics",    "Profile"};
     EXPECT_EQ(tooltips(), ownTips);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
 
     emit window->activeSessionWidget()->signalDisableNonSessionTabs();
     EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, false, false, false, false}));
-    EXPECT_EQ(tooltips(), (std::vector<QString>{lockedTip, "Active Session", lockedTip, lockedTip, lockedTip,
-                                                lockedTip, lockedTip}));
+    EXPECT_EQ(tooltips(), (std::vector<QString>{lockedTip, "Active Session", lockedTip, lockedTip, lockedTip, lockedTip,
+                                                lockedTip}));
 
     emit window->activeSessionWidget()->signalEnableNonSessionTabs();
     EXPECT_EQ(tooltips(), ownTips);
@@ -349,10 +349,10 @@ TEST_F(MainWindowTest, LowResolutionIsRefusedAndTheProgramEndsWithZero) {
     // The profile page may have had its own notices while reloading; the refusal comes last.
     ASSERT_FALSE(questions.empty());
     EXPECT_EQ(questions.back(), "Resolution is too low, ( 1280x720 required )." + QString(38, ' ') +
-                                "Please change the resolution.  You may need to" + QString(37, ' ') +
-                                "connect to an external monitor and choose" + QString(37, ' ') +
-                                "\"extend\" rather than \"duplicate\" in order to get" + QString(36, ' ') +
-                                "a high enough resolution.");
+                                    "Please change the resolution.  You may need to" + QString(37, ' ') +
+                                    "connect to an external monitor and choose" + QString(37, ' ') +
+                                    "\"extend\" rather than \"duplicate\" in order to get" + QString(36, ' ') +
+                                    "a high enough resolution.");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fitter.file_name()))) << "the shutdown ran";

@@ -107,9 +107,9 @@ TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {
         SCOPED_TRACE(c.login);
         op.email = QString::fromLatin1(c.login);
         openScreen().slotReloadProfile();
-        for (const char* name : {"shopLogoField", "Site Name: ", "City: ", "Address 1: ", "Address 2: ",
-                                 "Phone Number: ", "Website: ", "Country: ", "Province/State: ", "Postal Code: ",
-                                 "Hours: "}) {
+        for (const char* name :
+             {"shopLogoField", "Site Name: ", "City: ", "Address 1: ", "Address 2: ", "Phone Number: ", "Website: ",
+              "Country: ", "Province/State: ", "Postal Code: ", "Hours: "}) {
             EXPECT_EQ(child<QLineEdit>(name)->isEnabled(), c.shopEditable) << name;
         }
         EXPECT_FALSE(child<QLineEdit>("versionField")->isEnabled());

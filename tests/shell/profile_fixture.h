@@ -16,10 +16,10 @@
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -60,8 +60,8 @@ protected:
 
     static void resetSite() {
         site& s = site::instance();
-        for (QString* text : {&s.name, &s.phone, &s.web, &s.address, &s.address2, &s.city, &s.province,
-                              &s.postalcode, &s.country, &s.hours, &s.shopLogoPath}) {
+        for (QString* text : {&s.name, &s.phone, &s.web, &s.address, &s.address2, &s.city, &s.province, &s.postalcode,
+                              &s.country, &s.hours, &s.shopLogoPath}) {
             text->clear();
         }
         s.is_wireless_harness = false;

@@ -42,11 +42,11 @@ TEST_F(ProfileSiteTest, TheAdministratorSavesEveryShopDetailAndTheDevices) {
         const char* field;
         const char* text;
         QString site::*member;
-    } texts[] = {{"Site Name: ", "Spoke & Saddle", &site::name},  {"City: ", "Lyon", &site::city},
-                 {"Address 1: ", "1 Rue <A>", &site::address},    {"Address 2: ", "Bât. 2", &site::address2},
-                 {"Phone Number: ", "+33 4", &site::phone},       {"Website: ", "spoke.example", &site::web},
-                 {"Country: ", "France", &site::country},         {"Province/State: ", "Rhône", &site::province},
-                 {"Postal Code: ", "69001", &site::postalcode},   {"Hours: ", "9-18", &site::hours}};
+    } texts[] = {{"Site Name: ", "Spoke & Saddle", &site::name}, {"City: ", "Lyon", &site::city},
+                 {"Address 1: ", "1 Rue <A>", &site::address},   {"Address 2: ", "Bât. 2", &site::address2},
+                 {"Phone Number: ", "+33 4", &site::phone},      {"Website: ", "spoke.example", &site::web},
+                 {"Country: ", "France", &site::country},        {"Province/State: ", "Rhône", &site::province},
+                 {"Postal Code: ", "69001", &site::postalcode},  {"Hours: ", "9-18", &site::hours}};
     for (const auto& t : texts) child<QLineEdit>(t.field)->setText(QString::fromUtf8(t.text));
     child<QComboBox>("harnessBox")->setCurrentText("Wireless");
     child<QComboBox>("c920Box")->setCurrentText("1280x720");
@@ -110,8 +110,9 @@ TEST_F(ProfileSiteTest, ChoosingHdWarnsEveryTimeButLoadingItDoesNot) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_EQ(box->windowTitle(), "HD resolution warning");
-        EXPECT_EQ(box->text(), "This resolution setting requires this webcam to be plugged into a USB3 (usually "
-                               "blue) or higher speed port.");
+        EXPECT_EQ(box->text(),
+                  "This resolution setting requires this webcam to be plugged into a USB3 (usually "
+                  "blue) or higher speed port.");
         ++warnings;
         box->accept();
     };

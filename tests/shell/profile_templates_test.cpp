@@ -68,8 +68,9 @@ TEST_F(ProfileTemplatesTest, WithoutAnyTemplateEveryReloadTellsTwice) {
         openScreen().slotReloadProfile();
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_TRUE(messages[0].text.startsWith("The report template: . was not found."));
-        EXPECT_EQ(messages[1].text, "Your previous report template language selection is not available in this "
-                                    "configuration. English_USA has been selected");
+        EXPECT_EQ(messages[1].text,
+                  "Your previous report template language selection is not available in this "
+                  "configuration. English_USA has been selected");
         EXPECT_EQ(messageTitles(), QStringList({kNotFound, kNotFound}));
         EXPECT_TRUE(stored()->reportTemplateLocation.isEmpty());
     }

@@ -31,8 +31,7 @@ TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingPausesWhenAStopWasNew) 
         {3, 1, 1, 1},  // entering the video tab runs the loop, which clears the stop
         {0, 2, 1, 1},  // leaving it requests a new stop: pause
         {4, 2, 1, 2},  // the report rereads each time it is entered
-        {2, 2, 1, 2},
-        {4, 2, 1, 3},
+        {2, 2, 1, 2}, {4, 2, 1, 3},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.tab);

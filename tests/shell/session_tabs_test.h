@@ -9,10 +9,10 @@
 #include "shell/activity_page_factory.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

@@ -73,7 +73,9 @@ TEST_F(StartupScreenTest, WaitsForTheTrackerAfterTheClients) {
 }
 
 // A simulated Norvale on radio channel 5.
-std::unique_ptr<SimProtocol> norvaleOnChannel5() { return norvaleWithTestModel(5); }
+std::unique_ptr<SimProtocol> norvaleOnChannel5() {
+    return norvaleWithTestModel(5);
+}
 
 TEST_F(StartupScreenTest, TrackerTextNamesTheKindFoundAndTheNorvalesOwnChannel) {
     const struct {

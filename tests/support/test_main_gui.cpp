@@ -1,7 +1,7 @@
 #include "tests/support/isolated_environment.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <clocale>
 

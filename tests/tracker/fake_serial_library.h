@@ -46,7 +46,7 @@ public:
 
 private:
     struct Arg {
-        Arg(const char* t) : text(t) {}  // NOLINT
+        Arg(const char* t) : text(t) {}          // NOLINT
         Arg(int n) : text(std::to_string(n)) {}  // NOLINT
         std::string text;
     };

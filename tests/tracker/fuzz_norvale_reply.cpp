@@ -10,14 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size < 2)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
     KZ::norvale::reply_decoder decoder;
     std::array<std::uint8_t, KZ::norvale::max_entries> ids;
-    for (std::size_t e = 0; e < ids.size(); ++e)
-        ids[e] = static_cast<std::uint8_t>(data[1] + e);
+    for (std::size_t e = 0; e < ids.size(); ++e) ids[e] = static_cast<std::uint8_t>(data[1] + e);
     decoder.frames.set_entry_ids(ids);
     decoder.frames.restart();
 
@@ -28,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     port.feed({data + 2, data + size});
     KZ::norvale::reply_buffer buffer;
     while (!port.incoming.empty()) {
-        if (KZ::norvale::receive_reply(buffer, port, -1.0))
-            decoder.decode(buffer);
+        if (KZ::norvale::receive_reply(buffer, port, -1.0)) decoder.decode(buffer);
         decoder.frames.trim_queue(8);
         decoder.frames.advance();
     }

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Only a frame end ends a frame, and it always comes with its datum.
             if (!parsed.has_datum || parsed.datum.index != KZ::datum_frame_end_index) std::abort();
             frame_value = parsed.datum.frame;
-        } else if (parsed.has_datum && parsed.datum.index == KZ::datum_frame_end_index
-                   && parsed.datum.status == KZ::status_ended) {
+        } else if (parsed.has_datum && parsed.datum.index == KZ::datum_frame_end_index &&
+                   parsed.datum.status == KZ::status_ended) {
             std::abort();  // a datum the driver would take for a frame end
         }
         if (end == std::string_view::npos) break;

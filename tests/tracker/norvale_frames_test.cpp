@@ -15,8 +15,7 @@ using KZ::norvale::reading;
 
 class NorvaleFrames : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::array<std::uint8_t, 10> ids;
         ids.fill(254);
         ids[0] = 21;
@@ -27,33 +26,25 @@ protected:
     }
 
     // Frame starts with sequences first..last (the reply carries sequence + 1).
-    void startFrames(int first, int last)
-    {
-        for (int s = first; s <= last; ++s)
-            frames.frame_start(static_cast<std::uint8_t>(s + 1));
+    void startFrames(int first, int last) {
+        for (int s = first; s <= last; ++s) frames.frame_start(static_cast<std::uint8_t>(s + 1));
     }
 
-    bool readings(int sensor, int sequence, const std::vector<std::vector<std::uint8_t>>& quads)
-    {
-        std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(sensor / 2),
-                                          static_cast<std::uint8_t>(sensor & 1),
+    bool readings(int sensor, int sequence, const std::vector<std::vector<std::uint8_t>>& quads) {
+        std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(sensor / 2), static_cast<std::uint8_t>(sensor & 1),
                                           static_cast<std::uint8_t>(sequence)};
-        for (const auto& q : quads)
-            payload.insert(payload.end(), q.begin(), q.end());
+        for (const auto& q : quads) payload.insert(payload.end(), q.begin(), q.end());
         return frames.sensor_readings(payload.data(), static_cast<int>(payload.size()));
     }
 
-    const reading& assembling(int entry, int sensor) const
-    {
-        return frames.assembling().readings[static_cast<std::size_t>(entry)]
-                                           [static_cast<std::size_t>(sensor)];
+    const reading& assembling(int entry, int sensor) const {
+        return frames.assembling().readings[static_cast<std::size_t>(entry)][static_cast<std::size_t>(sensor)];
     }
 
     frame_assembler frames;
 };
 
-TEST_F(NorvaleFrames, DecodesEachReadingForm)
-{
+TEST_F(NorvaleFrames, DecodesEachReadingForm) {
     struct Case {
         std::vector<std::uint8_t> quad;
         int status;
@@ -63,12 +54,9 @@ TEST_F(NorvaleFrames, DecodesEachReadingForm)
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {{0x00, 0x01, 0x00, 0x40}, 0, 1.0, 0x40, true},
-        {{0x12, 0x34, 0x56, 0xFF}, 0, 0x123456 / 256.0, 0xFF, true},
-        {{0x80, 0x80, 0x80, 0x40}, 0xF88, nan, 0, false},
-        {{0x81, 0x80, 0x80, 0x40}, 0xF88, nan, 0, false},
-        {{0x80, 0x12, 0x34, 0x40}, 0x1234, nan, 0, false},
-        {{0x80, 0x50, 0x00, 0x40}, 0xFFF, nan, 0, false},
+        {{0x00, 0x01, 0x00, 0x40}, 0, 1.0, 0x40, true},    {{0x12, 0x34, 0x56, 0xFF}, 0, 0x123456 / 256.0, 0xFF, true},
+        {{0x80, 0x80, 0x80, 0x40}, 0xF88, nan, 0, false},  {{0x81, 0x80, 0x80, 0x40}, 0xF88, nan, 0, false},
+        {{0x80, 0x12, 0x34, 0x40}, 0x1234, nan, 0, false}, {{0x80, 0x50, 0x00, 0x40}, 0xFFF, nan, 0, false},
         {{0xC0, 0x00, 0x07, 0x40}, 0x0007, nan, 0, false},
     };
     startFrames(0, 7);
@@ -85,8 +73,7 @@ TEST_F(NorvaleFrames, DecodesEachReadingForm)
     }
 }
 
-TEST_F(NorvaleFrames, ReadingsLandInTheFrameTheirSequenceNames)
-{
+TEST_F(NorvaleFrames, ReadingsLandInTheFrameTheirSequenceNames) {
     startFrames(10, 17);  // assembling 17; queued ..., 15, 16
     const std::vector<std::uint8_t> good{0x00, 0x02, 0x00, 0x30};
     readings(0, 17, {good});
@@ -109,8 +96,7 @@ TEST_F(NorvaleFrames, ReadingsLandInTheFrameTheirSequenceNames)
     EXPECT_EQ(assembling(0, 2).status, 0xF88);
 }
 
-TEST_F(NorvaleFrames, IgnoresReadingsWhileSettlingAndBeyondTheFourthSensor)
-{
+TEST_F(NorvaleFrames, IgnoresReadingsWhileSettlingAndBeyondTheFourthSensor) {
     startFrames(0, 6);
     EXPECT_FALSE(readings(0, 6, {{0x00, 0x01, 0x00, 0x40}}));
     EXPECT_EQ(assembling(0, 0).status, 0xF00);
@@ -122,14 +108,12 @@ TEST_F(NorvaleFrames, IgnoresReadingsWhileSettlingAndBeyondTheFourthSensor)
     EXPECT_EQ(assembling(0, 3).status, 0);
 }
 
-TEST_F(NorvaleFrames, SkipsEntriesOfIdZeroAndReadsOnlyWholeEntries)
-{
+TEST_F(NorvaleFrames, SkipsEntriesOfIdZeroAndReadsOnlyWholeEntries) {
     startFrames(0, 7);
     const std::vector<std::uint8_t> good{0x00, 0x01, 0x00, 0x40};
     // Entry 2 has id 0; the fourth entry is cut after two bytes.
     std::vector<std::uint8_t> payload{0, 0, 7};
-    for (int e = 0; e < 3; ++e)
-        payload.insert(payload.end(), good.begin(), good.end());
+    for (int e = 0; e < 3; ++e) payload.insert(payload.end(), good.begin(), good.end());
     payload.push_back(0x00);
     payload.push_back(0x01);
     frames.sensor_readings(payload.data(), static_cast<int>(payload.size()));
@@ -138,11 +122,9 @@ TEST_F(NorvaleFrames, SkipsEntriesOfIdZeroAndReadsOnlyWholeEntries)
     EXPECT_EQ(assembling(3, 0).status, 0xF00);
 }
 
-TEST_F(NorvaleFrames, ASensorSilentForEightFrameStartsIsReported)
-{
+TEST_F(NorvaleFrames, ASensorSilentForEightFrameStartsIsReported) {
     startFrames(0, 6);
-    for (int s = 0; s < 3; ++s)
-        readings(s, 6, {});
+    for (int s = 0; s < 3; ++s) readings(s, 6, {});
     EXPECT_FALSE(frames.any_sensor_silent());
     frames.frame_start(8);
     EXPECT_EQ(frames.silence(3), 8);
@@ -151,8 +133,7 @@ TEST_F(NorvaleFrames, ASensorSilentForEightFrameStartsIsReported)
     EXPECT_FALSE(frames.any_sensor_silent());
 }
 
-TEST_F(NorvaleFrames, QueueKeepsTheNewestAndAdvancesInOrder)
-{
+TEST_F(NorvaleFrames, QueueKeepsTheNewestAndAdvancesInOrder) {
     startFrames(0, 9);  // queues the empty frame of the start and sequences 0..8
     ASSERT_EQ(frames.queue().size(), 10u);
     frames.trim_queue(4);

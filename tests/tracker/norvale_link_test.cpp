@@ -1,9 +1,9 @@
 // Receiving Norvale reply frames: frames in pieces, garbage before the frame
 // mark, the longest frame, and a port that stays silent.
 
+#include "tracker/norvale_link.h"
 #include "tests/tracker/norvale_memory_port.h"
 #include "tracker/norvale_decoder.h"
-#include "tracker/norvale_link.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,11 @@ using KZ::norvale::reply_buffer;
 using quarn::test::NorvaleMemoryPort;
 using quarn::test::norvaleReply;
 
-std::vector<std::uint8_t> bufferBytes(const reply_buffer& buffer)
-{
+std::vector<std::uint8_t> bufferBytes(const reply_buffer& buffer) {
     return {buffer.data(), buffer.data() + buffer.size()};
 }
 
-TEST(NorvaleLink, AssemblesAFrameThatArrivesInPieces)
-{
+TEST(NorvaleLink, AssemblesAFrameThatArrivesInPieces) {
     const auto reply = norvaleReply(0x12, {0x07});
     NorvaleMemoryPort port;
     reply_buffer buffer;
@@ -34,8 +32,7 @@ TEST(NorvaleLink, AssemblesAFrameThatArrivesInPieces)
     EXPECT_EQ(bufferBytes(buffer), reply);
 }
 
-TEST(NorvaleLink, StopsAtTheEndOfOneFrame)
-{
+TEST(NorvaleLink, StopsAtTheEndOfOneFrame) {
     const auto first = norvaleReply(0xC0, {0x01});
     const auto second = norvaleReply(0xC1, {0x02});
     NorvaleMemoryPort port;
@@ -50,8 +47,7 @@ TEST(NorvaleLink, StopsAtTheEndOfOneFrame)
     EXPECT_EQ(bufferBytes(buffer), second);
 }
 
-TEST(NorvaleLink, ResynchronisesOverGarbageAndReadsTheNextFrameOnTheNextCall)
-{
+TEST(NorvaleLink, ResynchronisesOverGarbageAndReadsTheNextFrameOnTheNextCall) {
     // Garbage that holds no mark, then garbage that looks like a length byte.
     const std::vector<std::vector<std::uint8_t>> garbages = {
         {0x01, 0x02, 0x03}, {0xA5}, {0x00, 0xFF, 0x12, 0x00, 0x33, 0x44, 0x55}};
@@ -68,8 +64,7 @@ TEST(NorvaleLink, ResynchronisesOverGarbageAndReadsTheNextFrameOnTheNextCall)
     }
 }
 
-TEST(NorvaleLink, HoldsTheLongestFrame)
-{
+TEST(NorvaleLink, HoldsTheLongestFrame) {
     const auto reply = norvaleReply(0xC2, std::vector<std::uint8_t>(254, 0x01));
     ASSERT_EQ(reply.size(), 258u);
     NorvaleMemoryPort port;
@@ -82,8 +77,7 @@ TEST(NorvaleLink, HoldsTheLongestFrame)
     EXPECT_TRUE(decoder.decode(buffer).is_okay());
 }
 
-TEST(NorvaleLink, SilentPortGivesNoFrameAfterTheTimeOut)
-{
+TEST(NorvaleLink, SilentPortGivesNoFrameAfterTheTimeOut) {
     NorvaleMemoryPort port;
     reply_buffer buffer;
     EXPECT_FALSE(receive_reply(buffer, port, 0.02));

@@ -17,15 +17,13 @@ public:
     void feed(const std::vector<std::uint8_t>& bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
 
     int bytes_waiting() override { return static_cast<int>(incoming.size()); }
-    int read(std::uint8_t* into, int count) override
-    {
+    int read(std::uint8_t* into, int count) override {
         const int n = std::min(count, static_cast<int>(incoming.size()));
         std::copy(incoming.begin(), incoming.begin() + n, into);
         incoming.erase(incoming.begin(), incoming.begin() + n);
         return n;
     }
-    int write(const std::uint8_t* data, int count) override
-    {
+    int write(const std::uint8_t* data, int count) override {
         written.insert(written.end(), data, data + count);
         return count;
     }
@@ -36,8 +34,7 @@ public:
 };
 
 // A reply frame as the simulated Norvale builds it, as bytes.
-inline std::vector<std::uint8_t> norvaleReply(std::uint8_t type, const std::vector<std::uint8_t>& payload)
-{
+inline std::vector<std::uint8_t> norvaleReply(std::uint8_t type, const std::vector<std::uint8_t>& payload) {
     const std::string frame = norvaleSimReply(type, payload);
     return {frame.begin(), frame.end()};
 }

@@ -1,8 +1,8 @@
 // Norvale triangulation against a sensor model of our own, and the layout of
 // the information block that carries the model in device memory.
 
-#include "tests/tracker/norvale_test_model.h"
 #include "tracker/norvale_sensor_model.h"
+#include "tests/tracker/norvale_test_model.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ using namespace KZ::norvale;
 using quarn::test::norvaleTestModel;
 using quarn::test::norvaleTestReading;
 
-entry_readings readingsOf(const sensor_model& model, double x, double y, double z)
-{
+entry_readings readingsOf(const sensor_model& model, double x, double y, double z) {
     entry_readings readings;
     for (int k = 0; k < sensor_count; ++k) {
         reading& r = readings[static_cast<std::size_t>(k)];
@@ -27,20 +26,17 @@ entry_readings readingsOf(const sensor_model& model, double x, double y, double 
     return readings;
 }
 
-void expectPoint(const XYZ::vector3& p, double x, double y, double z)
-{
+void expectPoint(const XYZ::vector3& p, double x, double y, double z) {
     EXPECT_NEAR(p.x, x, 1e-9);
     EXPECT_NEAR(p.y, y, 1e-9);
     EXPECT_NEAR(p.z, z, 1e-9);
 }
 
-TEST(NorvaleTriangulation, FourExactReadingsGiveThePointWithNoSpread)
-{
+TEST(NorvaleTriangulation, FourExactReadingsGiveThePointWithNoSpread) {
     const sensor_model model = norvaleTestModel();
     // Readings 375, 125, 312.5 and 187.5: exact in a float.
     const entry_readings readings = readingsOf(model, 0.5, 0.25, 2.0);
-    for (int a = 0; a < sensor_count; ++a)
-        expectPoint(plane_intersection(model, readings, a), 0.5, 0.25, 2.0);
+    for (int a = 0; a < sensor_count; ++a) expectPoint(plane_intersection(model, readings, a), 0.5, 0.25, 2.0);
 
     double error = -1;
     expectPoint(marker_triangulation(model, readings, error), 0.5, 0.25, 2.0);
@@ -48,8 +44,7 @@ TEST(NorvaleTriangulation, FourExactReadingsGiveThePointWithNoSpread)
     EXPECT_GE(error, 0.0);
 }
 
-TEST(NorvaleTriangulation, DisagreeingSensorsGiveTheMeanAndTheirSpread)
-{
+TEST(NorvaleTriangulation, DisagreeingSensorsGiveTheMeanAndTheirSpread) {
     const sensor_model model = norvaleTestModel();
     entry_readings readings = readingsOf(model, 0.5, 0.25, 2.0);
     readings[0].value += 4.0f;
@@ -73,8 +68,7 @@ TEST(NorvaleTriangulation, DisagreeingSensorsGiveTheMeanAndTheirSpread)
     EXPECT_NEAR(error, std::sqrt(sumOfVariances), 1e-9);
 }
 
-TEST(NorvaleTriangulation, OneUnusableSensorLeavesTheOtherThreeFlagged)
-{
+TEST(NorvaleTriangulation, OneUnusableSensorLeavesTheOtherThreeFlagged) {
     struct Case {
         const char* what;
         void (*spoil)(entry_readings&, sensor_model&);
@@ -101,8 +95,7 @@ TEST(NorvaleTriangulation, OneUnusableSensorLeavesTheOtherThreeFlagged)
     }
 }
 
-TEST(NorvaleTriangulation, QualityLimitsAreInclusive)
-{
+TEST(NorvaleTriangulation, QualityLimitsAreInclusive) {
     const sensor_model model = norvaleTestModel();
     entry_readings readings = readingsOf(model, 0.5, 0.25, 2.0);
     readings[1].level = 16;
@@ -112,8 +105,7 @@ TEST(NorvaleTriangulation, QualityLimitsAreInclusive)
     EXPECT_GE(error, 0.0);
 }
 
-TEST(NorvaleTriangulation, TooFewSensorsOrFlatGeometryGiveNothing)
-{
+TEST(NorvaleTriangulation, TooFewSensorsOrFlatGeometryGiveNothing) {
     sensor_model model = norvaleTestModel();
     entry_readings readings = readingsOf(model, 0.0, 0.0, 0.5);
     readings[0].level = 0;
@@ -136,19 +128,16 @@ TEST(NorvaleTriangulation, TooFewSensorsOrFlatGeometryGiveNothing)
     EXPECT_FALSE(marker_triangulation(fresh.model(), readings, error).isValid());
 }
 
-TEST(NorvaleInfoBlock, ReadsTheFieldsAtTheirOffsets)
-{
+TEST(NorvaleInfoBlock, ReadsTheFieldsAtTheirOffsets) {
     KZ::tracker3d_info_block block;
     std::uint8_t* b = block.data();
     b[0] = 1;
     std::memcpy(b + 4, "NV-20481", 9);
     b[16 + 7] = 0x3F;  // sensor 0, d0 = 1.0 (little-endian)
     b[16 + 6] = 0xF0;
-    for (int i = 0; i < 6; ++i)
-        b[16 + i] = 0;
+    for (int i = 0; i < 6; ++i) b[16 + i] = 0;
     b[88 + 3 * 8 + 7] = 0xC0;  // sensor 1, d3 = -2.0
-    for (int i = 0; i < 7; ++i)
-        b[88 + 3 * 8 + i] = 0;
+    for (int i = 0; i < 7; ++i) b[88 + 3 * 8 + i] = 0;
     b[308] = 0xE6;  // 2022
     b[309] = 0x07;
     b[310] = 3;
@@ -161,15 +150,13 @@ TEST(NorvaleInfoBlock, ReadsTheFieldsAtTheirOffsets)
     EXPECT_EQ(block.date_text(), "2022-03-09");
 }
 
-TEST(NorvaleInfoBlock, SerialTextStopsAtTwelveBytesWithoutANul)
-{
+TEST(NorvaleInfoBlock, SerialTextStopsAtTwelveBytesWithoutANul) {
     KZ::tracker3d_info_block block;
     std::memcpy(block.data() + 4, "ABCDEFGHIJKLMNOP", 16);  // runs into the sensor records
     EXPECT_EQ(block.serial_text(), "ABCDEFGHIJKL");
 }
 
-TEST(NorvaleInfoBlock, FreshBlockAndModelRoundTrip)
-{
+TEST(NorvaleInfoBlock, FreshBlockAndModelRoundTrip) {
     KZ::tracker3d_info_block block;
     EXPECT_TRUE(std::isnan(block.coefficient(3, 7)));
     EXPECT_EQ(block.coefficient(3, 8), 0.0);

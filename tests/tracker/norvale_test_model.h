@@ -8,8 +8,7 @@
 
 namespace quarn::test {
 
-inline KZ::norvale::sensor_model norvaleTestModel()
-{
+inline KZ::norvale::sensor_model norvaleTestModel() {
     using D = std::array<double, 9>;
     return {{{D{1000, 0, 0, 1000, 0, 0, 1, 2, 0}},
              {D{-1000, 0, 0, 1000, 0, 0, 1, 2, 0}},
@@ -18,9 +17,7 @@ inline KZ::norvale::sensor_model norvaleTestModel()
 }
 
 // What sensor k of the model reads for a point.
-inline double norvaleTestReading(const KZ::norvale::sensor_model& model, int k, double x,
-                                 double y, double z)
-{
+inline double norvaleTestReading(const KZ::norvale::sensor_model& model, int k, double x, double y, double z) {
     const auto& d = model[static_cast<std::size_t>(k)].d;
     return (d[0] * x + d[1] * y + d[2] * z + d[3]) / (d[4] * x + d[5] * y + d[6] * z + d[7]);
 }

@@ -2,11 +2,11 @@
 // pseudo-terminal: the port search, the radio channel, the noise scan, device
 // memory and the information block, and streaming with marker and body results.
 
+#include "tracker/norvale_tracker.h"
 #include "platform/clock.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
-#include "tracker/norvale_tracker.h"
 #include "tracker/tracked_body.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A simulated Norvale with a valid information block and its model.
 struct Device {
-    explicit Device(const std::string& serial = "NV-0042")
-    {
+    explicit Device(const std::string& serial = "NV-0042") {
         auto owned = std::make_unique<NorvaleSimProtocol>();
         protocol = owned.get();
         protocol->setInfoBlock(0, quarn::test::norvaleSimModel(), serial, 2021, 11, 5);
@@ -38,13 +37,11 @@ struct Device {
     }
 
     // Commands received so far whose code is `code`.
-    std::vector<Bytes> commandsWith(std::uint8_t code)
-    {
+    std::vector<Bytes> commandsWith(std::uint8_t code) {
         auto hold = sim->lockProtocol();
         std::vector<Bytes> found;
         for (const Bytes& c : protocol->commands)
-            if (c[0] == code)
-                found.push_back(c);
+            if (c[0] == code) found.push_back(c);
         return found;
     }
 
@@ -54,15 +51,13 @@ struct Device {
 
 class NorvaleTracker : public quarn::test::IsolatedTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         tracker.reset();  // before the devices it talks to
         ports.reset();
         IsolatedTest::TearDown();
     }
 
-    void usePorts(const std::vector<Device*>& devices)
-    {
+    void usePorts(const std::vector<Device*>& devices) {
         std::vector<std::string> paths;
         for (Device* d : devices) {
             ASSERT_TRUE(d->sim->isReady());
@@ -72,8 +67,7 @@ protected:
         tracker = std::make_unique<KZ::tracker3d_Norvale>();
     }
 
-    void openOn(Device& d)
-    {
+    void openOn(Device& d) {
         usePorts({&d});
         KZ::status result;
         tracker->open(result, "COM1", 8);
@@ -81,8 +75,7 @@ protected:
     }
 
     // Starts and reads past the frames of the settling period, which carry no readings.
-    void startAndSettle()
-    {
+    void startAndSettle() {
         KZ::status result;
         tracker->start(result, 1);
         ASSERT_TRUE(result.is_okay()) << std::hex << result.value();
@@ -92,11 +85,9 @@ protected:
         }
     }
 
-    void startWithMarkers(Device& d, const std::vector<int>& ids)
-    {
+    void startWithMarkers(Device& d, const std::vector<int>& ids) {
         openOn(d);
-        for (int id : ids)
-            tracker->add_marker(id);
+        for (int id : ids) tracker->add_marker(id);
         startAndSettle();
     }
 
@@ -104,8 +95,7 @@ protected:
     std::unique_ptr<KZ::tracker3d_Norvale> tracker;
 };
 
-TEST_F(NorvaleTracker, ScanStopsAtTheFirstPortThatAnswersAndReadsItsBlock)
-{
+TEST_F(NorvaleTracker, ScanStopsAtTheFirstPortThatAnswersAndReadsItsBlock) {
     Device mute, norvale;
     {
         auto hold = mute.sim->lockProtocol();
@@ -128,8 +118,7 @@ TEST_F(NorvaleTracker, ScanStopsAtTheFirstPortThatAnswersAndReadsItsBlock)
     EXPECT_EQ(tracker->date, "2021-11-05");
 }
 
-TEST_F(NorvaleTracker, NamedPortIsTheOnlyOneTried)
-{
+TEST_F(NorvaleTracker, NamedPortIsTheOnlyOneTried) {
     Device first, second;
     usePorts({&first, &second});
 
@@ -148,8 +137,7 @@ TEST_F(NorvaleTracker, NamedPortIsTheOnlyOneTried)
     EXPECT_TRUE(first.sim->received().empty());
 }
 
-TEST_F(NorvaleTracker, AnotherTrackerAfterACloseBringsItsOwnModel)
-{
+TEST_F(NorvaleTracker, AnotherTrackerAfterACloseBringsItsOwnModel) {
     Device first("NV-FIRST");
     openOn(first);
     tracker->close();
@@ -166,8 +154,7 @@ TEST_F(NorvaleTracker, AnotherTrackerAfterACloseBringsItsOwnModel)
     EXPECT_TRUE(std::isnan(tracker->info_block().coefficient(0, 7)));
 }
 
-TEST_F(NorvaleTracker, ChannelIsSetAndReadBack)
-{
+TEST_F(NorvaleTracker, ChannelIsSetAndReadBack) {
     Device d;
     openOn(d);
 
@@ -182,8 +169,7 @@ TEST_F(NorvaleTracker, ChannelIsSetAndReadBack)
     EXPECT_EQ(channel, 1);
 }
 
-TEST_F(NorvaleTracker, RepliesCutIntoPiecesAreStillRead)
-{
+TEST_F(NorvaleTracker, RepliesCutIntoPiecesAreStillRead) {
     Device d;
     openOn(d);
     {
@@ -203,8 +189,7 @@ TEST_F(NorvaleTracker, RepliesCutIntoPiecesAreStillRead)
     EXPECT_EQ(block[0], 1);  // the valid byte of the information block
 }
 
-TEST_F(NorvaleTracker, NoiseScanGivesSixteenLevels)
-{
+TEST_F(NorvaleTracker, NoiseScanGivesSixteenLevels) {
     Device d;
     {
         auto hold = d.sim->lockProtocol();
@@ -221,8 +206,7 @@ TEST_F(NorvaleTracker, NoiseScanGivesSixteenLevels)
     EXPECT_FLOAT_EQ(levels[15], 15 / 256.0f);
 }
 
-TEST_F(NorvaleTracker, MemoryIsWrittenAndReadBackAcrossChunks)
-{
+TEST_F(NorvaleTracker, MemoryIsWrittenAndReadBackAcrossChunks) {
     Device d;
     openOn(d);
     Bytes data(200);
@@ -249,8 +233,7 @@ TEST_F(NorvaleTracker, MemoryIsWrittenAndReadBackAcrossChunks)
     EXPECT_EQ(reads.back(), (Bytes{0x87, 7, 3, 40}));
 }
 
-TEST_F(NorvaleTracker, StrayReplyBeforeABlockDoesNotShiftTheData)
-{
+TEST_F(NorvaleTracker, StrayReplyBeforeABlockDoesNotShiftTheData) {
     Device d;
     openOn(d);
     Bytes data(160);
@@ -267,8 +250,7 @@ TEST_F(NorvaleTracker, StrayReplyBeforeABlockDoesNotShiftTheData)
     EXPECT_EQ(back, data);
 }
 
-TEST_F(NorvaleTracker, BadMemoryRequestsSendNothing)
-{
+TEST_F(NorvaleTracker, BadMemoryRequestsSendNothing) {
     Device d;
     openOn(d);
     Bytes buffer(600, 0);
@@ -301,8 +283,7 @@ TEST_F(NorvaleTracker, BadMemoryRequestsSendNothing)
     EXPECT_EQ(d.commandsWith(0x87).size(), 5u);  // the information block read at open
 }
 
-TEST_F(NorvaleTracker, ShortMemoryBlockIsAFailure)
-{
+TEST_F(NorvaleTracker, ShortMemoryBlockIsAFailure) {
     Device d;
     openOn(d);
     {
@@ -315,8 +296,7 @@ TEST_F(NorvaleTracker, ShortMemoryBlockIsAFailure)
     EXPECT_EQ(result.value(), 0x8008);
 }
 
-TEST_F(NorvaleTracker, InvalidBlockFailsAfterThreeRoundsAndModelsNothing)
-{
+TEST_F(NorvaleTracker, InvalidBlockFailsAfterThreeRoundsAndModelsNothing) {
     Device d("NV-BAD");
     {
         auto hold = d.sim->lockProtocol();
@@ -347,8 +327,7 @@ TEST_F(NorvaleTracker, InvalidBlockFailsAfterThreeRoundsAndModelsNothing)
     EXPECT_FALSE(marker->position.isValid());
 }
 
-TEST_F(NorvaleTracker, StreamTriangulatesEveryMarkerItSees)
-{
+TEST_F(NorvaleTracker, StreamTriangulatesEveryMarkerItSees) {
     Device d;
     {
         auto hold = d.sim->lockProtocol();
@@ -390,8 +369,7 @@ TEST_F(NorvaleTracker, StreamTriangulatesEveryMarkerItSees)
     EXPECT_EQ(result.value(), 0x2000);
 }
 
-TEST_F(NorvaleTracker, WeakSensorLeavesAFlaggedButUsablePosition)
-{
+TEST_F(NorvaleTracker, WeakSensorLeavesAFlaggedButUsablePosition) {
     Device d;
     {
         auto hold = d.sim->lockProtocol();
@@ -406,8 +384,7 @@ TEST_F(NorvaleTracker, WeakSensorLeavesAFlaggedButUsablePosition)
     EXPECT_NEAR(marker->position.x, 0.10, 1e-4);
 }
 
-TEST_F(NorvaleTracker, MarkerScanReportsEachSlotAndStopsTheTracker)
-{
+TEST_F(NorvaleTracker, MarkerScanReportsEachSlotAndStopsTheTracker) {
     Device d;
     {
         auto hold = d.sim->lockProtocol();
@@ -432,8 +409,7 @@ TEST_F(NorvaleTracker, MarkerScanReportsEachSlotAndStopsTheTracker)
     EXPECT_FALSE(tracker->is_running());
 }
 
-TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries)
-{
+TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries) {
     Device d;
     openOn(d);
     tracker->add_marker(21);
@@ -449,20 +425,17 @@ TEST_F(NorvaleTracker, DisabledMarkersGoOutAsEmptyEntries)
 // the pausing thread: a stop that arrives while a read still holds the driver.
 class ReenteringClock : public quarn::platform::ClockSeam {
 public:
-    explicit ReenteringClock(std::function<void()> once) : once_(std::move(once))
-    {
+    explicit ReenteringClock(std::function<void()> once) : once_(std::move(once)) {
         quarn::platform::setClockSeam(this);
     }
     ~ReenteringClock() override { quarn::platform::setClockSeam(nullptr); }
 
-    std::int64_t monotonicMs() override
-    {
+    std::int64_t monotonicMs() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    void sleepMs(int ms) override
-    {
+    void sleepMs(int ms) override {
         if (once_) {
             const std::function<void()> call = std::move(once_);
             once_ = nullptr;
@@ -476,8 +449,7 @@ private:
     std::function<void()> once_;
 };
 
-TEST_F(NorvaleTracker, StopFromInsideARunningReadIsAnsweredOnTheSameThread)
-{
+TEST_F(NorvaleTracker, StopFromInsideARunningReadIsAnsweredOnTheSameThread) {
     Device d;
     startWithMarkers(d, {21});
     KZ::status stopped = KZ::status_pending;
@@ -488,8 +460,7 @@ TEST_F(NorvaleTracker, StopFromInsideARunningReadIsAnsweredOnTheSameThread)
             called = true;
             tracker->stop(stopped);
         });
-        for (int i = 0; i < 20 && tracker->is_running(); ++i)
-            tracker->read_frame(result, 1.0);
+        for (int i = 0; i < 20 && tracker->is_running(); ++i) tracker->read_frame(result, 1.0);
     }
     ASSERT_TRUE(called);
     EXPECT_TRUE(stopped.is_okay()) << std::hex << stopped.value();
@@ -497,8 +468,7 @@ TEST_F(NorvaleTracker, StopFromInsideARunningReadIsAnsweredOnTheSameThread)
     EXPECT_EQ(result.value(), 0x2000);
 }
 
-TEST_F(NorvaleTracker, SilentSensorEndsTheStream)
-{
+TEST_F(NorvaleTracker, SilentSensorEndsTheStream) {
     Device d;
     {
         auto hold = d.sim->lockProtocol();
@@ -508,16 +478,14 @@ TEST_F(NorvaleTracker, SilentSensorEndsTheStream)
     tracker->add_marker(21);
     KZ::status result;
     tracker->start(result, 1);
-    for (int i = 0; i < 5 && !result.is_ended(); ++i)
-        tracker->read_frame(result, 1.0);
+    for (int i = 0; i < 5 && !result.is_ended(); ++i) tracker->read_frame(result, 1.0);
     EXPECT_EQ(result.value(), 0x2000);
     // The lock was released: the next read answers again instead of pending.
     tracker->read_frame(result, 0.1);
     EXPECT_EQ(result.value(), 0x2000);
 }
 
-TEST_F(NorvaleTracker, BodyPoseIsFittedFromItsVisibleMarkers)
-{
+TEST_F(NorvaleTracker, BodyPoseIsFittedFromItsVisibleMarkers) {
     KZ::tracked_body body;
     body.set_layout(3, 3, 3);
     body.marker_ids = {31, 32, 33};
@@ -570,8 +538,7 @@ TEST_F(NorvaleTracker, BodyPoseIsFittedFromItsVisibleMarkers)
 
 namespace {
 
-TEST(NorvaleMarkers, IdsOutsideTheDeviceRangeAreRefusedAndGapsPadded)
-{
+TEST(NorvaleMarkers, IdsOutsideTheDeviceRangeAreRefusedAndGapsPadded) {
     KZ::tracker3d_Norvale tracker;
     EXPECT_EQ(tracker.set_marker_id(254, 0), -1);
     EXPECT_EQ(tracker.set_marker_id(-1, 0), -1);
@@ -583,8 +550,7 @@ TEST(NorvaleMarkers, IdsOutsideTheDeviceRangeAreRefusedAndGapsPadded)
     EXPECT_EQ(tracker.status().value(), 0x8000);  // not connected
 }
 
-TEST(NorvaleMarkers, StartWithoutAPortFailsAtOnce)
-{
+TEST(NorvaleMarkers, StartWithoutAPortFailsAtOnce) {
     KZ::tracker3d_Norvale tracker;
     tracker.add_marker(21);
     KZ::status result;

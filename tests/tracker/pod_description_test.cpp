@@ -1,18 +1,18 @@
 // Pod description files: reading a body's layout, and fitting its pose from
 // markers measured where the layout says they are.
 
+#include "tracker/pod_description.h"
 #include "foundation/deserializer_datmat.h"
 #include "foundation/matrix3.h"
 #include "tests/foundation/geometry_expectations.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
-#include "tracker/pod_description.h"
 #include "tracker/tracked_body.h"
 #include "tracker/tracker3d_base.h"
 #include "tracker/tracker_environment.h"
 
-#include <QtGlobal>
 #include <gtest/gtest.h>
+#include <QtGlobal>
 
 #include <cmath>
 #include <fstream>
@@ -23,9 +23,9 @@
 
 namespace {
 
-using XYZ::vector3;
 using quarn::test::expectNear;
 using quarn::test::LogCapture;
+using XYZ::vector3;
 
 constexpr double tolerance = 1e-9;
 
@@ -135,19 +135,21 @@ TEST(PodRead, SmallFilesAndTheirOutcome) {
          }},
         {"plain list of marker ids",
          datmat({"body{", "| marker_ids[", "| | id:\t7", "| | id:\t9", "| | ]marker_ids", "| }body"}), KZ::status_okay,
-         [](const KZ::tracked_body& b) { EXPECT_EQ(b.marker_ids, (std::vector<int>{7, 9})); }},
+         [](const KZ::tracked_body& b) {
+             EXPECT_EQ(b.marker_ids, (std::vector<int>{7, 9}));
+         }},
         {"only the first reference point counts",
-         datmat({"body{", "| reference_point{", "| | Z:\t5", "| | }reference_point", "| reference_point{",
-                 "| | Z:\t9", "| | }reference_point", "| }body"}),
+         datmat({"body{", "| reference_point{", "| | Z:\t5", "| | }reference_point", "| reference_point{", "| | Z:\t9",
+                 "| | }reference_point", "| }body"}),
          KZ::status_okay, [](const KZ::tracked_body& b) { EXPECT_DOUBLE_EQ(b.reference_point.z, 0.005); }},
-        {"without must_see any number of markers will do", datmat({"body{", "| name:\tx", "| }body"}),
-         KZ::status_okay, [](const KZ::tracked_body& b) { EXPECT_EQ(b.must_see, 0); }},
+        {"without must_see any number of markers will do", datmat({"body{", "| name:\tx", "| }body"}), KZ::status_okay,
+         [](const KZ::tracked_body& b) { EXPECT_EQ(b.must_see, 0); }},
         {"a third axis is refused",
-         datmat({"body{", "| axes[", "| | a{", "| | | X:\t1", "| | | }a", "| | a{", "| | | Y:\t1", "| | | }a",
-                 "| | a{", "| | | Z:\t1", "| | | }a", "| | ]axes", "| }body"}),
+         datmat({"body{", "| axes[", "| | a{", "| | | X:\t1", "| | | }a", "| | a{", "| | | Y:\t1", "| | | }a", "| | a{",
+                 "| | | Z:\t1", "| | | }a", "| | ]axes", "| }body"}),
          KZ::tracker_status_bad_argument, nullptr},
-        {"a malformed line ends the read", datmat({"body{", "| name=3", "| }body"}),
-         KZ::tracker_status_pod_unclosed, nullptr},
+        {"a malformed line ends the read", datmat({"body{", "| name=3", "| }body"}), KZ::tracker_status_pod_unclosed,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

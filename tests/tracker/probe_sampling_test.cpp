@@ -2,12 +2,12 @@
 // probe on each tracker kind, points by distance and for one location, the
 // pointing menu, the beeps, warning data and reads that fail while the button is held.
 
+#include "tracker/probe_sampling.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/pod_description.h"
-#include "tracker/probe_sampling.h"
 #include "tracker/tracker3d_wait.h"
 #include "tracker/tracker_environment.h"
 #include "tracker/tracker_quarn.h"
@@ -41,8 +41,12 @@ struct ProbeStep {
     vector3 u{1.0, 0.0, 0.0};
 };
 
-ProbeStep pressedAt(double x, unsigned status = okay) { return {x, 0.0, 1500.0, status, 1}; }
-ProbeStep releasedAt(double x) { return {x, 0.0, 1500.0, okay, 0}; }
+ProbeStep pressedAt(double x, unsigned status = okay) {
+    return {x, 0.0, 1500.0, status, 1};
+}
+ProbeStep releasedAt(double x) {
+    return {x, 0.0, 1500.0, okay, 0};
+}
 
 // A 7300 whose probe tool (letter B, the probe's slot on the 7300) follows a
 // script, one step a frame. The button reaches a tool datum through the number

@@ -1,8 +1,8 @@
 // KZ::serial_port on the termios library, talking to a simulated tracker over a
 // real pseudo-terminal: one test per operation.
 
-#include "tests/tracker/sim/simulated_tracker.h"
 #include "platform/serial_port.h"
+#include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/serial_port.h"
 #include "tracker/tracker3d_wait.h"
 

@@ -1,8 +1,8 @@
 // KZ::serial_port against a recording fake library: argument checks, the order of
 // library calls and the mapping of library results to the layer's result codes.
 
-#include "tests/tracker/fake_serial_library.h"
 #include "tracker/serial_port.h"
+#include "tests/tracker/fake_serial_library.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,9 @@ TEST(SerialPort, NoFreeSlot) {
 }
 
 TEST(SerialPort, OpenFailuresMapLibraryCodes) {
-    const std::pair<int, int> cases[] = {{2, KZ::serial_already_open}, {7, KZ::serial_bad_port},
+    const std::pair<int, int> cases[] = {{2, KZ::serial_already_open},   {7, KZ::serial_bad_port},
                                          {28, KZ::serial_access_denied}, {31, KZ::serial_open_refused},
-                                         {48, KZ::serial_open_failed}, {5, KZ::serial_failed}};
+                                         {48, KZ::serial_open_failed},   {5, KZ::serial_failed}};
     for (const auto& [code, expected] : cases) {
         FakeSerialLibrary library;
         library.openResult = code;
@@ -165,11 +165,16 @@ TEST(SerialPort, EveryCallOnAClosedPortIsNotOpen) {
     KZ::serial_port port;
     char buffer[4] = {};
     const std::function<int()> calls[] = {
-        [&] { return port.write(4, buffer, 1); }, [&] { return port.read(4, buffer, 1); },
-        [&] { return port.write_string("x", 0); }, [&] { return port.bytes_waiting(); },
-        [&] { return port.purge(); },              [&] { return port.control_51(); },
-        [&] { return port.control_52(); },         [&] { return port.control_53(); },
-        [&] { return port.control_54(); },         [&] { return port.close(); },
+        [&] { return port.write(4, buffer, 1); },
+        [&] { return port.read(4, buffer, 1); },
+        [&] { return port.write_string("x", 0); },
+        [&] { return port.bytes_waiting(); },
+        [&] { return port.purge(); },
+        [&] { return port.control_51(); },
+        [&] { return port.control_52(); },
+        [&] { return port.control_53(); },
+        [&] { return port.control_54(); },
+        [&] { return port.close(); },
     };
     for (const auto& call : calls) EXPECT_EQ(call(), KZ::serial_not_open);
     EXPECT_TRUE(library.calls.empty());
@@ -190,16 +195,22 @@ TEST(SerialPort, TransferResultsMapToCountsAndCodes) {
     const auto purge = [&](KZ::serial_port& p) { return p.purge(); };
     const auto line = [&](KZ::serial_port& p) { return p.control_52(); };
     const Case cases[] = {
-        {"write sent", 8, 8, write},           {"write sent nothing", 0, KZ::serial_nothing_written, write},
+        {"write sent", 8, 8, write},
+        {"write sent nothing", 0, KZ::serial_nothing_written, write},
         {"write failed", -1, KZ::serial_failed, write},
-        {"read got bytes", 3, 3, read},        {"read found nothing", 0, KZ::serial_failed, read},
+        {"read got bytes", 3, 3, read},
+        {"read found nothing", 0, KZ::serial_failed, read},
         {"read failed", -1, KZ::serial_failed, read},
-        {"text sent", 2, 2, text},             {"text sent nothing", 0, KZ::serial_nothing_written, text},
+        {"text sent", 2, 2, text},
+        {"text sent nothing", 0, KZ::serial_nothing_written, text},
         {"text failed", -1, KZ::serial_failed, text},
-        {"nothing waiting", 0, 0, waiting},    {"bytes waiting", 7, 7, waiting},
+        {"nothing waiting", 0, 0, waiting},
+        {"bytes waiting", 7, 7, waiting},
         {"waiting failed", -1, KZ::serial_failed, waiting},
-        {"purged", 0, KZ::serial_ok, purge},   {"purge failed", -1, KZ::serial_failed, purge},
-        {"line set", 0, KZ::serial_ok, line},  {"line failed", -1, KZ::serial_failed, line},
+        {"purged", 0, KZ::serial_ok, purge},
+        {"purge failed", -1, KZ::serial_failed, purge},
+        {"line set", 0, KZ::serial_ok, line},
+        {"line failed", -1, KZ::serial_failed, line},
     };
     for (const Case& c : cases) {
         FakeSerialLibrary library;
@@ -223,9 +234,9 @@ TEST(SerialPort, TransfersAreBracketedByTheirWaitMode) {
     port.control_54();
     port.control_53();
     port.control_51();
-    EXPECT_EQ(library.calls, (Calls{"setWaitMode 0 1", "write 0 1", "setWaitMode 0 0", "setWaitMode 0 0",
-                                    "read 0 1", "setWaitMode 0 0", "modemLine 0 52", "modemLine 0 54",
-                                    "modemLine 0 53", "modemLine 0 51"}));
+    EXPECT_EQ(library.calls,
+              (Calls{"setWaitMode 0 1", "write 0 1", "setWaitMode 0 0", "setWaitMode 0 0", "read 0 1",
+                     "setWaitMode 0 0", "modemLine 0 52", "modemLine 0 54", "modemLine 0 53", "modemLine 0 51"}));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // and identification, the exact wire text of the set-up and of a start, frames
 // with garbage and command replies inside them, and a tracker that never answers.
 
+#include "tracker/t7300_driver.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
-#include "tracker/t7300_driver.h"
 #include "tracker/tracked_body.h"
 #include "tracker/tracker3d_wait.h"
 
@@ -28,7 +28,9 @@ std::string markerOn(int id, int slot) {
     return "oe " + std::to_string(id) + " \"*" + std::to_string(slot) + "  %1.1f %1.1f %1.1f %4X %1.3f\\n\"\r";
 }
 
-std::string markerOff(int id) { return "oe " + std::to_string(id) + " \"\"\r"; }
+std::string markerOff(int id) {
+    return "oe " + std::to_string(id) + " \"\"\r";
+}
 
 class T7300Driver : public quarn::test::IsolatedTest {
 protected:
@@ -86,7 +88,11 @@ TEST_F(T7300Driver, ScanFindsTheTrackerIdentifiesItAndSendsTheSetUp) {
     EXPECT_EQ(driver->serial, "S-1234");
     EXPECT_EQ(driver->date, "2025-03-01");
     // Handshake, quiet, identification, set-up.
-    const std::string expected = "i0\rb0\ro0\ri1\r" "i0\rb0\r" "i0\rb0\r?c\r" + setUpText;
+    const std::string expected =
+        "i0\rb0\ro0\ri1\r"
+        "i0\rb0\r"
+        "i0\rb0\r?c\r" +
+        setUpText;
     EXPECT_EQ(sentText(expected), expected);
     EXPECT_EQ(driver->status().value(), KZ::status_ended);  // connected, not started
 }
@@ -111,10 +117,10 @@ TEST_F(T7300Driver, ATrackerThatDoesNotAnswerLeavesTheDriverClosedInBoundedTime)
         int portNumber;
     };
     const Case cases[] = {
-        {"", false, -1},  // scanned, no "Okay:"
+        {"", false, -1},                                         // scanned, no "Okay:"
         {"COM1", false, KZ::tracker3d_7300::port_unidentified},  // named, no "version: "
         {"", true, KZ::tracker3d_7300::port_unidentified},
-        {"CO", false, -1},  // too short for a port name
+        {"CO", false, -1},    // too short for a port name
         {"COM7", false, -1},  // no such port
     };
     {
@@ -139,12 +145,25 @@ TEST_F(T7300Driver, ATrackerThatDoesNotAnswerLeavesTheDriverClosedInBoundedTime)
 TEST_F(T7300Driver, HarnessStartsSendTheirExactTextAndDeliverFrames) {
     const std::vector<int> wired = {0, 1, 2, 17, 18, 48, 49, 50};
     const std::vector<int> wireless = {1, 2, 3, 16, 17, 18, 19, 32};
-    std::string wiredText = "sv 3\r" "i0\rb0\r" "tr\r" "o0\r";
+    std::string wiredText =
+        "sv 3\r"
+        "i0\rb0\r"
+        "tr\r"
+        "o0\r";
     for (int slot = 0; slot < 8; ++slot) wiredText += markerOn(wired[slot], slot);
-    wiredText += "ob \"__ %X\\n\"\r" "b1\r";
-    std::string wirelessText = "sv 0\rdac 100\r" "i0\rb0\r" "tr\r" "o0\r" + markerOff(0);
+    wiredText +=
+        "ob \"__ %X\\n\"\r"
+        "b1\r";
+    std::string wirelessText =
+        "sv 0\rdac 100\r"
+        "i0\rb0\r"
+        "tr\r"
+        "o0\r" +
+        markerOff(0);
     for (int slot = 0; slot < 8; ++slot) wirelessText += markerOn(wireless[slot], slot);
-    wirelessText += markerOff(33) + markerOff(34) + markerOff(35) + "ob \"__ %X\\n\"\r" "b1\r";
+    wirelessText += markerOff(33) + markerOff(34) + markerOff(35) +
+                    "ob \"__ %X\\n\"\r"
+                    "b1\r";
 
     struct Case {
         const std::vector<int>& ids;
@@ -236,12 +255,16 @@ TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {
     KZ::status result;
     driver->start(result, 0);
     ASSERT_EQ(result.value(), KZ::status_okay);
-    std::string startText = "i0\rb0\r" "tr\r" "o0\r"
-                            "tc A Kro\r"
-                            "op A \"A  %1.1f %1.1f %1.1f %4X\"\r"
-                            "ou A \" %1.3f %1.3f %1.3f\"\r"
-                            "ov A \" %1.3f %1.3f %1.3f\\n\"\r"
-                            "ob \"__ %X\\n\"\r" "b0\r";
+    std::string startText =
+        "i0\rb0\r"
+        "tr\r"
+        "o0\r"
+        "tc A Kro\r"
+        "op A \"A  %1.1f %1.1f %1.1f %4X\"\r"
+        "ou A \" %1.3f %1.3f %1.3f\"\r"
+        "ov A \" %1.3f %1.3f %1.3f\\n\"\r"
+        "ob \"__ %X\\n\"\r"
+        "b0\r";
     for (int frame = 0; frame < 8; ++frame) startText += "d\r";
     EXPECT_EQ(sentText(startText), startText);
 
@@ -261,7 +284,11 @@ TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {
     EXPECT_EQ(result.value(), KZ::status_okay);
     EXPECT_FALSE(driver->is_running());
     EXPECT_EQ(driver->body_count(), 0);
-    const std::string stopText = "i0\rb0\r" "o0\r" "tr\r" "tc A\rop0 A\r";
+    const std::string stopText =
+        "i0\rb0\r"
+        "o0\r"
+        "tr\r"
+        "tc A\rop0 A\r";
     EXPECT_EQ(sentText(stopText), stopText);
 
     driver->close();
@@ -277,7 +304,8 @@ TEST_F(T7300Driver, MarkerScanHandsEachMarkersDiagnosticsToTheCallbackAfterSettl
     std::vector<KZ::tracker3d_scan_record> records;
     KZ::status result;
     driver->scan_markers(
-        result, [&](const KZ::tracker3d_scan_record& record) {
+        result,
+        [&](const KZ::tracker3d_scan_record& record) {
             records.push_back(record);
             return true;
         },
@@ -311,7 +339,8 @@ TEST_F(T7300Driver, MarkerScanHandsEachMarkersDiagnosticsToTheCallbackAfterSettl
     // A callback that answers false ends the whole scan.
     driver->set_markers(2, ids);
     int calls = 0;
-    driver->scan_markers(result, [&](const KZ::tracker3d_scan_record&) { return ++calls < 1; }, 5);
+    driver->scan_markers(
+        result, [&](const KZ::tracker3d_scan_record&) { return ++calls < 1; }, 5);
     EXPECT_EQ(result.value(), KZ::status_okay);
     EXPECT_EQ(calls, 1);
 }

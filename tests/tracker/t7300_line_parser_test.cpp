@@ -108,12 +108,12 @@ TEST(T7300LineParser, MalformedMarkerAndToolLinesGiveFailureDatumsThatAreNotFram
         int index;
     };
     const Case cases[] = {
-        {"*3 120.5 -40.0 1502.3 1000", 1000},  // the time is missing
+        {"*3 120.5 -40.0 1502.3 1000", 1000},      // the time is missing
         {"*3 120,5 -40,0 1502,3 1000 0,5", 1000},  // decimal commas are not the device's
         {"* 1 2 3 1000 0", 1000},
         {"*4 +-1 2 3 1000 0", 1000},
         {"*", 1000},
-        {"C 1 2 3 1000", 2},  // a tool needs at least one axis component
+        {"C 1 2 3 1000", 2},   // a tool needs at least one axis component
         {"Okay:", 'O' - 'A'},  // a command reply inside the stream
     };
     for (const Case& c : cases) {

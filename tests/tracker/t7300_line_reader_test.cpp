@@ -1,9 +1,9 @@
 // Cutting the 7300's byte stream into lines, over a real pseudo-terminal: lines
 // that arrive in pieces, and a full buffer without a line feed.
 
+#include "tracker/t7300_line_reader.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/serial_port.h"
-#include "tracker/t7300_line_reader.h"
 #include "tracker/tracker3d_wait.h"
 
 #include <gtest/gtest.h>

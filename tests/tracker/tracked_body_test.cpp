@@ -1,8 +1,8 @@
 // The pose of a tracked body fitted from its measured markers.
 
+#include "tracker/tracked_body.h"
 #include "foundation/matrix3.h"
 #include "tests/foundation/geometry_expectations.h"
-#include "tracker/tracked_body.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-using XYZ::vector3;
 using quarn::test::allNan;
 using quarn::test::expectNear;
+using XYZ::vector3;
 
 constexpr double tolerance = 1e-9;
 

@@ -1,7 +1,7 @@
 // Waits and deadlines on a test clock that moves only when the code sleeps.
 
-#include "platform/clock.h"
 #include "tracker/tracker3d_wait.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST_F(TrackerWait, NegativeTimeReturnsAtOnce) {
 
 TEST_F(TrackerWait, EarlyStopAndIdleHook) {
     int idles = 0;
-    EXPECT_TRUE(KZ::wait_seconds(10.0, [&] { return clock.now >= 5003; }, [&] { ++idles; }));
+    EXPECT_TRUE(KZ::wait_seconds(
+        10.0, [&] { return clock.now >= 5003; }, [&] { ++idles; }));
     EXPECT_EQ(clock.now, 5003);
     EXPECT_EQ(idles, 3);
 }

@@ -37,7 +37,9 @@ const std::vector<int> wireless7300Ids = {1, 2, 3, 16, 17, 18, 19, 32};
 std::string markerOn(int id, int slot) {
     return "oe " + std::to_string(id) + " \"*" + std::to_string(slot) + "  %1.1f %1.1f %1.1f %4X %1.3f\\n\"\r";
 }
-std::string markerOff(int id) { return "oe " + std::to_string(id) + " \"\"\r"; }
+std::string markerOff(int id) {
+    return "oe " + std::to_string(id) + " \"\"\r";
+}
 
 struct Sim7300 {
     Sim7300() {
@@ -271,8 +273,8 @@ TEST_F(TrackerFront, StopKeepsThe7300RunningWithoutMarkers) {
     device.sim->takeReceived();
 
     front->stopStreaming();
-    const std::string expected = t7300Quiet + t7300Clear + t7300Clear + "sv 0\rdac 100\r" + t7300StartHead
-                                 + markerOff(33) + markerOff(34) + markerOff(35);
+    const std::string expected = t7300Quiet + t7300Clear + t7300Clear + "sv 0\rdac 100\r" + t7300StartHead +
+                                 markerOff(33) + markerOff(34) + markerOff(35);
     EXPECT_EQ(device.sentSince(expected), expected);
     EXPECT_FALSE(front->isStreaming());
     EXPECT_TRUE(front->t7300().is_running());
@@ -305,8 +307,9 @@ TEST_F(TrackerFront, StreamingWithoutAConnectionExplainsInAMessageBox) {
     EXPECT_FALSE(front->isStreaming());
 
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], "There is no connection to the optical tracker. \n                           "
-                        "To ensure a proper connection, go to the diagnostic tab.");
+    EXPECT_EQ(shown[0],
+              "There is no connection to the optical tracker. \n                           "
+              "To ensure a proper connection, go to the diagnostic tab.");
     EXPECT_TRUE(shown[1].startsWith("There is no connection to the optical tracker. \n                    To ensure"));
     EXPECT_TRUE(shown[1].endsWith("same wireless channel as the dongle and the Norvale\n."));
 }

@@ -35,6 +35,8 @@ DiagnosticScreen::DiagnosticScreen(tracker_Quarn& tracker, QWidget* parent)
     layout_->addWidget(stack_, 1);
 }
 
-void DiagnosticScreen::slotNewDiagWidgetSelected(int index) { stack_->setCurrentIndex(index); }
+void DiagnosticScreen::slotNewDiagWidgetSelected(int index) {
+    stack_->setCurrentIndex(index);
+}
 
 }  // namespace quarn

@@ -140,8 +140,9 @@ void DiagWidgetTracker::slotOpenConnectionButtonClicked() {
     } else {
         statusColor_ = Qt::red;
         statusLabel_->setText(tr("Tracker Connection failed ..."));
-        channelLabel_->setText(tr("Please ensure that the USB is plugged in, and the tracker is on.\n  It may be "
-                                  "necessary to unplug and/or restart the tracker"));
+        channelLabel_->setText(
+            tr("Please ensure that the USB is plugged in, and the tracker is on.\n  It may be "
+               "necessary to unplug and/or restart the tracker"));
     }
     setButtonStates();
     refreshNow();

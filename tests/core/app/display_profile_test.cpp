@@ -1,8 +1,8 @@
 #include "core/app/display_profile.h"
 #include "tests/support/log_capture.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
@@ -43,10 +43,8 @@ TEST(DisplayProfileTest, FontsAndSquaresFollowTheClass) {
         int largeSquare, mediumSquare, smallSquare;
     } cases[] = {
         {1279, 35, 20, 16, 14, 12, 75, 40, 25},  // class 0 lays out like the wide classes
-        {1280, 20, 14, 12, 10, 8, 45, 25, 12},
-        {1440, 25, 15, 13, 11, 9, 55, 35, 20},
-        {1360, 25, 15, 13, 11, 9, 55, 35, 20},
-        {1600, 35, 20, 16, 14, 12, 75, 40, 25},
+        {1280, 20, 14, 12, 10, 8, 45, 25, 12},  {1440, 25, 15, 13, 11, 9, 55, 35, 20},
+        {1360, 25, 15, 13, 11, 9, 55, 35, 20},  {1600, 35, 20, 16, 14, 12, 75, 40, 25},
         {2560, 35, 20, 16, 14, 12, 75, 40, 25},
     };
     for (const auto& c : cases) {
@@ -71,8 +69,8 @@ TEST(DisplayProfileTest, FontsAndSquaresFollowTheClass) {
 TEST(DisplayProfileTest, FontsByIndexInProfileOrder) {
     quarn::DisplayProfile p;
     p.setScreenSize(1280, 1024);
-    const QFont* expected[] = {&p.fontHuge,      &p.fontLarge,      &p.fontMedium,    &p.fontNormal,
-                               &p.fontSmall,     &p.boldFontHuge,   &p.boldFontLarge, &p.boldFontMedium,
+    const QFont* expected[] = {&p.fontHuge,       &p.fontLarge,     &p.fontMedium,    &p.fontNormal,
+                               &p.fontSmall,      &p.boldFontHuge,  &p.boldFontLarge, &p.boldFontMedium,
                                &p.boldFontNormal, &p.boldFontSmall, &p.fontTiny,      &p.boldFontTiny};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(&p.displayFont(i), expected[i]) << i;
     EXPECT_EQ(p.displayFont(3).family(), "Eurostile");
@@ -95,12 +93,18 @@ TEST(DisplayProfileTest, ApplicationPaletteForAllGroups) {
         QPalette::ColorRole role;
         QColor colour;
     } cases[] = {
-        {QPalette::Window, Qt::black},          {QPalette::WindowText, Qt::white},
-        {QPalette::Base, Qt::white},            {QPalette::AlternateBase, QColor("#AE7071")},
-        {QPalette::Text, Qt::black},            {QPalette::Button, QColor("#1E1C1A")},
-        {QPalette::ButtonText, Qt::black},      {QPalette::BrightText, Qt::white},
-        {QPalette::Highlight, QColor("#781213")}, {QPalette::HighlightedText, Qt::white},
-        {QPalette::Link, Qt::blue},             {QPalette::LinkVisited, QColor("#781213")},
+        {QPalette::Window, Qt::black},
+        {QPalette::WindowText, Qt::white},
+        {QPalette::Base, Qt::white},
+        {QPalette::AlternateBase, QColor("#AE7071")},
+        {QPalette::Text, Qt::black},
+        {QPalette::Button, QColor("#1E1C1A")},
+        {QPalette::ButtonText, Qt::black},
+        {QPalette::BrightText, Qt::white},
+        {QPalette::Highlight, QColor("#781213")},
+        {QPalette::HighlightedText, Qt::white},
+        {QPalette::Link, Qt::blue},
+        {QPalette::LinkVisited, QColor("#781213")},
     };
     for (const auto& c : cases) {
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -3,18 +3,20 @@
 #include "core/records/record_context.h"
 #include "tracker/tracker_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 namespace {
 
 // GlobalData lives for the whole test process, in the process's isolated folders.
-QString dataHome() { return QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")); }
+QString dataHome() {
+    return QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME"));
+}
 
 TEST(GlobalDataTest, FoldersLieInTheUsersDataFolder) {
     const auto* data = quarn::GlobalData::instance();

@@ -2,9 +2,9 @@
 
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 

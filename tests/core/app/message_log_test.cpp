@@ -2,9 +2,9 @@
 
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDebug>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,8 +13,11 @@ TEST(MessageLogTest, LineFormsByMessageType) {
         QtMsgType type;
         const char* line;
     } cases[] = {
-        {QtDebugMsg, "Debug: text"},       {QtWarningMsg, "Warning: text"}, {QtCriticalMsg, "Critical: text"},
-        {QtFatalMsg, "Fatal: text"},       {QtInfoMsg, ""},
+        {QtDebugMsg, "Debug: text"},
+        {QtWarningMsg, "Warning: text"},
+        {QtCriticalMsg, "Critical: text"},
+        {QtFatalMsg, "Fatal: text"},
+        {QtInfoMsg, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(quarn::logLine(c.type, "text"), QString(c.line)) << c.line;
 }
@@ -47,7 +50,8 @@ TEST_F(MessageLogFileTest, MessagesAppendUtf8LinesToTheCurrentFileOnly) {
     QFile f1(first), f2(second);
     ASSERT_TRUE(f1.open(QIODevice::ReadOnly));
     ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f1.readAll(), QByteArray("earlier run\nDebug: Gr\xc3\xbc\xc3\x9f" "e\nWarning: careful\n"));
+    EXPECT_EQ(f1.readAll(), QByteArray("earlier run\nDebug: Gr\xc3\xbc\xc3\x9f"
+                                       "e\nWarning: careful\n"));
     EXPECT_EQ(f2.readAll(), QByteArray("Critical: elsewhere\n"));
 }
 

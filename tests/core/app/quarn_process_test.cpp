@@ -3,12 +3,12 @@
 #include "platform/single_instance.h"
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -27,8 +27,7 @@ public:
 
     // Xvfb picks a free display number and writes it to the given descriptor.
     bool start() {
-        server_.start(QStringLiteral("Xvfb"),
-                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"});
+        server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"});
         if (!server_.waitForStarted(10000)) return false;
         QElapsedTimer waited;
         waited.start();

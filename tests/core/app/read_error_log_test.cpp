@@ -4,9 +4,9 @@
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace {
 

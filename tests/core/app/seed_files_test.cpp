@@ -2,9 +2,9 @@
 
 #include "tests/support/isolated_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(SeedFilesTest, MissingSeedFolderCopiesNothing) {
 TEST_F(SeedFilesTest, UnwritableTargetCountsFailures) {
     write(seed + "/1.operator", "seed operator");
     write(scratch().string().c_str() + QString("/blocked"), "a file where a folder should be");
-    const quarn::SeedResult result = quarn::copySeedFiles(seed, QString::fromStdString((scratch() / "blocked/sub").string()) + "/");
+    const quarn::SeedResult result =
+        quarn::copySeedFiles(seed, QString::fromStdString((scratch() / "blocked/sub").string()) + "/");
     EXPECT_EQ(result.copied, 0);
     EXPECT_EQ(result.failed, 1);
 }

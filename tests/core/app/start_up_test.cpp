@@ -4,8 +4,8 @@
 #include "platform/single_instance.h"
 #include "tests/support/isolated_environment.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 

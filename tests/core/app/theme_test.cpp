@@ -1,15 +1,15 @@
 #include "platform/app_style.h"
 #include "resources/resources.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <QStyle>
-#include <gtest/gtest.h>
+#include <QTextEdit>
 
 namespace {
 

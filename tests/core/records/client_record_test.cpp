@@ -116,12 +116,9 @@ TEST_F(ClientRecordTest, AgeCountsWholeYearsAcrossLeapDays) {
         int age;
     };
     const Case cases[] = {
-        {QDate(2000, 2, 29), QDate(2016, 2, 28), 15},
-        {QDate(2000, 2, 29), QDate(2016, 2, 29), 16},
-        {QDate(2000, 2, 29), QDate(2015, 3, 1), 15},
-        {QDate(1980, 6, 15), QDate(2016, 6, 14), 35},
-        {QDate(1980, 6, 15), QDate(2016, 6, 15), 36},
-        {QDate(1980, 12, 31), QDate(2017, 1, 1), 36},
+        {QDate(2000, 2, 29), QDate(2016, 2, 28), 15}, {QDate(2000, 2, 29), QDate(2016, 2, 29), 16},
+        {QDate(2000, 2, 29), QDate(2015, 3, 1), 15},  {QDate(1980, 6, 15), QDate(2016, 6, 14), 35},
+        {QDate(1980, 6, 15), QDate(2016, 6, 15), 36}, {QDate(1980, 12, 31), QDate(2017, 1, 1), 36},
     };
     for (const Case& c : cases) {
         UserClient client;

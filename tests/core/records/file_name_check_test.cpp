@@ -1,8 +1,8 @@
 #include "core/records/file_name_check.h"
 #include "tests/support/isolated_environment.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include <filesystem>
 #include <fstream>
@@ -96,7 +96,8 @@ TEST_F(SiblingFolderTest, TheRecordsOwnFolderIsNoDuplicate) {
     EXPECT_FALSE(siblingFolderExists(parent, QStringLiteral("ann@example.com"), own));
     EXPECT_FALSE(siblingFolderExists(parent, QStringLiteral("ann@example.com"), own + QStringLiteral("/")));
     // Only the exact path counts as the own folder.
-    EXPECT_TRUE(siblingFolderExists(parent, QStringLiteral("ann@example.com"), parent + QStringLiteral("/ann@example.com")));
+    EXPECT_TRUE(
+        siblingFolderExists(parent, QStringLiteral("ann@example.com"), parent + QStringLiteral("/ann@example.com")));
     EXPECT_TRUE(siblingFolderExists(parent, QStringLiteral("other"), own));
 }
 

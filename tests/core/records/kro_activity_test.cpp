@@ -161,8 +161,7 @@ TEST_F(KroActivityTest, LongVersionTextsAreCutOnACharacterBoundary) {
         ASSERT_TRUE(readFrom(kro, file).is_okay());
         EXPECT_EQ(kro.majorVersion(), c.kept) << c.stored;
         EXPECT_EQ(kro.minorVersion(), c.kept) << c.stored;
-        EXPECT_NE(written(kro).find(std::string("<majorVersion>") + c.kept + "</majorVersion>"),
-                  std::string::npos);
+        EXPECT_NE(written(kro).find(std::string("<majorVersion>") + c.kept + "</majorVersion>"), std::string::npos);
     }
 }
 

@@ -28,8 +28,7 @@ TEST(Pbkdf2, MatchesKnownVectors) {
          "4eb715cbc63e567eb330084f7ed25c9e3ec6f9b73f83054af23e0d0c2a6bf566"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(password::pbkdf2Sha256(c.password, c.salt, c.iterations).toHex(), QByteArray(c.hex))
-            << c.iterations;
+        EXPECT_EQ(password::pbkdf2Sha256(c.password, c.salt, c.iterations).toHex(), QByteArray(c.hex)) << c.iterations;
     }
 }
 

@@ -94,11 +94,7 @@ TEST(SiteResolution, SplitsAtTheFirstLowerCaseX) {
         int width;
         int height;
     } cases[] = {
-        {"1280x720", 1280, 720},
-        {"1280", 1280, 1280},
-        {"640x", 640, 0},
-        {"1920X1080", 0, 0},
-        {"axb", 0, 0},
+        {"1280x720", 1280, 720}, {"1280", 1280, 1280}, {"640x", 640, 0}, {"1920X1080", 0, 0}, {"axb", 0, 0},
     };
     for (const auto& c : cases) {
         site s;
@@ -125,8 +121,17 @@ TEST(SiteReportCodes, AnswerEachField) {
     s.hours = "h";
     s.shopLogoPath = "l";
     const CodeText cases[] = {
-        {400, "n"}, {401, "a"}, {402, "a2"}, {403, "c"}, {404, "p"}, {405, "pc"}, {406, "co"},
-        {408, "ph"}, {409, "w"}, {411, "h"}, {415, "l"},
+        {400, "n"},
+        {401, "a"},
+        {402, "a2"},
+        {403, "c"},
+        {404, "p"},
+        {405, "pc"},
+        {406, "co"},
+        {408, "ph"},
+        {409, "w"},
+        {411, "h"},
+        {415, "l"},
         {407, "site::textOfParam Unknown Parameter code: 407"},
         {69999, "site::textOfParam Unknown Parameter code: 69999"},
     };

@@ -1,5 +1,5 @@
-#include "core/records/session_measurement.h"
 #include "core/records/unit_format.h"
+#include "core/records/session_measurement.h"
 #include "core/records/user_operator.h"
 #include "foundation/constants.h"
 #include "tests/core/records/record_test_support.h"
@@ -33,13 +33,10 @@ TEST(UnitFormat, FormatLength) {
         bool withUnit;
         const char* text;
     } cases[] = {
-        {0.1726, true, true, "173 mm"},
-        {0.17249, true, false, "172"},
+        {0.1726, true, true, "173 mm"}, {0.17249, true, false, "172"},
         {0.1725, true, true, "172 mm"},  // 0.1725 / 0.001 is just below 172.5
-        {12.5, false, false, "13"},
-        {-0.0004, true, false, "0"},
-        {unset, true, true, "-"},
-        {KZ::infinity, false, false, "-"},
+        {12.5, false, false, "13"},     {-0.0004, true, false, "0"},
+        {unset, true, true, "-"},       {KZ::infinity, false, false, "-"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatLength(c.metres, c.toMillimetres, c.withUnit), QString(c.text)) << c.metres;
@@ -91,9 +88,16 @@ TEST(SessionMeasurementText, UnitsSetTheirScale) {
     const struct {
         int unit;
         double scale;
-    } cases[] = {{unitDegrees, 1 / KZ::radiansPerDegree}, {unitMillimetres, 1000}, {unitCentimetres, 100},
-                 {unitMph, 2.2369362920544}, {unitKph, 3.6}, {unitFeetPerSecond, 3.28084},
-                 {unitMetresPerSecond, 1.0}, {unitWatts, 1.0}, {unitRpm, 1.0}, {unitNone, 1.0}};
+    } cases[] = {{unitDegrees, 1 / KZ::radiansPerDegree},
+                 {unitMillimetres, 1000},
+                 {unitCentimetres, 100},
+                 {unitMph, 2.2369362920544},
+                 {unitKph, 3.6},
+                 {unitFeetPerSecond, 3.28084},
+                 {unitMetresPerSecond, 1.0},
+                 {unitWatts, 1.0},
+                 {unitRpm, 1.0},
+                 {unitNone, 1.0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(SessionMeasurement(1, "m", "", c.unit).scale(), c.scale) << c.unit;
     }

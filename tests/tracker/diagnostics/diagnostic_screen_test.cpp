@@ -2,22 +2,22 @@
 // reset with each tracker kind and the texts they show, the channel change and
 // the channel suggestion of the Norvale, and the refusals on the 7300.
 
+#include "tracker/diagnostics/diagnostic_screen.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
-#include "tracker/diagnostics/diagnostic_screen.h"
 #include "tracker/diagnostics/diagnostic_widget_tracker.h"
 #include "tracker/tracker3d_wait.h"
 #include "tracker/tracker_quarn.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -32,7 +32,9 @@ using quarn::test::ScopedSerialPorts;
 using quarn::test::SimulatedTracker;
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<NorvaleSimProtocol> norvaleProtocol() { return quarn::test::norvaleWithTestModel(6); }
+std::unique_ptr<NorvaleSimProtocol> norvaleProtocol() {
+    return quarn::test::norvaleWithTestModel(6);
+}
 
 struct Box {
     QString title;
@@ -66,8 +68,10 @@ protected:
             .count();
     }
     void sleepMs(int ms) override {
-        if (ms >= 1000) pauses.push_back(ms);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (ms >= 1000)
+            pauses.push_back(ms);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc(); }
 
@@ -107,8 +111,9 @@ protected:
         shot.fill(Qt::white);
         page->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         const QColor c = shot.pixelColor(page->rect().center());
-        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                   + std::abs(c.blue() - colour.blue()) < 40;
+        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                   std::abs(c.blue() - colour.blue()) <
+               40;
     }
     std::vector<Bytes> norvaleCommands(std::uint8_t code) {
         auto hold = sim->lockProtocol();
@@ -142,8 +147,10 @@ TEST_F(DiagnosticScreenTest, OpenAndCloseShowWhichTrackerAnswered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         std::unique_ptr<quarn::test::SimProtocol> protocol;
-        if (c.norvale) protocol = norvaleProtocol();
-        else protocol = std::make_unique<quarn::test::T7300Sim>();
+        if (c.norvale)
+            protocol = norvaleProtocol();
+        else
+            protocol = std::make_unique<quarn::test::T7300Sim>();
         useTracker(std::move(protocol), false);
         EXPECT_EQ(label("statusLabel"), "Tracker not Connected");
         EXPECT_EQ(page->statusColor(), QColor(Qt::red));
@@ -179,8 +186,9 @@ TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
     useTracker(nullptr, false);  // a device that never answers
     click("Open Connection");
     EXPECT_EQ(label("statusLabel"), "Tracker Connection failed ...");
-    EXPECT_EQ(label("channelLabel"), "Please ensure that the USB is plugged in, and the tracker is on.\n"
-                                     "  It may be necessary to unplug and/or restart the tracker");
+    EXPECT_EQ(label("channelLabel"),
+              "Please ensure that the USB is plugged in, and the tracker is on.\n"
+              "  It may be necessary to unplug and/or restart the tracker");
     EXPECT_EQ(page->statusColor(), QColor(Qt::red));
     EXPECT_TRUE(lampGlows(Qt::red));
     EXPECT_TRUE(button("Open Connection")->isEnabled());
@@ -214,9 +222,9 @@ TEST_F(DiagnosticScreenTest, ChannelChangeOnTheNorvaleSendsTheChannelTwiceAndReo
 
 TEST_F(DiagnosticScreenTest, SuggestionNamesTheThreeQuietestChannels) {
     auto protocol = norvaleProtocol();
-    protocol->noise.fill(128);  // 0.5
+    protocol->noise.fill(128);                                                           // 0.5
     for (int quiet : {3, 9, 12}) protocol->noise[static_cast<std::size_t>(quiet)] = 26;  // about 0.1
-    protocol->noise[0] = 60;  // fourth quietest: not named
+    protocol->noise[0] = 60;                                                             // fourth quietest: not named
     useTracker(std::move(protocol), true);
     EXPECT_EQ(label("suggestionLabel"), "Click Suggest");
     click("Suggest Channel");

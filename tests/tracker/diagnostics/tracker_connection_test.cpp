@@ -8,12 +8,12 @@
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -81,8 +81,9 @@ TEST_F(QuarnWithTracker, TheProgramLogsTheConnectionOfTheTrackerItFinds) {
     ASSERT_TRUE(QDir().mkpath(appData));
     QFile administrator(appData + "0.operator");
     ASSERT_TRUE(administrator.open(QIODevice::WriteOnly));
-    administrator.write("<operator>\r\n\t<firstname>Admin</firstname>\r\n\t<e-mail>Admin</e-mail>\r\n"
-                        "\t<passwordHash>0123456789abcdef0123456789abcdef</passwordHash>\r\n</operator>\r\n");
+    administrator.write(
+        "<operator>\r\n\t<firstname>Admin</firstname>\r\n\t<e-mail>Admin</e-mail>\r\n"
+        "\t<passwordHash>0123456789abcdef0123456789abcdef</passwordHash>\r\n</operator>\r\n");
     administrator.close();
     program.setWorkingDirectory(QString::fromStdString(scratch().string()));
     program.setProcessChannelMode(QProcess::MergedChannels);

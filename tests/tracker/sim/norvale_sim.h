@@ -34,24 +34,25 @@ public:
     void onBytesReceived(const std::string& bytes, SimReplies& replies) override;
 
     // Writes an information block into pages `page` and `page` + 1.
-    void setInfoBlock(int page, const Model& model, const std::string& serial, int year, int month,
-                      int day, std::uint8_t valid = 1);
+    void setInfoBlock(int page, const Model& model, const std::string& serial, int year, int month, int day,
+                      std::uint8_t valid = 1);
     std::vector<std::uint8_t>& page(int n) { return memory_[static_cast<std::size_t>(n)]; }
 
     // Settings and faults; change them under SimulatedTracker::lockProtocol().
-    Model model{};                       // what the streamed readings follow
-    std::map<int, Point> markers;        // marker id -> where it is; others are not seen
+    Model model{};                 // what the streamed readings follow
+    std::map<int, Point> markers;  // marker id -> where it is; others are not seen
     int channel = 0;
     std::array<std::uint8_t, 16> noise{};
-    int framesPerStart = 60;             // frames streamed after each start
+    int framesPerStart = 60;  // frames streamed after each start
     int framePeriodMs = 4;
-    int probeByte = -1;                  // >= 0: a probe-present reply opens each frame
-    int silentSensor = -1;               // this sensor sends no readings
-    int weakSensor = -1;                 // this sensor reads every marker at level 15
-    int shortBlockBytes = -1;            // >= 0: memory blocks carry only this many bytes
+    int probeByte = -1;        // >= 0: a probe-present reply opens each frame
+    int silentSensor = -1;     // this sensor sends no readings
+    int weakSensor = -1;       // this sensor reads every marker at level 15
+    int shortBlockBytes = -1;  // >= 0: memory blocks carry only this many bytes
     bool answersConnectionTest = true;
     bool strayReplyBeforeBlock = false;
-    bool cutReplies = false;             // every answer arrives in 3-byte pieces  // a stop report between acknowledgement and block
+    bool cutReplies =
+        false;  // every answer arrives in 3-byte pieces  // a stop report between acknowledgement and block
 
     // Every command received, as its bytes after the length (code first).
     std::vector<std::vector<std::uint8_t>> commands;

@@ -14,12 +14,13 @@
 
 namespace quarn::test {
 
-void SimReplies::send(std::string bytes, int delayMs) { items.push_back({std::move(bytes), delayMs}); }
+void SimReplies::send(std::string bytes, int delayMs) {
+    items.push_back({std::move(bytes), delayMs});
+}
 
 void SimReplies::sendChunked(const std::string& bytes, std::size_t chunkSize, int gapMs) {
     chunkSize = std::max<std::size_t>(chunkSize, 1);
-    for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
-        send(bytes.substr(at, chunkSize), at == 0 ? 0 : gapMs);
+    for (std::size_t at = 0; at < bytes.size(); at += chunkSize) send(bytes.substr(at, chunkSize), at == 0 ? 0 : gapMs);
 }
 
 void SimReplies::sendGarbage(std::size_t count, std::uint32_t seed, int delayMs) {
@@ -74,8 +75,7 @@ std::string SimulatedTracker::takeReceived() {
 
 bool SimulatedTracker::waitForReceived(std::size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return received_.size() >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= count; });
 }
 
 void SimulatedTracker::send(std::string bytes, int delayMs) {

@@ -22,8 +22,8 @@ double T7300Sim::markerX(int hardwareId, int frame) const {
 std::string T7300Sim::markerLine(int hardwareId, int slot, int frame) const {
     const auto& p = markerPositions.at(hardwareId);
     char line[160];
-    std::snprintf(line, sizeof line, "*%d %1.1f %1.1f %1.1f %4X %1.3f\n", slot, markerX(hardwareId, frame), p[1],
-                  p[2], 0x1000u, frame * 0.01);
+    std::snprintf(line, sizeof line, "*%d %1.1f %1.1f %1.1f %4X %1.3f\n", slot, markerX(hardwareId, frame), p[1], p[2],
+                  0x1000u, frame * 0.01);
     return line;
 }
 
@@ -47,8 +47,8 @@ void T7300Sim::handle(const std::string& command, SimReplies& replies) {
     if (verb == "i1") {
         replies.send("i0\nOkay:\n");
     } else if (verb == "?c" && answersInfo) {
-        replies.send("version: " + info.version + "\nmodel: " + info.model + "\narray s.n.: " + info.serial
-                     + "\ndate: " + info.date + "\n");
+        replies.send("version: " + info.version + "\nmodel: " + info.model + "\narray s.n.: " + info.serial +
+                     "\ndate: " + info.date + "\n");
     } else if (verb == "o0") {
         slotOfOutput_.clear();
         frameEndOn_ = false;
