@@ -64,13 +64,20 @@ status serializable_base::read_file() {
     deserializer_XML reader(&file);
     string8 name, value;
     status result = status_failure;
-    if (reader.next_token(name, value) == token_begin_object && name == tag_) {
+    const bool is_record = reader.next_token(name, value) == token_begin_object && name == tag_;
+    if (is_record) {
         const status read = deserialize(reader);
         if (read.is_okay())
             result = status_okay;
         else
             std::cout << deserializer::error_name(read.code()) << std::flush;
-    } else {
+    }
+    if (file.bad()) {
+        // A folder in place of the file, or an I/O error: whatever was read is not
+        // the whole record.
+        result = status_failure;
+        std::cout << "Can't open file: " << file_name_ << std::endl;
+    } else if (!is_record) {
         reader.log_error(Error_UnknownTag, name);
         std::cout << "Encountered an unknown tag while deserializing: " << name << std::endl;
     }

@@ -1,6 +1,7 @@
 #include "foundation/deserializer_xml.h"
 #include "foundation/serializable.h"
 
+#include "tests/foundation/failing_stream.h"
 #include "tests/foundation/sample_record.h"
 #include "tests/foundation/scratch_files.h"
 
@@ -9,9 +10,11 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -206,6 +209,35 @@ TEST_F(RecordFile, ReadErrorsReachTheHookEvenWhenTheReadSucceeds) {
     EXPECT_EQ(reports[0].first_code, KZ::Error_BadValue);
     EXPECT_EQ(reports[0].first_name, "Error_BadValue");
     EXPECT_EQ(reports[0].first_line, 2);
+}
+
+TEST_F(RecordFile, AFolderInPlaceOfTheFileFailsAndIsReported) {
+    const std::string folder = path("info.client");
+    std::filesystem::create_directories(folder);
+    std::vector<KZ::read_error_report> reports;
+    KZ::set_read_error_hook([&](const KZ::read_error_report& report) { reports.push_back(report); });
+    SampleRecord record;
+    record.set_file_name(folder);
+    CaptureStdout();
+    const KZ::status result = record.read_file();
+    const std::string printed = GetCapturedStdout();
+    KZ::set_read_error_hook(nullptr);
+
+    EXPECT_EQ(result, KZ::status_failure);
+    EXPECT_EQ(printed, "Can't open file: " + folder + "\n");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first_code, KZ::Error_FileReadError);
+}
+
+TEST_F(RecordFile, AReadErrorEndsTheTokensAndIsLogged) {
+    quarn::test::FailingStream input("<record>\n\t<name>n</name>\n\t<count>");
+    KZ::deserializer_XML reader(&input.stream);
+    KZ::string8 name, value;
+    int kind = KZ::token_error;
+    for (int i = 0; i < 10 && kind != KZ::token_end; ++i) kind = reader.next_token(name, value);
+    EXPECT_EQ(kind, KZ::token_end);
+    ASSERT_GE(reader.error_count(), 1);
+    EXPECT_EQ(reader.error_code(reader.error_count() - 1), KZ::Error_FileReadError);
 }
 
 TEST_F(RecordFile, DeserializeIfNamedChecksTheFirstName) {
