@@ -3,6 +3,7 @@
 #include "foundation/serializable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <iterator>
 
@@ -30,6 +31,24 @@ constexpr std::size_t block_size = 1 << 16;
 bool is_plain_line_byte(char c) {
     const auto b = static_cast<unsigned char>(c);
     return b != '\r' && b != '\n' && b != 0 && b < 0x80;
+}
+
+// The end of the run of plain bytes that starts at `from`: eight bytes are looked
+// at together while none of them is special.
+const char* end_of_plain_run(const char* from, const char* to) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto has_zero_byte = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    while (to - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        if ((word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
+            has_zero_byte(word ^ (ones * '\r')))
+            break;
+        from += 8;
+    }
+    while (from < to && is_plain_line_byte(*from)) ++from;
+    return from;
 }
 
 }  // namespace
@@ -186,19 +205,18 @@ status deserializer::pop_level() {
 }
 
 bool deserializer::fill_block() {
-    block_.clear();
-    block_position_ = 0;
+    block_position_ = block_end_ = 0;
     if (input_ == nullptr || !input_->good()) return false;
     // A stream's read turns an exception of its buffer (a folder opened as a file,
     // an I/O error) into its bad state, so no failure escapes the reader.
-    block_.resize(block_size);
-    input_->read(block_.data(), static_cast<std::streamsize>(block_size));
-    block_.resize(static_cast<std::size_t>(std::max<std::streamsize>(input_->gcount(), 0)));
-    return !block_.empty();
+    if (!block_) block_.reset(new char[block_size]);
+    input_->read(block_.get(), static_cast<std::streamsize>(block_size));
+    block_end_ = static_cast<std::size_t>(std::max<std::streamsize>(input_->gcount(), 0));
+    return block_end_ > 0;
 }
 
 int deserializer::peek_byte() {
-    if (block_position_ == block_.size() && !fill_block()) return std::char_traits<char>::eof();
+    if (block_position_ == block_end_ && !fill_block()) return std::char_traits<char>::eof();
     return static_cast<unsigned char>(block_[block_position_]);
 }
 
@@ -212,7 +230,7 @@ int deserializer::take_byte() {
 }
 
 bool deserializer::input_failed() const {
-    if (block_position_ < block_.size()) return false;
+    if (block_position_ < block_end_) return false;
     return input_ == nullptr || input_->bad() || (input_->fail() && !input_->eof());
 }
 
@@ -232,10 +250,8 @@ std::size_t deserializer::read_line() {
             input_ended_ = true;
             return line_done();
         }
-        const char* const run = block_.data() + block_position_;
-        const char* const block_end = block_.data() + block_.size();
-        const char* stop = run;
-        while (stop < block_end && is_plain_line_byte(*stop)) ++stop;
+        const char* const run = block_.get() + block_position_;
+        const char* const stop = end_of_plain_run(run, block_.get() + block_end_);
         if (stop > run) {
             if (bytes == 0) ++line_number_;
             const auto length = static_cast<std::size_t>(stop - run);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 namespace KZ {
@@ -153,8 +154,9 @@ protected:
     const level* level_at(int index) const;
 
     std::istream* input_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;  // allocated with the first read
     std::size_t block_position_ = 0;
+    std::size_t block_end_ = 0;
     bool input_ended_ = false;
     string8 line_;
     std::size_t line_start_ = 0;

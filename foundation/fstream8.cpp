@@ -67,20 +67,23 @@ text_filebuf::int_type text_filebuf::underflow() {
             produced = static_cast<std::size_t>(got);
             break;
         }
-        for (std::streamsize i = 0; i < got; ++i) {
-            const char c = stored_[static_cast<std::size_t>(i)];
+        const char* in = stored_.get();
+        const char* const end = in + got;
+        while (in < end) {
             if (cr_waiting_) {
                 cr_waiting_ = false;
-                if (c == '\n') {
-                    out[produced++] = '\n';
-                    continue;
-                }
-                out[produced++] = '\r';
+                if (*in != '\n') out[produced++] = '\r';  // a CR LF pair gives the LF alone
             }
-            if (c == '\r')
+            // Everything up to the next CR passes as it is, a run at a time.
+            const void* cr = std::memchr(in, '\r', static_cast<std::size_t>(end - in));
+            const char* const run_end = cr ? static_cast<const char*>(cr) : end;
+            std::memcpy(out + produced, in, static_cast<std::size_t>(run_end - in));
+            produced += static_cast<std::size_t>(run_end - in);
+            in = run_end;
+            if (in < end) {
                 cr_waiting_ = true;  // decided by the next byte
-            else
-                out[produced++] = c;
+                ++in;
+            }
         }
     }
     setg(out, out, out + produced);
