@@ -6,6 +6,7 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/message_box.h"
+#include "platform/record_file_walk.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_button.h"
@@ -25,45 +26,16 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
-#include <filesystem>
 #include <functional>
 
 namespace quarn {
 namespace {
 
-// Calls `found` with every file below `folder` named `name` (a case variant
-// counts when its folder has no file of the exact name), at any depth, in the
-// order the file system gives. Hidden entries are skipped, linked folders not
-// followed. Entry types come from the directory listing itself, so only linked
-// entries cost a lookup of their own: the client walk visits every folder of
-// every client, frames and sessions included.
+// Calls `found` with every file below `folder` named `name`, at any depth, in
+// the order the file system gives.
 void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
-    namespace fs = std::filesystem;
-    const std::string exactName = name.toStdString();
-    std::error_code error;
-    fs::recursive_directory_iterator entries(fs::path(folder.toStdString()),
-                                             fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
-        const fs::directory_entry& entry = *entries;
-        const std::string fileName = entry.path().filename().string();
-        if (fileName.empty() || fileName[0] == '.') {
-            entries.disable_recursion_pending();
-            continue;
-        }
-        if (fileName.size() != exactName.size()) continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        if (fileName == exactName) {
-            found(QString::fromStdString(entry.path().string()));
-        } else if (QString::fromStdString(fileName).compare(name, Qt::CaseInsensitive) == 0 &&
-                   !fs::exists(entry.path().parent_path() / exactName, typeError)) {
-            found(QString::fromStdString(entry.path().string()));
-        }
-    }
-    // A data root that does not exist yet (the first start) holds no records.
-    if (error && error != std::errc::no_such_file_or_directory) {
-        qDebug() << "Error walking" << folder << QString::fromStdString(error.message());
-    }
+    for (const std::string& path : platform::findRecordFiles(folder.toStdString(), name.toStdString()))
+        found(QString::fromStdString(path));
 }
 
 QString folderOf(const KZ::serializable_base& record) {
@@ -307,7 +279,19 @@ void HomeScreen::slotSessionCreated(Session* newSession) {
 }
 
 void HomeScreen::slotSearchClicked() {
-    const QString text = searchBox->text();
+    // Showing a button lays out its whole column at once while the column is
+    // shown; with thousands of clients the column is hidden while they change and
+    // laid out once when it shows again.
+    const bool columnShown = clientButtons->isVisible();
+    if (columnShown) clientButtons->hide();
+    filterClientColumn(searchBox->text());
+    // Laid out while hidden: moving thousands of shown buttons one by one costs
+    // each of them a walk over all the others.
+    clientButtons->layout()->activate();
+    if (columnShown) clientButtons->show();
+}
+
+void HomeScreen::filterClientColumn(const QString& text) {
     const QList<QAbstractButton*> buttons = clientButtons->buttons();
     if (text.isEmpty()) {
         for (QAbstractButton* button : buttons) button->show();

@@ -82,6 +82,7 @@ private:
     ButtonSelectionWidget* makeSessionColumn();
     QLabel* makeCentredLabel(const QString& text);
     void makeActive(Session* chosen);
+    void filterClientColumn(const QString& text);
     template <class Record>
     Record* keep(std::unique_ptr<Record> record);
 

@@ -112,11 +112,23 @@ void LoginScreen::slotOperatorsLoaded() {
 }
 
 void LoginScreen::slotClientsLoaded(int clientsLoaded) {
-    showProgress(tr("Loading ") + QString::number(clientsLoaded) + tr(" clients"));
+    // The count follows every client and events are handled for each, but a
+    // studio's thousands of clients must not cost a repaint each: the screen is
+    // painted at most every countRepaintMs.
+    const QString text = tr("Loading ") + QString::number(clientsLoaded) + tr(" clients");
+    if (countPainted.isValid() && !countPainted.hasExpired(countRepaintMs)) {
+        progressLine->setUpdatesEnabled(false);
+        progressLine->setText(text);
+    } else {
+        progressLine->setUpdatesEnabled(true);
+        showProgress(text);
+        countPainted.start();
+    }
     QApplication::processEvents();
 }
 
 void LoginScreen::slotClientsLoadingComplete(int clientsLoaded) {
+    progressLine->setUpdatesEnabled(true);
     showProgress(tr("Finished loading ") + QString::number(clientsLoaded) + tr(" clients"));
     showProgress(tr("Connecting to 3D tracker ..."));
     QApplication::processEvents();

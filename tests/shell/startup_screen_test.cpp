@@ -9,9 +9,11 @@
 #include "tests/tracker/sim/t7300_sim.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace quarn::test {
 namespace {
@@ -61,6 +63,40 @@ TEST_F(StartupScreenTest, TextsFollowTheStartUpUpToTheTrackerAnswer) {
     EXPECT_EQ(text(screen, "statusLine"), "Login when you're ready.");
     EXPECT_EQ(text(screen, "progressLine"), "Check Diagnostics to fix 3D tracker connection");
     EXPECT_TRUE(screen.loginDialog()->isVisibleTo(&screen));
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(StartupScreenTest, CountingThousandsOfClientsRepaintsAtMostEveryFiftyMs) {
+    LoginScreen screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    auto* progress = screen.findChild<QLabel*>(QStringLiteral("progressLine"));
+    PaintCounter counter;
+    progress->installEventFilter(&counter);
+    bool handled = false;
+    QTimer::singleShot(0, &screen, [&] { handled = true; });
+
+    QElapsedTimer counting;
+    counting.start();
+    for (int n = 1; n <= 3000; ++n) {
+        screen.slotClientsLoaded(n);
+        ASSERT_EQ(progress->text(), QStringLiteral("Loading %1 clients").arg(n));
+        ASSERT_TRUE(handled) << "events are handled while counting";
+    }
+    const qint64 elapsed = counting.elapsed();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, elapsed / 50 + 2) << elapsed << " ms";
 }
 
 TEST_F(StartupScreenTest, WaitsForTheTrackerAfterTheClients) {
