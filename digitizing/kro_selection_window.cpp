@@ -125,12 +125,14 @@ void KroSelectionWindow::loadAndDisplayBikeFrames() {
     bikeFrameColumn->clearButtons();
     bikeFrames.clear();
     const Session* active = GlobalData::instance()->activeSession;
-    if (!active) {
-        qDebug() << "Error: loadAndDisplayBikeFrames needs an active session";
+    const QString sessionFolder = active ? folderOf(*active) : QString();
+    if (sessionFolder.isEmpty()) {
+        // Without a stored session there is no client folder to walk.
+        qDebug() << "Error: loadAndDisplayBikeFrames needs a stored active session";
         showInArea(bikeFrameArea, bikeFrameColumn);
         return;
     }
-    const QString clientFolder = parentFolder(parentFolder(folderOf(*active)));
+    const QString clientFolder = parentFolder(parentFolder(sessionFolder));
     UserClient* client = active->client();
 
     qDebug().noquote() << kBikeFrameWalk + QStringLiteral(" starting dirwalker path: ") + clientFolder;

@@ -120,6 +120,17 @@ TEST_F(KroSelectionWindowTest, ListsTheClientsFramesAndAsksForAFrameFirst) {
     EXPECT_EQ(placeholder(window, 4), QStringLiteral("Please select a Session first"));
 }
 
+TEST_F(KroSelectionWindowTest, WithoutAStoredActiveSessionNoFolderIsWalked) {
+    Session unsaved(&activeFrame, &client);  // no file: its folder would be the working folder
+    for (Session* session : {static_cast<Session*>(nullptr), &unsaved}) {
+        test::LogCapture log;
+        GlobalData::instance()->activeSession = session;
+        KroSelectionWindow window;
+        EXPECT_TRUE(buttons(window, 0).empty());
+        EXPECT_TRUE(log.contains(QStringLiteral("needs a stored active session")));
+    }
+}
+
 TEST_F(KroSelectionWindowTest, ListsEveryReadableKroFileTheLatestFirst) {
     test::LogCapture log;
     KroSelectionWindow window;
