@@ -21,7 +21,6 @@
 #include <QScrollArea>
 
 #include <algorithm>
-#include <cctype>
 
 namespace quarn {
 
@@ -39,12 +38,8 @@ QString folderOf(const KZ::serializable_base& record) {
 
 // A Kro activity file: a name ending in ".kro" in any letter case.
 bool isKroFile(const std::filesystem::directory_entry& entry) {
-    std::string name = entry.path().filename().string();
-    if (name.size() <= 4) return false;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".kro";
+    const QString name = QString::fromStdString(entry.path().filename().string());
+    return name.size() > 4 && name.endsWith(QLatin1String(".kro"), Qt::CaseInsensitive);
 }
 
 // Reads a new record from `path`; null after logging `failure` and the path.
