@@ -1,12 +1,11 @@
 #include "shell/home_screen.h"
 
-#include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
+#include "core/records/record_file_walk.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/message_box.h"
-#include "platform/record_file_walk.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_button.h"
@@ -15,9 +14,9 @@
 #include "shell/new_bike_frame_dialog.h"
 #include "shell/new_client_dialog.h"
 #include "shell/new_session_dialog.h"
+#include "shell/selection_window_parts.h"
 #include "shell/session_button.h"
 
-#include <QCommonStyle>
 #include <QDebug>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,17 +25,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
-#include <functional>
-
 namespace quarn {
 namespace {
-
-// Calls `found` with every file below `folder` named `name`, at any depth, in
-// the order the file system gives.
-void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
-    for (const std::string& path : platform::findRecordFiles(folder.toStdString(), name.toStdString()))
-        found(QString::fromStdString(path));
-}
 
 QString folderOf(const KZ::serializable_base& record) {
     return QFileInfo(QString::fromStdString(record.file_name())).absolutePath();
@@ -44,15 +34,6 @@ QString folderOf(const KZ::serializable_base& record) {
 
 KZ::string8 toPath(const QString& path) {
     return KZ::string8(path.toUtf8().toStdString());
-}
-
-QScrollArea* makeScrollArea(QWidget* parent) {
-    auto* area = new QScrollArea(parent);
-    area->setWidgetResizable(true);
-    auto* style = new QCommonStyle;
-    style->setParent(area);
-    area->setStyle(style);
-    return area;
 }
 
 }  // namespace
@@ -73,13 +54,6 @@ Record* HomeScreen::keep(std::unique_ptr<Record> record) {
     Record* kept = record.get();
     records.push_back(std::move(record));
     return kept;
-}
-
-QLabel* HomeScreen::makeCentredLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(DisplayProfile::instance()->fontMedium);
-    return label;
 }
 
 ButtonSelectionWidget* HomeScreen::makeSessionColumn() {
@@ -110,11 +84,11 @@ void HomeScreen::buildScreen() {
     bikeFrameHeader = makeCentredLabel(tr("Select Bike Frame"));
     sessionHeader = makeCentredLabel(tr("Select Session"));
 
-    clientArea = makeScrollArea(this);
+    clientArea = makeSelectionArea(this);
     clientArea->setWidget(clientButtons);
-    bikeFrameArea = makeScrollArea(this);
+    bikeFrameArea = makeSelectionArea(this);
     bikeFrameArea->setWidget(clientPlaceholder);
-    sessionArea = makeScrollArea(this);
+    sessionArea = makeSelectionArea(this);
     sessionArea->setWidget(sessionPlaceholder);
 
     gridLayout = new QGridLayout(this);
