@@ -33,7 +33,8 @@ namespace {
 
 // Calls `found` with every file below `folder` named `name` (a case variant
 // counts when its folder has no file of the exact name), at any depth, in the
-// order the file system gives. Hidden entries are skipped, linked folders not
+// order the file system gives. Hidden folders are walked too, so a record
+// saved under a name beginning with "." stays listed; linked folders are not
 // followed. Entry types come from the directory listing itself, so only linked
 // entries cost a lookup of their own: the client walk visits every folder of
 // every client, frames and sessions included.
@@ -46,10 +47,6 @@ void forEachRecordFile(const QString& folder, const QString& name, const std::fu
     for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
         const std::string fileName = entry.path().filename().string();
-        if (fileName.empty() || fileName[0] == '.') {
-            entries.disable_recursion_pending();
-            continue;
-        }
         if (fileName.size() != exactName.size()) continue;
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
@@ -246,10 +243,9 @@ void HomeScreen::slotSessionSelected(QAbstractButton* button) {
     const Session* active = GlobalData::instance()->activeSession;
     // The same session read twice is two records of one file.
     if (active && active->file_name() == session->file_name()) {
-        platform::askQuestion(nullptr, QString(),
-                              tr("This session is already active.  Click on the active session tab above to "
-                                 "switch to it."),
-                              QMessageBox::Ok);
+        platform::showPlainMessage(tr("This session is already active.  Click on the active session tab above to "
+                                      "switch to it."),
+                                   this);
         return;
     }
     MainWidget* mainWidget = GlobalData::instance()->mainWidget;
