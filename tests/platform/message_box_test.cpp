@@ -45,6 +45,8 @@ TEST(MessageBoxTest, ABoxOpensCentredOverItsWindowOrTheActiveOne) {
         QWidget* parent;
     } cases[] = {{"its own window", &window}, {"no window given: the active one", nullptr}};
     for (const auto& c : cases) {
+        window.activateWindow();  // a closed box leaves no window active here
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         BoxWatcher watcher;
         quarn::platform::showWarning(c.parent, "Title", "A text");
         EXPECT_EQ(watcher.icon, QMessageBox::Warning) << c.what;

@@ -46,6 +46,7 @@ protected:
 
 TEST_F(StyleAppliedTest, NewButtonsAndChosenRecordsTakeTheirRules) {
     ButtonSelectionWidget column(QStringLiteral("Client"), nullptr, true);
+    column.clearButtons();  // puts the New button at the top of the column
     UserClient ann;
     ann.firstName = QStringLiteral("Ann");
     ann.lastName = QStringLiteral("Smith");
