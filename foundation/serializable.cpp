@@ -38,6 +38,9 @@ string8 temporary_name(const string8& path) {
     return path + suffix;
 }
 
+constexpr std::size_t temporary_digits = 16;
+constexpr char temporary_ending[] = ".tmp";
+
 string8 folder_of(const string8& path) {
     const std::size_t slash = path.std::string::rfind('/');
     if (slash == std::string::npos) return ".";
@@ -45,6 +48,20 @@ string8 folder_of(const string8& path) {
 }
 
 }  // namespace
+
+bool is_temporary_record_file(const string8& record_path) {
+    const std::string& path = record_path;
+    const std::size_t ending = sizeof(temporary_ending) - 1;
+    const std::size_t tail = 1 + temporary_digits + ending;
+    if (path.size() <= tail) return false;
+    const std::size_t dot = path.size() - tail;
+    if (path[dot] != '.' || path.compare(path.size() - ending, ending, temporary_ending) != 0) return false;
+    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
+        const char c = path[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return path[dot - 1] != '/';
+}
 
 void set_read_error_hook(read_error_hook hook) {
     error_hook() = std::move(hook);
@@ -90,7 +107,8 @@ status serializable_base::write_file() const {
     if (file_name_.empty()) return status_failure;
     const string8 temporary = temporary_name(file_name_);
     text_filebuf file;
-    if (file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
+    if (!create_private_file(temporary) || file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
+        std::remove(temporary.c_str());
         std::cout << "Can't open file to write object to" << std::endl;
         return status_failure;
     }

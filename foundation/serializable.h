@@ -35,8 +35,10 @@ public:
     status read_file();
     // Stores the record into its file: written to a temporary file in the same folder
     // and renamed over the old one only when everything was written, so a failure
-    // leaves the previous file as it was. Returns serialize's status, or
-    // status_failure when the file could not be written.
+    // leaves the previous file as it was. Records hold personal data and password
+    // hashes, so the temporary file, and with it the record's file, is readable and
+    // writable by its owner alone from the moment it exists. Returns serialize's
+    // status, or status_failure when the file could not be written.
     status write_file() const;
 
     // Reads one token; when its name is `expected_name` deserializes, else fails.
@@ -57,6 +59,10 @@ struct read_error_report {
     int first_line = 0;
     string8 first_text;
 };
+
+// Whether `path` names a temporary file of write_file: "<record>.<16 hex digits>.tmp".
+// Only a write that was cut short leaves one behind.
+bool is_temporary_record_file(const string8& path);
 
 // The application installs this once at start-up to send the reports to its log;
 // without a hook they are dropped. An empty function removes the hook.

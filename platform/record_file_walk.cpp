@@ -108,7 +108,7 @@ struct Walk {
 }  // namespace
 
 bool walkSkips(std::string_view entryName) {
-    return entryName.empty() || entryName.front() == '.';
+    return entryName.empty() || entryName == "." || entryName == "..";
 }
 
 std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName) {

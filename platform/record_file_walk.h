@@ -15,7 +15,9 @@
 
 namespace quarn::platform {
 
-// Whether the walk passes over an entry of this name (hidden files and folders).
+// Whether the walk passes over an entry of this name: only the folder's links to
+// itself and its parent. Hidden folders are walked too, so a record saved under a
+// name beginning with "." stays listed.
 bool walkSkips(std::string_view entryName);
 
 // The paths of the regular files named `fileName` below `folder` (a file linked

@@ -192,10 +192,9 @@ void HomeScreen::slotSessionSelected(QAbstractButton* button) {
     const Session* active = GlobalData::instance()->activeSession;
     // The same session read twice is two records of one file.
     if (active && active->file_name() == session->file_name()) {
-        platform::askQuestion(nullptr, QString(),
-                              tr("This session is already active.  Click on the active session tab above to "
-                                 "switch to it."),
-                              QMessageBox::Ok);
+        platform::showPlainMessage(tr("This session is already active.  Click on the active session tab above to "
+                                      "switch to it."),
+                                   this);
         return;
     }
     MainWidget* mainWidget = GlobalData::instance()->mainWidget;

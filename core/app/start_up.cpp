@@ -3,6 +3,7 @@
 #include "core/app/app_folders.h"
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/app/leftover_files.h"
 #include "core/app/message_log.h"
 #include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
@@ -29,6 +30,11 @@ void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
     GlobalData* data = GlobalData::instance();
+    for (const QString& folder : {data->appDataFolder, GlobalData::dataRootFolder()}) {
+        if (const int removed = removeLeftoverTemporaryFiles(folder); removed > 0) {
+            qDebug() << "Removed" << removed << "unfinished record writes from" << folder;
+        }
+    }
 
     const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);
     if (seeded.copied > 0 || seeded.failed > 0) {

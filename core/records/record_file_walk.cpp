@@ -14,8 +14,7 @@ void forEachFileBelow(const QString& folder, const FileFilter& wanted,
                                              fs::directory_options::skip_permission_denied, error);
     for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
-        const std::string fileName = entry.path().filename().string();
-        if (platform::walkSkips(fileName)) {
+        if (platform::walkSkips(entry.path().filename().string())) {
             entries.disable_recursion_pending();
             continue;
         }

@@ -1,5 +1,5 @@
 // Finding the record files below a folder: at any depth, case variants, hidden
-// and linked entries, and the order of a single walk when several threads walk.
+// folders (listed) and linked folders (not followed), and the order of a single walk when several threads walk.
 
 #include "platform/record_file_walk.h"
 #include "tests/support/isolated_environment.h"
@@ -63,16 +63,16 @@ TEST_F(RecordFileWalkTest, ACaseVariantCountsOnlyWithoutTheExactName) {
     EXPECT_EQ(sorted(found()), sorted({copied, exact}));
 }
 
-TEST_F(RecordFileWalkTest, HiddenEntriesAndLinkedFoldersArePassedOver) {
+TEST_F(RecordFileWalkTest, HiddenFoldersAreListedAndLinkedFoldersPassedOver) {
     const std::string kept = file("a@example.org/info.client");
-    file(".trash/info.client");
+    const std::string hidden = file(".dotted@example.org/info.client");
     file("a@example.org/.info.client");
     const std::string elsewhere = file("../outside/linked/info.client");
     fs::create_directory_symlink(fs::path(elsewhere).parent_path(), root / "link@example.org");
     const std::string target = file("../outside/info.client");
     fs::create_directories(root / "filelink@example.org");
     fs::create_symlink(target, root / "filelink@example.org" / "info.client");
-    EXPECT_EQ(sorted(found()), sorted({kept, (root / "filelink@example.org" / "info.client").string()}));
+    EXPECT_EQ(sorted(found()), sorted({kept, hidden, (root / "filelink@example.org" / "info.client").string()}));
 }
 
 TEST_F(RecordFileWalkTest, AMissingFolderHoldsNoFiles) {

@@ -2,6 +2,7 @@
 // the tracker answer come in, the login it hosts, and the ways it ends the program.
 
 #include "platform/clock.h"
+#include "quarn_version.h"
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
 #include "tests/tracker/norvale_test_sim.h"
@@ -44,6 +45,7 @@ protected:
 
 TEST_F(StartupScreenTest, TextsFollowTheStartUpUpToTheTrackerAnswer) {
     LoginScreen screen;
+    EXPECT_EQ(text(screen, "versionLabel"), QStringLiteral("Version: " QUARN_PROJECT_VERSION));
     EXPECT_EQ(text(screen, "statusLine"), "Please wait to login");
     EXPECT_EQ(text(screen, "progressLine"), "Loading Client Profiles ...");
     EXPECT_FALSE(screen.loginDialog()->isVisibleTo(&screen));
@@ -153,6 +155,7 @@ TEST_F(StartupScreenTest, LoginTakesInputOnlyOnceTheMainWindowListens) {
 
     logIn(screen, "Boss");
     EXPECT_EQ(messageTexts(), QStringList({"Login Failed"}));
+    EXPECT_EQ(messages.at(0).icon, QMessageBox::Critical);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(started.count(), 0);
 

@@ -176,9 +176,8 @@ void DiagWidgetTracker::slotChangeChannel() {
                               QMessageBox::Ok);
         return;
     }
-    platform::askQuestion(this, tr("Warning"),
-                          tr("Please ensure that all equipment ( Harnesses, Kro, and Norvale ) is turned on."),
-                          QMessageBox::Ok);
+    platform::showWarning(this, tr("Warning"),
+                          tr("Please ensure that all equipment ( Harnesses, Kro, and Norvale ) is turned on."));
     BusyCursor busy;
     statusLabel_->setText(tr("Changing Channel ... Please Wait"));
     channelLabel_->clear();

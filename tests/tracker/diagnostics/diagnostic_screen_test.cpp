@@ -39,14 +39,15 @@ std::unique_ptr<NorvaleSimProtocol> norvaleProtocol() {
 struct Box {
     QString title;
     QString text;
+    QMessageBox::Icon icon;
 };
 
 class DiagnosticScreenTest : public quarn::test::IsolatedTest, public quarn::platform::ClockSeam {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        quarn::platform::setMessageBoxAnswerer([this](const QString& title, const QString& text, auto) {
-            boxes.push_back({title, text});
+        quarn::platform::setMessageBoxAnswerer([this](const quarn::platform::MessageBoxRequest& box) {
+            boxes.push_back({box.title, box.text, box.icon});
             return int(QMessageBox::Ok);
         });
         quarn::platform::setClockSeam(this);
@@ -201,6 +202,7 @@ TEST_F(DiagnosticScreenTest, ChannelChangeOnThe7300IsRefusedWithoutATalkToTheTra
     click("Change Channel");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Can't change channel");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
     EXPECT_EQ(boxes[0].text, "Channel changing is only supported on the Norvale");
     KZ::wait_seconds(0.1);
     EXPECT_EQ(sim->received(), "");
@@ -213,6 +215,7 @@ TEST_F(DiagnosticScreenTest, ChannelChangeOnTheNorvaleSendsTheChannelTwiceAndReo
     click("Change Channel");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].text, "Please ensure that all equipment ( Harnesses, Kro, and Norvale ) is turned on.");
     EXPECT_EQ(norvaleCommands(0x91), (std::vector<Bytes>{{0x91, 0x00}, {0x91, 0x00}}));  // 16 goes out as 0
     EXPECT_TRUE(front->isConnected());
