@@ -10,18 +10,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
 
-std::unique_ptr<quarn::Motion> readPose(std::istream& in) {
-    auto motion = std::make_unique<quarn::Motion>();
+// Reads into `motion`; reading starts by emptying its frames, so the two records
+// below serve every run (a capture is large, and making one per run is slow).
+void readPose(std::istream& in, quarn::Motion& motion) {
+    motion.clearFrames();
     KZ::deserializer_XML reader(&in);
     KZ::string8 name, value;
-    if (reader.next_token(name, value) == KZ::token_begin_object && name == "Motion") motion->deserialize(reader);
-    return motion;
+    if (reader.next_token(name, value) == KZ::token_begin_object && name == "Motion") motion.deserialize(reader);
 }
 
 struct Counts {
@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static quarn::Motion* const motion = new quarn::Motion;
+    static quarn::Motion* const again = new quarn::Motion;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    auto motion = readPose(in);
+    readPose(in, *motion);
     const Counts read = countsOf(*motion);
     if (read.frames < 0 || read.frames > quarn::Motion::maxFrames) __builtin_trap();
     motion->recountSeenMarkers();
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KZ::serializer_XML writer(&file);
         writer.object("Motion", *motion);
     }
-    auto again = readPose(file);
+    readPose(file, *again);
     if (!sameCounts(read, countsOf(*again))) __builtin_trap();
     return 0;
 }
