@@ -147,7 +147,11 @@ XYZ::circle Motion::crankCircle() const {
 }
 
 XYZ::plane Motion::footCirclePlane() const {
-    return XYZ::plane(XYZ::unitCross(footCircle_.semiAxisA(), footCircle_.semiAxisB()), footCircle_.center());
+    XYZ::plane p(XYZ::unitCross(footCircle_.semiAxisA(), footCircle_.semiAxisB()), footCircle_.center());
+    // Facing away from the origin: in the analysis frame the normal then points from
+    // the bike's middle to the captured leg, whichever side the tracker stood on.
+    p.canonicalize();
+    return p;
 }
 
 }  // namespace quarn

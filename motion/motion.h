@@ -15,9 +15,17 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quarn {
+
+// Told when the pedal-spindle search starts and when it is over, so a window can
+// show a notice meanwhile. Either function may be empty.
+struct SpindleSearchNotice {
+    std::function<void()> shown;
+    std::function<void()> closed;
+};
 
 class Motion : public KZ::serializable_base {
 public:
@@ -67,10 +75,47 @@ public:
     // The crank circle's centre and radius (the orientation is not kept).
     XYZ::circle crankCircle() const;
     XYZ::vector3 footCircleCenter() const { return footCircle_.center(); }
-    // The plane of the foot circle through its centre.
+    // The plane of the foot circle through its centre, its normal facing away from
+    // the origin.
     XYZ::plane footCirclePlane() const;
     int rotationCount() const { return rotationCount_; }
     XYZ::vector3 analysisOrigin() const { return analysisOrigin_; }
+
+    // Capture geometry, in metres, radians and seconds.
+
+    // Body axes from one frame: upward along shoulder - foot, forward along
+    // wrist - hip, each the coordinate axis nearest to it.
+    void computeAxes(const XYZ::vector3& foot, const XYZ::vector3& shoulder, const XYZ::vector3& hip,
+                     const XYZ::vector3& wrist);
+    // Decides the side the tracker sees from the first frame with wrist, hip,
+    // shoulder and foot seen, setting the axes too. A known side is kept, and the
+    // outputs are then left alone.
+    void detectViewedSide(XYZ::vector3& referencePoint, double& legLength);
+    void resetReferenceStatistics();
+    // Feeds the leg-length and reference-point statistics; the leg-length count.
+    int accumulateReferencePoint(const MotionFrame& frame);
+    XYZ::vector3 referencePoint() const;
+    double legLength() const;
+    // Crank speed and mean frame period over the newest `window` seconds (3 at
+    // least); the frames visited.
+    int computeAngularVelocity(double window);
+    // Fits the circle of the foot path and gives every frame its crank angle from
+    // it; the rotation count (0 when nothing fits, 1 with the fallback circle).
+    int fitFootCircle();
+    // The transform into the analysis frame: X forward, Y along the crank axis
+    // (towards `lateral`), Z up. Not valid with fewer than two rotations.
+    XYZ::rigidTransform computeAnalysisFrame();
+    void transformToAnalysisFrame();
+    // Brings every marker to the knee marker's sample time; drops the oldest and
+    // the newest frame.
+    void resampleToKneeTime();
+    // The pedal spindle of a frame, or the invalid point.
+    XYZ::vector3 pedalSpindlePosition(const MotionFrame& frame) const;
+    // The same for another offset (x, 0, z) in the foot frame.
+    XYZ::vector3 pedalSpindlePosition(const MotionFrame& frame, const XYZ::vector3& offset) const;
+    // Finds (or reuses) the pedal-spindle offset, the crank circle and every frame's
+    // crank angle; 0 on success, else 1. `attempts` counts the caller's attempts.
+    int computeCrank(int& attempts, const SpindleSearchNotice& notice = {});
 
     KZ::status serialize(KZ::serializer& out) const override;
     KZ::status deserialize(KZ::deserializer& in) override;
@@ -93,6 +138,11 @@ private:
     int slotOf(const MotionFrame* frame) const { return static_cast<int>(frame - frames_.data()); }
     void countFrame(const MotionFrame& frame, int sign);
     void setAxes(const XYZ::vector3& upward, const XYZ::vector3& forward);
+    // The crank angle of a point on a circle about `center`, in [0, 2 pi).
+    double crankAngleOf(const XYZ::vector3& point, const XYZ::vector3& center) const;
+    // Searches the offset grid; false (with the reason logged) when the best offset
+    // is not to be trusted.
+    bool searchSpindleGrid(int attempts, XYZ::vector3& bestOffset);
 
     std::vector<MotionFrame> frames_;
     int head_ = 0;  // slot the next frame goes to
