@@ -275,13 +275,9 @@ void Motion::transformToAnalysisFrame() {
 void Motion::resampleToKneeTime() {
     if (frameCount() < 3) return;
     const MotionFrame& f2 = *lastFrame();
-    const MotionFrame& f1 = *previousFrame(&f2);
-    const MotionFrame& f0 = *previousFrame(&f1);
     if (f2.samples[marker::wrist].time == f2.samples[marker::foot].time) return;
-    const double half = (f2.samples[marker::knee].time - f0.samples[marker::knee].time) / 2;
     double weight[harnessMarkerCount];
-    for (int m = 0; m < harnessMarkerCount; ++m)
-        weight[m] = (f1.samples[marker::knee].time - f1.samples[static_cast<std::size_t>(m)].time) / half;
+    for (int m = 0; m < harnessMarkerCount; ++m) weight[m] = resamplingWeight(m);
 
     MotionFrame newer = f2;  // the newer neighbour as it was before it was resampled
     for (MotionFrame* p = previousFrame(lastFrame()); p != nullptr && previousFrame(p) != nullptr;
@@ -305,6 +301,21 @@ void Motion::resampleToKneeTime() {
     head_ = retreat(head_);
     tail_ = advance(tail_);
     recountSeenMarkers();
+}
+
+double Motion::resamplingWeight(int m) const {
+    // Times of markers that were not seen mean nothing, so the newest frames that
+    // have them are taken: the knee in three frames and the marker in the middle one.
+    for (const MotionFrame* f2 = lastFrame(); f2 != nullptr; f2 = previousFrame(f2)) {
+        const MotionFrame* f1 = previousFrame(f2);
+        const MotionFrame* f0 = previousFrame(f1);
+        if (f0 == nullptr) break;
+        if (!f0->seen(marker::knee) || !f1->seen(marker::knee) || !f2->seen(marker::knee) || !f1->seen(m)) continue;
+        const double half = (f2->samples[marker::knee].time - f0->samples[marker::knee].time) / 2;
+        if (!(half > 0)) continue;
+        return (f1->samples[marker::knee].time - f1->samples[static_cast<std::size_t>(m)].time) / half;
+    }
+    return 0.0;
 }
 
 XYZ::vector3 Motion::pedalSpindlePosition(const MotionFrame& frame) const {

@@ -138,6 +138,9 @@ private:
     int slotOf(const MotionFrame* frame) const { return static_cast<int>(frame - frames_.data()); }
     void countFrame(const MotionFrame& frame, int sign);
     void setAxes(const XYZ::vector3& upward, const XYZ::vector3& forward);
+    // Where between its neighbours marker m was sampled, as a fraction of a frame
+    // period from the knee's sample (0 when no frames tell).
+    double resamplingWeight(int m) const;
     // The crank angle of a point on a circle about `center`, in [0, 2 pi).
     double crankAngleOf(const XYZ::vector3& point, const XYZ::vector3& center) const;
     // Searches the offset grid; false (with the reason logged) when the best offset

@@ -216,6 +216,26 @@ TEST(Resampling, LeavesAFrameWithoutItsKneeAsItWas) {
     EXPECT_EQ(now.position(marker::foot), lost.position(marker::foot));
 }
 
+TEST(Resampling, TakesTheSampleTimesFromFramesThatSawTheMarkers) {
+    RideConstruction ride;
+    ride.seconds = 2.0;
+    ride.kneeLostAt = 1.85;  // the knee is lost in the last frames
+    ride.kneeLostFor = 1.0;
+    auto motion = syntheticRide(ride);
+    MarkerSample& wrist = motion->frameAt(-2).samples[marker::wrist];
+    wrist = MarkerSample();  // what the tracker gives for a marker it did not see
+
+    motion->resampleToKneeTime();
+
+    for (int i = 0; i < motion->frameCount(); ++i) {
+        const MotionFrame& f = motion->frameAt(i);
+        if (!f.seen(marker::knee) || !f.seen(marker::wrist)) continue;
+        const XYZ::vector3 truth =
+            toTracker(ride, riderPoseAt(ride, f.samples[marker::knee].time - 12.5).markers[marker::wrist]);
+        ASSERT_LT(XYZ::distance(f.position(marker::wrist), truth), 0.0002) << i;
+    }
+}
+
 TEST(AngularVelocity, MeasuresTheCrankSpeedOverAtLeastThreeSeconds) {
     auto two = std::make_unique<Motion>();
     two->addFrame(makeFrame(0.0, 0));
