@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <chrono>
 #include <cstdlib>
@@ -184,7 +186,9 @@ TEST_F(DiagnosticScreenTest, OpenAndCloseShowWhichTrackerAnswered) {
 
 TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
     useTracker(nullptr, false);  // a device that never answers
+    quarn::test::LogCapture log;
     click("Open Connection");
+    EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotOpenConnectionButtonClicked", "failed", "0x8000"}));
     EXPECT_EQ(label("statusLabel"), "Tracker Connection failed ...");
     EXPECT_EQ(label("channelLabel"),
               "Please ensure that the USB is plugged in, and the tracker is on.\n"
@@ -196,13 +200,15 @@ TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
 
 TEST_F(DiagnosticScreenTest, ChannelChangeOnThe7300IsRefusedWithoutATalkToTheTracker) {
     useTracker(std::make_unique<quarn::test::T7300Sim>(), true);
-    KZ::wait_seconds(0.1);
+    ASSERT_TRUE(sim->waitUntilQuiet());
     sim->takeReceived();
+    quarn::test::LogCapture log;
     click("Change Channel");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Can't change channel");
     EXPECT_EQ(boxes[0].text, "Channel changing is only supported on the Norvale");
-    KZ::wait_seconds(0.1);
+    EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotChangeChannel", "Refused"}));
+    ASSERT_TRUE(sim->waitUntilQuiet());
     EXPECT_EQ(sim->received(), "");
     EXPECT_EQ(label("statusLabel"), "DLT/7300 Connected");
 }
@@ -260,6 +266,28 @@ TEST_F(DiagnosticScreenTest, SuggestionNeedsAConnectedNorvale) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, c.title);
         EXPECT_EQ(label("suggestionLabel"), "Click Suggest");
+    }
+}
+
+TEST_F(DiagnosticScreenTest, ATrackerThatGoesAwayTurnsTheLampRed) {
+    for (const bool norvale : {false, true}) {
+        SCOPED_TRACE(norvale ? "Norvale" : "7300");
+        std::unique_ptr<quarn::test::SimProtocol> protocol;
+        if (norvale)
+            protocol = norvaleProtocol();
+        else
+            protocol = std::make_unique<quarn::test::T7300Sim>();
+        useTracker(std::move(protocol), true);
+        screen->show();
+        ASSERT_EQ(page->statusColor(), QColor(Qt::darkGreen));
+        quarn::test::LogCapture log;
+        sim->vanish();  // unplugged while nobody talks to it: the page's own check finds out
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->statusColor() == QColor(Qt::red); }, 5000));
+        EXPECT_EQ(label("statusLabel"), "Tracker Connection lost ...");
+        EXPECT_TRUE(label("channelLabel").startsWith("Please ensure that the USB is plugged in"));
+        EXPECT_TRUE(button("Open Connection")->isEnabled());
+        EXPECT_FALSE(button("Close Connection")->isEnabled());
+        EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotConnectionLost"}));
     }
 }
 
