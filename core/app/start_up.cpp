@@ -6,6 +6,7 @@
 #include "core/app/message_log.h"
 #include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
+#include "core/app/write_failure_log.h"
 #include "core/records/site.h"
 #include "platform/app_style.h"
 #include "platform/folders.h"
@@ -28,6 +29,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
+    installWriteFailureLog();
     GlobalData* data = GlobalData::instance();
 
     const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);
