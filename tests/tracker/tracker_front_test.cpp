@@ -5,6 +5,7 @@
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/tracker/norvale_test_sim.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracker3d_wait.h"
@@ -55,7 +56,7 @@ struct Sim7300 {
     // What the driver sent since the last call, once `expected` many bytes are in.
     std::string sentSince(const std::string& expected) {
         sim->waitForReceived(sim->received().size() >= expected.size() ? 0 : expected.size());
-        KZ::wait_seconds(0.05);
+        sim->waitUntilQuiet(50);
         return sim->takeReceived();
     }
     T7300Sim* model;
@@ -78,6 +79,9 @@ struct SimNorvale {
 
 class TrackerFront : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: the trackers' closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void TearDown() override {
         front.reset();
         ports.reset();
@@ -137,7 +141,7 @@ TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswer
         // Already connected: okay without a word to the tracker.
         front->open(result);
         EXPECT_EQ(result.value(), KZ::status_okay);
-        KZ::wait_seconds(0.1);
+        device.sim->waitUntilQuiet(100);
         EXPECT_EQ(device.sim->received(), "");
         front.reset();
     }
@@ -274,7 +278,7 @@ TEST_F(TrackerFront, StopKeepsThe7300RunningWithoutMarkers) {
     openOn7300(device);
     front->harness().setWirelessHarnessIds();
     ASSERT_TRUE(front->startStreaming());
-    KZ::wait_seconds(0.3);  // let the burst of frames go by
+    device.sim->waitUntilQuiet();  // let the burst of frames go by
     device.sim->takeReceived();
 
     front->stopStreaming();
