@@ -63,16 +63,18 @@ protected:
         IsolatedTest::TearDown();
     }
 
-    // The real clock, with long pauses only recorded.
+    // The real clock, with long pauses only recorded: they pass at once.
     std::int64_t monotonicMs() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+                   .count() +
+               skippedMs;
     }
     void sleepMs(int ms) override {
-        if (ms >= 1000)
+        if (ms >= 1000) {
             pauses.push_back(ms);
-        else
+            skippedMs += ms;
+        } else
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc(); }
@@ -127,6 +129,7 @@ protected:
 
     std::vector<Box> boxes;
     std::vector<int> pauses;
+    std::int64_t skippedMs = 0;
     std::unique_ptr<SimulatedTracker> sim;
     std::unique_ptr<ScopedSerialPorts> ports;
     std::unique_ptr<quarn::tracker_Quarn> front;
