@@ -202,7 +202,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
     writeClient("ole", "Ole", "Lund", QDate(1980, 1, 1));
 
-    mainWindow = std::make_unique<MainWidget>(nullptr);
+    mainWindow = std::make_unique<MainWidget>(nullptr, standInShellPageMakers());
     mainWindow->setProgramExit([](int) {});
     GlobalData::instance()->mainWidget = mainWindow.get();
     HomeScreen& screen = *mainWindow->homeScreen();
