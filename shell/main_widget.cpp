@@ -14,7 +14,7 @@
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
 #include "shell/profile_screen.h"
-#include "tracker/diagnostics/diagnostic_screen.h"
+#include "shell/diagnostics/diagnostic_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "tracker/diagnostics/diagnostic_widget_tracker.h"
+#include "shell/diagnostics/diagnostic_widget_tracker.h"
 
 #include "core/app/display_profile.h"
 #include "platform/clock.h"
