@@ -6,15 +6,15 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
+#include "shell/diagnostics/diagnostic_screen.h"
 #include "shell/gondrel_screen.h"
 #include "shell/home_screen.h"
 #include "shell/login_screen.h"
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
 #include "shell/profile_screen.h"
-#include "shell/diagnostics/diagnostic_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/measurement_group.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/measurement_group_display_widget.h"
 #include "shell/new_operator_dialog.h"
 #include "shell/predefined_text_screen.h"

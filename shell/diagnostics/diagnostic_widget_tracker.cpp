@@ -2,7 +2,7 @@
 
 #include "core/app/display_profile.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "tracker/tracker_quarn.h"
 
 #include <QApplication>

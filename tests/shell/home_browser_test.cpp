@@ -7,7 +7,7 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"

@@ -8,7 +8,7 @@
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
 #include "shell/activity_page_makers.h"
 #include "shell/home_screen.h"

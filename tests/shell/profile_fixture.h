@@ -9,7 +9,7 @@
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "resources/resources.h"
 #include "shell/profile_screen.h"
 #include "tests/shell/login_fixture.h"
