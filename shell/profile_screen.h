@@ -78,7 +78,6 @@ private:
 
     // Appends the template folders of one family to the template box and paths.
     void listTemplateFolders(bool tarvel);
-    void selectTemplate(const QString& name);
     void saveOperatorFile(UserOperator& op);
     void tell(const QString& title, const QString& text);
     void warnIfHd(const QComboBox* box);
