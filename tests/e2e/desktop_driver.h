@@ -1,6 +1,7 @@
 #pragma once
-// Drives the X server as a user would, for the whole-program tests: keys and
-// clicks through xdotool, window states through an X connection of its own.
+// Drives the X server as a user would, for the whole-program tests: keys
+// through xdotool, window states through an X connection of its own, and
+// virtual screens of other sizes.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -57,6 +58,41 @@ inline void typeInto(const QString& window, const QStringList& keys) {
 inline void clickAt(const QString& window, int x, int y) {
     xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
+
+// A virtual X screen of its own (Xvfb), for as long as this object lives.
+class VirtualScreen {
+public:
+    VirtualScreen() = default;
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+    ~VirtualScreen() {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(5000)) server.kill();
+        server.waitForFinished();
+    }
+
+    // Starts a screen of `size` ("1024x768x24"); Xvfb picks a free display
+    // number and writes it to its standard output. Whether it started.
+    bool start(const QString& size) {
+        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
+        if (!server.waitForStarted(10000)) return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!server.canReadLine() && waited.elapsed() < 20000) {
+            if (!server.waitForReadyRead(1000) && server.state() == QProcess::NotRunning) return false;
+        }
+        const QByteArray number = server.readLine().trimmed();
+        if (number.isEmpty()) return false;
+        name = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name;  // the display, such as ":5"
+
+private:
+    QProcess server;
+};
 
 // What an X connection tells about one window.
 class XWindows {
