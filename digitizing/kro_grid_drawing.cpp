@@ -71,13 +71,13 @@ void KroGridDrawing::addSample(const XYZ::vector3& point) {
 QString KroGridDrawing::scaleLabel(double gridStepMetres) {
     const double mm = gridStepMetres * 1000;
     double number = mm;
-    const char* unit = "mm";
+    const char* unit = QT_TR_NOOP("mm");
     if (mm > 999) {
         number = mm / 1000;
-        unit = "m";
+        unit = QT_TR_NOOP("m");
     } else if (mm > 9.99) {
         number = mm / 10;
-        unit = "cm";
+        unit = QT_TR_NOOP("cm");
     }
     return QString::number(number, 'g', 6) + QLatin1Char(' ') + tr(unit);
 }

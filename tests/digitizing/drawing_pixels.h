@@ -34,8 +34,9 @@ inline QRect around(const QPoint& spot, int half = 2) {
     return {spot.x() - half, spot.y() - half, 2 * half + 1, 2 * half + 1};
 }
 
-inline bool hasColourNear(const QImage& image, const QPoint& spot, const QColor& colour, int half = 2) {
-    return countColour(image, around(spot, half), colour) > 0;
+inline bool hasColourNear(const QImage& image, const QPoint& spot, const QColor& colour, int half = 2,
+                          int tolerance = 6) {
+    return countColour(image, around(spot, half), colour, tolerance) > 0;
 }
 
 }  // namespace quarn::test
