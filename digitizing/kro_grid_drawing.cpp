@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::int64_t kSlowPaintMs = 40;
 constexpr unsigned kMaxRepaintStep = 10;
+constexpr int kRunLength = 64;
 
 bool finiteXY(const XYZ::vector3& p) {
     return XYZ::isFinite(p.x) && XYZ::isFinite(p.y);
@@ -209,9 +210,11 @@ void KroGridDrawing::drawLiveSamples() {
 }
 
 void KroGridDrawing::drawTrace() {
-    // Consecutive joined samples go out as one polyline. A sample that is not
-    // finite joins nothing, and no segment starts at exactly (0, 0), the value
-    // the trace starts from.
+    // Consecutive joined samples go out as polylines of at most kRunLength
+    // points, each starting where the last ended: the round caps meet like round
+    // joins, and short runs keep the stroker fast on a long, self-crossing trace.
+    // A sample that is not finite joins nothing, and no segment starts at exactly
+    // (0, 0), the value the trace starts from.
     QPolygonF run;
     const auto flush = [&] {
         if (run.size() >= 2) painter.drawPolyline(run);
@@ -225,6 +228,11 @@ void KroGridDrawing::drawTrace() {
             continue;
         }
         if (!joinsNext) flush();
+        if (run.size() == kRunLength) {
+            const QPointF last = run.back();
+            flush();
+            run << last;
+        }
         run << QPointF(sample.x, sample.y);
         joinsNext = sample.x != 0.0 || sample.y != 0.0;
     }

@@ -162,6 +162,24 @@ TEST_F(GridDrawingTest, LiveTraceJoinsNeitherAMissingPointNorTheOrigin) {
     EXPECT_FALSE(drawing.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+TEST_F(GridDrawingTest, LongLiveTraceHasNoGaps) {
+    drawing.beginCapture();
+    drawing.viewExtent = 2.0;
+    // Three rows of 31 samples 10 pixels apart, wider than the pen.
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i <= 30; ++i) {
+            const double x = -0.75 + 0.05 * (row % 2 == 0 ? i : 30 - i);
+            drawing.addSample({x, -0.55 + 0.3 * row, 0});  // never at the origin
+        }
+    }
+    const QImage image = drawing.grab().toImage();
+    const std::vector<XYZ::vector3>& samples = drawing.samples();
+    for (std::size_t i = 1; i + 5 < samples.size(); ++i) {  // the glow covers the last samples
+        const XYZ::vector3 middle = (samples[i - 1] + samples[i]) / 2;
+        ASSERT_TRUE(hasColourNear(image, pixelOf(middle.x, middle.y), themeColors::accent, 1)) << "gap at " << i;
+    }
+}
+
 TEST_F(GridDrawingTest, LiveTraceIsPlacedAroundTheViewCentre) {
     drawing.beginCapture();
     drawing.viewExtent = 2.0;
