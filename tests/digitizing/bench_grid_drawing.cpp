@@ -58,7 +58,7 @@ void BM_LiveTrace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BikeDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiveTrace)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveTrace)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
