@@ -61,6 +61,14 @@ public:
         return XYZ::rigidTransform(rotation, vector3(0.4, -0.2, -2.1));
     }
 
+    // The bike standing upright in front of the tracker: its up is the tracker's
+    // up axis, so a frame is found even without the wheels.
+    static XYZ::rigidTransform uprightPlacement() {
+        XYZ::matrix3 rotation;
+        rotation.setRotation(XYZ::xAxis, KZ::halfPi);
+        return XYZ::rigidTransform(rotation, vector3(0.1, 0.4, -2.4));
+    }
+
     explicit SyntheticBike(const XYZ::rigidTransform& placement_ = slantedPlacement()) : placement(placement_) {}
 
     // Down the steering axis, and its forward normal in the middle plane.
