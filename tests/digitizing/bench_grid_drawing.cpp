@@ -6,7 +6,7 @@
 #include "core/records/bike_frame.h"
 #include "digitizing/bike_geometry.h"
 #include "digitizing/kro_grid_bike_drawing.h"
-#include "tests/digitizing/test_bike.h"
+#include "tests/digitizing/synthetic_bike.h"
 #include "tests/support/isolated_environment.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ using namespace quarn;
 
 struct BikeOnScreen {
     BikeOnScreen() : record(&frame), drawing(&record), image(1920, 1080, QImage::Format_ARGB32_Premultiplied) {
-        test::fill(record.bikePoints, test::wholeBike);
+        record.bikePoints = test::SyntheticBike().tracedPoints();
         bikeGeometryOf(record)->DeriveGeometryFromData(record.bikePoints);
         drawing.resize(image.size());
         drawing.setStatusText("Trace the front wheel slowly around its rim");

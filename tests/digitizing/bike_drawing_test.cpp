@@ -4,36 +4,53 @@
 #include "digitizing/bike_geometry.h"
 #include "digitizing/kro_grid_bike_drawing.h"
 #include "tests/digitizing/drawing_pixels.h"
-#include "tests/digitizing/test_bike.h"
+#include "tests/digitizing/synthetic_bike.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace quarn::test {
 namespace {
 
+using vector3 = XYZ::vector3;
+using List = BikePoints::List;
+
 constexpr int kSide = 800;  // pixels; the bike's 2 m square fills the drawing, 400 pixels a metre
+
+const QColor kTyre = themeColors::button;
+const QColor kPlanePoint = themeColors::highlight;
+const QColor kFrame{Qt::lightGray};
+constexpr int kExact = 1;  // a tolerance that no grey of the grid meets for a coloured part
+
+const std::initializer_list<List> kPlane = {BikePoints::steerer, BikePoints::seatPoint, BikePoints::framePoint};
 
 class BikeDrawingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { installBikeGeometryMaker(); }
 
-    // Draws a record holding `parts`, derived as the Kro page derives it.
-    QImage drawn(unsigned parts, bool fitBike = false) {
+    // Gives the record the traced lists of `parts`.
+    void capture(ActivityKroData& into, std::initializer_list<std::initializer_list<List>> parts) {
+        for (const auto& group : parts) {
+            for (List list : group) into.bikePoints.list(list) = traced.list(list);
+        }
+        bikeGeometryOf(into)->DeriveGeometryFromData(into.bikePoints);
+    }
+
+    // Draws the record as the Kro page shows it when no capture runs.
+    QImage drawn(bool fitBike = false) {
         frame.setFitBike(fitBike);
-        fill(record.bikePoints, parts);
-        bikeGeometryOf(record)->DeriveGeometryFromData(record.bikePoints);
         // Without bottom-bracket points the bike's origin is the bottle-cage bolt.
-        origin = (parts & bottomBracket) ? XYZ::origin : kFramePoint;
+        origin = record.bikePoints.list(BikePoints::bottomBracket).empty() ? bike.framePoint : bike.bottomBracket;
         originShiftX = fitBike ? 0.2 : 0.0;
         KroGridBikeDrawing drawing(&record);
         drawing.resize(kSide, kSide);
         return drawing.grab().toImage();
     }
 
-    // Where a point of the test bike (bike coordinates) lands in the drawing.
-    QPoint at(const XYZ::vector3& p) const {
+    // Where a point of the bike (bike coordinates) lands in the drawing.
+    QPoint at(const vector3& p) const {
         const double x = p.x - origin.x + originShiftX;
         const double z = p.z - origin.z;
         return {static_cast<int>(std::lround((x + 1) * kSide / 2)),
@@ -43,74 +60,85 @@ protected:
     // The drawing above the scale label.
     static QRect picture() { return {0, 0, kSide, kSide * 9 / 10}; }
 
+    // Upright in front of the tracker, so a frame is found without the wheels too.
+    const SyntheticBike bike{SyntheticBike::uprightPlacement()};
+    const BikePoints traced = bike.tracedPoints();
     BikeFrame frame{nullptr};
     ActivityKroData record{&frame};
-    XYZ::vector3 origin;
+    vector3 origin;
     double originShiftX = 0.0;
 };
 
-const QColor kTyre = themeColors::button;
-const QColor kPlanePoint = themeColors::highlight;
-const QColor kFrame{Qt::lightGray};
-constexpr int kExact = 1;  // tolerance that no grey of the grid meets for a coloured part
+const std::initializer_list<List> kEverything = {
+    BikePoints::steerer,         BikePoints::seatPoint,      BikePoints::framePoint,   BikePoints::frontWheel,
+    BikePoints::rearWheel,       BikePoints::bottomBracket,  BikePoints::handlebar,    BikePoints::headTubeTop,
+    BikePoints::headTubeBottom,  BikePoints::saddle,         BikePoints::gripContour1, BikePoints::gripContour2,
+    BikePoints::aeroPadContour1, BikePoints::aeroPadContour2};
 
 TEST_F(BikeDrawingTest, PlaneOnlyRecordShowsTheTriangleWithItsThreePointsAndNoWheels) {
-    const QImage image = drawn(plane);
-    const XYZ::vector3 middle = (kSteerer + kSeatPoint + kFramePoint) / 3;
-    EXPECT_TRUE(hasColourNear(image, at(middle), themeColors::accent, 2, kExact));
-    for (const XYZ::vector3& p : {kSteerer, kSeatPoint, kFramePoint}) {
-        EXPECT_TRUE(hasColourNear(image, at(p), kPlanePoint, 2, kExact)) << p.x << "," << p.z;
-    }
+    capture(record, {kPlane});
+    const QImage image = drawn();
+    const vector3 corners[] = {bike.steerer(), bike.seatPoint, bike.framePoint};
+    EXPECT_TRUE(hasColourNear(image, at((corners[0] + corners[1] + corners[2]) / 3), themeColors::accent, 2, kExact));
+    for (const vector3& p : corners) EXPECT_TRUE(hasColourNear(image, at(p), kPlanePoint, 2, kExact)) << p.x;
     EXPECT_EQ(countColour(image, image.rect(), kTyre, kExact), 0);
 }
 
 TEST_F(BikeDrawingTest, WholeBikeShowsBothTyresAndTheSaddleButNoFramePlane) {
-    const QImage image = drawn(wholeBike);
-    for (const XYZ::vector3& hub : {kFrontCentre, kRearCentre}) {
-        EXPECT_TRUE(hasColourNear(image, at(hub + XYZ::vector3{0, 0, 0.321}), kTyre, 2, kExact)) << hub.x;
+    capture(record, {kEverything});
+    const QImage image = drawn();
+    for (const vector3& hub : {bike.frontWheel(), bike.rearWheel}) {
+        EXPECT_TRUE(hasColourNear(image, at(hub + vector3{0, 0, 0.321}), kTyre, 2, kExact)) << "tyre " << hub.x;
         EXPECT_TRUE(hasColourNear(image, at(hub), kFrame, 2)) << "hub " << hub.x;
     }
-    EXPECT_TRUE(hasColourNear(image, at({-0.2, 0, 0.7}), themeColors::accent, 2, kExact));
+    EXPECT_TRUE(hasColourNear(image, at(bike.saddleCenter), themeColors::accent, 2, kExact));
     EXPECT_EQ(countColour(image, image.rect(), kPlanePoint, kExact), 0);
 }
 
 TEST_F(BikeDrawingTest, RearWheelWithoutFrontWheelShowsItsHubAndChainStayButNoRim) {
-    const QImage image = drawn(plane | rearWheel | bottomBracket);
-    EXPECT_TRUE(hasColourNear(image, at(kRearCentre), kFrame, 2));
-    EXPECT_TRUE(hasColourNear(image, at(kRearCentre / 2), kFrame, 2)) << "no chain stay";
+    capture(record, {kPlane, {BikePoints::rearWheel, BikePoints::bottomBracket}});
+    const QImage image = drawn();
+    EXPECT_TRUE(hasColourNear(image, at(bike.rearWheel), kFrame, 2));
+    EXPECT_TRUE(hasColourNear(image, at(bike.rearWheel / 2), kFrame, 2)) << "no chain stay";
     EXPECT_EQ(countColour(image, image.rect(), kTyre, kExact), 0);
     EXPECT_EQ(countColour(image, image.rect(), Qt::white, 2), 0) << "spokes or rim band drawn";
 }
 
 TEST_F(BikeDrawingTest, TubesNeedingTheHeadTubeBottomWaitForIt) {
-    const QImage image = drawn(plane | bottomBracket | headTubeTop | saddle);
+    capture(record, {kPlane, {BikePoints::bottomBracket, BikePoints::headTubeTop, BikePoints::saddle}});
+    const QImage image = drawn();
     EXPECT_TRUE(hasColourNear(image, at({0.019, 0, 0}), kFrame, 1)) << "no bottom-bracket shell";
-    EXPECT_TRUE(hasColourNear(image, at({-0.09, 0, 0.35}), kFrame, 2)) << "no seat tube";
-    EXPECT_FALSE(hasColourNear(image, at((kHeadTubeTop + kHeadTubeBottom) / 2), kFrame, 3)) << "head tube drawn";
-    EXPECT_FALSE(hasColourNear(image, at({0.25, 0, 0.3}), kFrame, 3)) << "down tube drawn";
+    EXPECT_TRUE(hasColourNear(image, at(bike.saddleCenter / 2), kFrame, 2)) << "no seat tube";
+    const vector3 headTubeMiddle = (bike.headTubeTop + bike.headTubeBottom()) / 2;
+    EXPECT_FALSE(hasColourNear(image, at(headTubeMiddle), kFrame, 3)) << "head tube drawn";
+    EXPECT_FALSE(hasColourNear(image, at(headTubeMiddle / 2), kFrame, 3)) << "down tube drawn";
 }
 
 TEST_F(BikeDrawingTest, NothingIsDrawnThroughABikeFrameThatCannotBeBuilt) {
-    // The saddle and wheel points are there, but without a bike frame they have
-    // no place in the picture.
-    const QImage image = drawn(flatPlane | saddle | rearWheel | bottomBracket);
+    // Saddle, wheel and bottom-bracket points are there, but with the bike-plane
+    // points on one line there is no bike frame to place them in.
+    capture(record, {{BikePoints::saddle, BikePoints::rearWheel, BikePoints::bottomBracket}});
+    record.bikePoints.list(BikePoints::steerer) = {{0.5, 0.5, 0.0}};
+    record.bikePoints.list(BikePoints::seatPoint) = {{-0.5, -0.5, 0.0}};
+    record.bikePoints.list(BikePoints::framePoint) = {{0.0, 0.0, 0.0}};
+    bikeGeometryOf(record)->DeriveGeometryFromData(record.bikePoints);
+    const QImage image = drawn();
     EXPECT_EQ(countColour(image, picture(), themeColors::accent, 2), 0);
     EXPECT_EQ(countColour(image, picture(), kFrame, 2), 0);
 }
 
 TEST_F(BikeDrawingTest, FitBikeShowsTheRigAndTheTracesButNoWheels) {
-    const QImage image = drawn(wholeBike, true);
+    capture(record, {kEverything});
+    const QImage image = drawn(true);
     EXPECT_GT(countColour(image, picture(), QColor(Qt::darkBlue), kExact), 0);
-    EXPECT_TRUE(hasColourNear(image, at({-0.2, 0, 0.7}), themeColors::accent, 2, kExact));
+    EXPECT_TRUE(hasColourNear(image, at(bike.saddleCenter), themeColors::accent, 2, kExact));
     EXPECT_EQ(countColour(image, image.rect(), kTyre, kExact), 0);
 }
 
 TEST_F(BikeDrawingTest, ShowsTheRecordThePageHandsOverAtTheNextRepaint) {
-    fill(record.bikePoints, wholeBike);
-    bikeGeometryOf(record)->DeriveGeometryFromData(record.bikePoints);
+    capture(record, {kEverything});
     ActivityKroData planeOnly(&frame);
-    fill(planeOnly.bikePoints, plane);
-    bikeGeometryOf(planeOnly)->DeriveGeometryFromData(planeOnly.bikePoints);
+    capture(planeOnly, {kPlane});
 
     KroGridBikeDrawing drawing(&planeOnly);
     drawing.resize(kSide, kSide);
@@ -124,8 +152,7 @@ TEST_F(BikeDrawingTest, ShowsTheRecordThePageHandsOverAtTheNextRepaint) {
 }
 
 TEST_F(BikeDrawingTest, LiveCaptureShowsTheTraceInsteadOfTheBike) {
-    fill(record.bikePoints, wholeBike);
-    bikeGeometryOf(record)->DeriveGeometryFromData(record.bikePoints);
+    capture(record, {kEverything});
     KroGridBikeDrawing drawing(&record);
     drawing.resize(kSide, kSide);
     drawing.beginCapture();
