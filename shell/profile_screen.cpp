@@ -6,7 +6,7 @@
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/measurement_group_display_widget.h"
 #include "shell/new_operator_dialog.h"
 #include "shell/predefined_text_screen.h"
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace quarn {
 namespace {
@@ -110,7 +111,8 @@ QString templateName(const QString& location) {
 
 }  // namespace
 
-ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent) {
+ProfileScreen::ProfileScreen(MeasurementGroupEditorMaker groupEditorMaker, QWidget* parent)
+    : QWidget(parent), groupEditor(std::move(groupEditorMaker)) {
     const DisplayProfile* profile = DisplayProfile::instance();
     fitterHeader = new QLabel(tr("My Profile Settings:"), this);
     fitterHeader->setFont(profile->fontLarge);
@@ -355,7 +357,7 @@ void ProfileScreen::reloadMeasurementGroups() {
     }
     if (UserOperator* op = currentOperator()) {
         for (int i = 0; i < op->measurementGroupCount(); ++i) {
-            auto* row = new MeasurementGroupDisplayWidget(op->measurementGroup(i));
+            auto* row = new MeasurementGroupDisplayWidget(op->measurementGroup(i), groupEditor);
             groupRowsLayout->addWidget(row);
             connect(row, &MeasurementGroupDisplayWidget::signalReloadProfile, this, &ProfileScreen::slotReloadProfile);
         }
@@ -468,7 +470,11 @@ void ProfileScreen::slotSiteProfileChanged() {
 }
 
 void ProfileScreen::slotCreateNewMeasGroup() {
-    // The group editor comes with the motion-capture pages.
+    // The editor adds a saved new group to the operator and writes its file.
+    if (runMeasurementGroupEditor(groupEditor, nullptr)) {
+        reloadMeasurementGroups();
+        return;
+    }
     tell(tr("Create New Group"), tr("Creating measurement groups is not available yet."));
 }
 

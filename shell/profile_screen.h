@@ -10,6 +10,8 @@
 // an operator has signed in. Every reload ends with a save, and so does leaving
 // the page.
 
+#include "shell/activity_page_makers.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -35,7 +37,8 @@ class ProfileScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProfileScreen(QWidget* parent = nullptr);
+    // `groupEditor` makes the measurement-group editor (unset while none exists).
+    explicit ProfileScreen(MeasurementGroupEditorMaker groupEditor, QWidget* parent = nullptr);
     ~ProfileScreen() override;
 
 signals:
@@ -75,7 +78,6 @@ private:
 
     // Appends the template folders of one family to the template box and paths.
     void listTemplateFolders(bool tarvel);
-    void selectTemplate(const QString& name);
     void saveOperatorFile(UserOperator& op);
     void tell(const QString& title, const QString& text);
     void warnIfHd(const QComboBox* box);
@@ -100,6 +102,7 @@ private:
     std::vector<QString> templatePaths;
 
     // Measurement groups.
+    MeasurementGroupEditorMaker groupEditor;
     QGroupBox* measurementGroupsGroup;
     QPushButton* createGroupButton;
     QVBoxLayout* groupRowsLayout;
