@@ -15,6 +15,7 @@
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
 #include "shell/profile_screen.h"
+#include "shell/unsaved_data_question.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -215,14 +216,7 @@ QStringList MainWidget::unsavedActivities() const {
 
 bool MainWidget::closeActiveSession() {
     const QStringList titles = unsavedActivities();
-    if (!titles.isEmpty()) {
-        QString text = tr("The active session contains unsaved data in the following activities:\n");
-        for (const QString& title : titles) text += QStringLiteral("\n- ") + title;
-        text += tr("\n\nAre you sure you want to discard these changes?");
-        const int answer =
-            platform::askQuestion(this, QString(), text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes) return false;
-    }
+    if (!titles.isEmpty() && !askDiscardUnsavedData(this, titles)) return false;
     activeSessionPage->removeSession();
     pageStack->setCurrentIndex(0);
     GlobalData::instance()->activeSession = nullptr;
