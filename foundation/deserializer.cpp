@@ -3,6 +3,7 @@
 #include "foundation/serializable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <iterator>
 
@@ -23,6 +24,32 @@ string_list& error_names() {
 }
 
 constexpr std::uint32_t byte_order_mark = 0xFEFF;
+constexpr std::size_t block_size = 1 << 16;
+
+// A byte that read_line copies as it is: not a line end, not NUL, not part of a
+// multi-byte sequence.
+bool is_plain_line_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b != '\r' && b != '\n' && b != 0 && b < 0x80;
+}
+
+// The end of the run of plain bytes that starts at `from`: eight bytes are looked
+// at together while none of them is special.
+const char* end_of_plain_run(const char* from, const char* to) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto has_zero_byte = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    while (to - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        if ((word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
+            has_zero_byte(word ^ (ones * '\r')))
+            break;
+        from += 8;
+    }
+    while (from < to && is_plain_line_byte(*from)) ++from;
+    return from;
+}
 
 }  // namespace
 
@@ -177,29 +204,68 @@ status deserializer::pop_level() {
     return status_okay;
 }
 
+bool deserializer::fill_block() {
+    block_position_ = block_end_ = 0;
+    if (input_ == nullptr || !input_->good()) return false;
+    // A stream's read turns an exception of its buffer (a folder opened as a file,
+    // an I/O error) into its bad state, so no failure escapes the reader.
+    if (!block_) block_.reset(new char[block_size]);
+    input_->read(block_.get(), static_cast<std::streamsize>(block_size));
+    block_end_ = static_cast<std::size_t>(std::max<std::streamsize>(input_->gcount(), 0));
+    return block_end_ > 0;
+}
+
+int deserializer::peek_byte() {
+    if (block_position_ == block_end_ && !fill_block()) return std::char_traits<char>::eof();
+    return static_cast<unsigned char>(block_[block_position_]);
+}
+
+int deserializer::take_byte() {
+    const int next = peek_byte();
+    if (next == std::char_traits<char>::eof())
+        input_ended_ = true;
+    else
+        ++block_position_;
+    return next;
+}
+
+bool deserializer::input_failed() const {
+    if (block_position_ < block_end_) return false;
+    return input_ == nullptr || input_->bad() || (input_->fail() && !input_->eof());
+}
+
 std::size_t deserializer::read_line() {
     line_.clear();
     line_start_ = position_ = 0;
     std::size_t bytes = 0;
-    if (input_ == nullptr || !input_->good()) return 0;
-    std::streambuf* in = input_->rdbuf();
     using traits = std::char_traits<char>;
     const auto line_done = [&] {
         position_ = line_start_;  // logging a NUL moved it
         return bytes;
     };
-    const auto at_end = [&] {
-        input_->setstate(std::ios::eofbit);
-        return line_done();
-    };
     for (;;) {
-        const int lead = in->sbumpc();
-        if (lead == traits::eof()) return at_end();
+        // Plain ASCII, the bulk of every record, is copied a run at a time; line
+        // ends, NUL and multi-byte sequences go through the byte-wise rules below.
+        if (peek_byte() == traits::eof()) {
+            input_ended_ = true;
+            return line_done();
+        }
+        const char* const run = block_.get() + block_position_;
+        const char* const stop = end_of_plain_run(run, block_.get() + block_end_);
+        if (stop > run) {
+            if (bytes == 0) ++line_number_;
+            const auto length = static_cast<std::size_t>(stop - run);
+            line_.append(run, length);
+            bytes += length;
+            block_position_ += length;
+            continue;
+        }
+        const int lead = take_byte();
         if (++bytes == 1) ++line_number_;
         if (lead == '\r' || lead == '\n') {
             const int pair = lead == '\r' ? '\n' : '\r';
-            if (in->sgetc() == pair) {
-                in->sbumpc();
+            if (peek_byte() == pair) {
+                take_byte();
                 ++bytes;
             }
             ++line_count_;
@@ -211,17 +277,12 @@ std::size_t deserializer::read_line() {
             log_error(Error_UnexpectedCharacter, "NUL");
             continue;
         }
-        if (lead < 0x80) {
-            line_.push_back(static_cast<char>(lead));
-            continue;
-        }
         char sequence[7] = {static_cast<char>(lead)};
         if (lead >= 0xC0) {
             const int length = utf8_sequence_length(sequence);
             for (int i = 1; i < length; ++i) {
-                const int next = in->sgetc();
-                if (next == traits::eof()) return at_end();  // a cut sequence is dropped
-                in->sbumpc();
+                const int next = take_byte();
+                if (next == traits::eof()) return line_done();  // a cut sequence is dropped
                 ++bytes;
                 if (next >= 0xC0) {
                     sequence[1] = 0;  // a new lead byte: the broken sequence gives U+FFFD
@@ -244,11 +305,11 @@ bool deserializer::next_line() {
     line_.clear();
     line_start_ = position_ = 0;
     for (;;) {
-        if (input_->eof()) return false;
-        if (input_->fail()) {
+        if (input_failed()) {
             log_error(Error_FileReadError, "");
             return false;
         }
+        if (input_ended_) return false;
         read_line();
         if (!line_.empty()) {
             line_.push_back('\n');

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 namespace KZ {
@@ -128,6 +129,18 @@ protected:
     // each end one line; a byte-order mark is dropped anywhere; a NUL is logged and
     // skipped). Sets the position to the line start; returns the bytes read.
     std::size_t read_line();
+    // The input is taken in blocks: these see the next byte (eof at the end) and
+    // take it. A failing stream (a folder opened as a file, an I/O error) reads as
+    // its end; input_failed then says so.
+    int peek_byte();
+    int take_byte();
+    // A read has met the end of the input (or its failure).
+    bool input_ended() const { return input_ended_; }
+    // The stream failed rather than ended (or was never open), and no byte read from
+    // it is left.
+    bool input_failed() const;
+    // Reads the next block; false when nothing more came.
+    bool fill_block();
     // Makes sure the position is inside a line with content, reading on as needed;
     // false at the end of the input.
     bool next_line();
@@ -141,6 +154,10 @@ protected:
     const level* level_at(int index) const;
 
     std::istream* input_;
+    std::unique_ptr<char[]> block_;  // allocated with the first read
+    std::size_t block_position_ = 0;
+    std::size_t block_end_ = 0;
+    bool input_ended_ = false;
     string8 line_;
     std::size_t line_start_ = 0;
     std::size_t position_ = 0;

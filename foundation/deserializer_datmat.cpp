@@ -32,20 +32,23 @@ bool deserializer_Datmat::read_logical_line() {
         log_error(Error_FileReadError, "");
         return false;
     }
-    if (input_->eof()) return false;
-    if (input_->fail()) {
+    if (input_failed()) {
         log_error(Error_FileReadError, "");
         return false;
     }
+    if (input_ended()) return false;
     for (;;) {
-        if (read_line() == 0) return false;
+        if (read_line() == 0) {
+            if (input_failed()) log_error(Error_FileReadError, "");
+            return false;
+        }
         if (!line_.empty()) break;
         log_error(Error_BadSyntax, "null line");
-        if (input_->eof()) return false;
+        if (input_ended()) return false;
     }
     string8 logical = line_;
-    while (!input_->eof() && input_->rdbuf()->sgetc() == '\t') {
-        input_->rdbuf()->sbumpc();
+    while (!input_ended() && peek_byte() == '\t') {
+        take_byte();
         read_line();
         logical += line_;
     }

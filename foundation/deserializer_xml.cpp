@@ -1,5 +1,6 @@
 #include "foundation/deserializer_xml.h"
 
+#include <array>
 #include <cstring>
 
 namespace KZ {
@@ -11,9 +12,14 @@ bool is_space(char c) {
 }
 
 bool is_name_byte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
-           b >= 0x80;
+    static const auto table = [] {
+        std::array<bool, 256> bytes{};
+        for (int b = 0; b < 256; ++b)
+            bytes[static_cast<std::size_t>(b)] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                                                 (b >= '0' && b <= '9') || b == '_' || b == '-' || b >= 0x80;
+        return bytes;
+    }();
+    return table[static_cast<unsigned char>(c)];
 }
 
 struct entity {
@@ -46,11 +52,14 @@ bool deserializer_XML::skip_past(const char (&text)[N]) {
             position_ = 0;
             return false;
         }
-        if (starts_with(text)) {
-            position_ += N - 1;
+        // The texts looked for are ASCII, which never occurs inside a multi-byte
+        // sequence of a line, so a byte search lands where a walk would.
+        const std::size_t found = line_.std::string::find(text, position_, N - 1);
+        if (found != std::string::npos) {
+            position_ = found + N - 1;
             return true;
         }
-        advance();
+        position_ = line_.size();
     }
 }
 
@@ -85,8 +94,11 @@ bool deserializer_XML::text_until(const char* end, string8& value) {
 }
 
 void deserializer_XML::decode_entities(string8& value) {
-    std::size_t at = value.std::string::find('&');
-    if (at == std::string::npos) return;
+    // Values are short: a plain loop beats a library call for the common case
+    // of no entity at all.
+    std::size_t at = 0;
+    while (at < value.size() && value[at] != '&') ++at;
+    if (at == value.size()) return;
     string8 decoded(value, 0, at);
     while (at < value.size()) {
         if (value[at] != '&') {
@@ -138,6 +150,24 @@ bool deserializer_XML::line_holds_end_of(const string8& name) const {
     return end_tag != std::string::npos && line_.std::string::find(name, end_tag + 2) != std::string::npos;
 }
 
+bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) {
+    // The common "<name>text</name>" line, taken in one step: the first "<" after
+    // the start tag begins "</name" and the name ends there.
+    if (name.empty()) return false;
+    std::size_t open = position_ + 1;
+    while (open < line_.size() && line_[open] != '<') ++open;
+    if (open + 1 >= line_.size() || line_[open + 1] != '/') return false;
+    const std::size_t end_name = open + 2;
+    if (line_.compare(end_name, name.size(), name) != 0) return false;
+    const std::size_t after = end_name + name.size();
+    if (after < line_.size() && is_name_byte(line_[after])) return false;
+    value.assign(line_, position_ + 1, open - position_ - 1);
+    position_ = open;  // where an unknown entity is logged
+    decode_entities(value);
+    position_ = after;
+    return true;
+}
+
 int deserializer_XML::end_element(string8& name) {
     name = innermost().name;
     const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
@@ -159,6 +189,11 @@ int deserializer_XML::start_tag(string8& name, string8& value) {
     ++innermost().item_count;
     if (starts_with("/>")) {
         position_ += 2;
+        in_content_ = true;
+        return token_value;
+    }
+    if (!at_line_end() && line_[position_] == '>' && closes_on_this_line(name, value)) {
+        skip_past(">");
         in_content_ = true;
         return token_value;
     }

@@ -30,6 +30,9 @@ private:
     void decode_entities(string8& value);
     bool read_quoted(string8& value);
     bool line_holds_end_of(const string8& name) const;
+    // Reads the text and the end tag of an element that closes on the line of its
+    // start tag; false (nothing read) when it does not.
+    bool closes_on_this_line(const string8& name, string8& value);
     int end_element(string8& name);
     int start_tag(string8& name, string8& value);
 

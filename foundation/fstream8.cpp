@@ -1,6 +1,7 @@
 #include "foundation/fstream8.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -67,20 +68,23 @@ text_filebuf::int_type text_filebuf::underflow() {
             produced = static_cast<std::size_t>(got);
             break;
         }
-        for (std::streamsize i = 0; i < got; ++i) {
-            const char c = stored_[static_cast<std::size_t>(i)];
+        const char* in = stored_.get();
+        const char* const end = in + got;
+        while (in < end) {
             if (cr_waiting_) {
                 cr_waiting_ = false;
-                if (c == '\n') {
-                    out[produced++] = '\n';
-                    continue;
-                }
-                out[produced++] = '\r';
+                if (*in != '\n') out[produced++] = '\r';  // a CR LF pair gives the LF alone
             }
-            if (c == '\r')
+            // Everything up to the next CR passes as it is, a run at a time.
+            const void* cr = std::memchr(in, '\r', static_cast<std::size_t>(end - in));
+            const char* const run_end = cr ? static_cast<const char*>(cr) : end;
+            std::memcpy(out + produced, in, static_cast<std::size_t>(run_end - in));
+            produced += static_cast<std::size_t>(run_end - in);
+            in = run_end;
+            if (in < end) {
                 cr_waiting_ = true;  // decided by the next byte
-            else
-                out[produced++] = c;
+                ++in;
+            }
         }
     }
     setg(out, out, out + produced);
@@ -118,6 +122,14 @@ int text_filebuf::sync() {
     if (!file_.is_open()) return -1;
     if (!writing_) return 0;
     return flush_output() && file_.pubsync() == 0 ? 0 : -1;
+}
+
+bool create_private_file(const string8& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    // The creation mask may take bits away; the owner keeps reading and writing.
+    const bool owned = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    return ::close(fd) == 0 && owned;
 }
 
 bool sync_to_disk(const string8& path) {

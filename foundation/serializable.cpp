@@ -29,6 +29,16 @@ void report_read_errors(const string8& file_name, const deserializer& reader) {
     error_hook()(report);
 }
 
+write_failure_hook& failure_hook() {
+    static write_failure_hook hook;
+    return hook;
+}
+
+status report_write_failure(const string8& file_name, status result) {
+    if (failure_hook()) failure_hook()(file_name, result);
+    return result;
+}
+
 // A name beside `path` that no other writer picks: the record's own name, a random
 // part and ".tmp", so a leftover from a crash never passes for a record.
 string8 temporary_name(const string8& path) {
@@ -38,6 +48,9 @@ string8 temporary_name(const string8& path) {
     return path + suffix;
 }
 
+constexpr std::size_t temporary_digits = 16;
+constexpr char temporary_ending[] = ".tmp";
+
 string8 folder_of(const string8& path) {
     const std::size_t slash = path.std::string::rfind('/');
     if (slash == std::string::npos) return ".";
@@ -46,8 +59,26 @@ string8 folder_of(const string8& path) {
 
 }  // namespace
 
+bool is_temporary_record_file(const string8& record_path) {
+    const std::string& path = record_path;
+    const std::size_t ending = sizeof(temporary_ending) - 1;
+    const std::size_t tail = 1 + temporary_digits + ending;
+    if (path.size() <= tail) return false;
+    const std::size_t dot = path.size() - tail;
+    if (path[dot] != '.' || path.compare(path.size() - ending, ending, temporary_ending) != 0) return false;
+    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
+        const char c = path[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return path[dot - 1] != '/';
+}
+
 void set_read_error_hook(read_error_hook hook) {
     error_hook() = std::move(hook);
+}
+
+void set_write_failure_hook(write_failure_hook hook) {
+    failure_hook() = std::move(hook);
 }
 
 serializable_base::serializable_base(const string8& tag) : tag_(tag) {}
@@ -64,13 +95,20 @@ status serializable_base::read_file() {
     deserializer_XML reader(&file);
     string8 name, value;
     status result = status_failure;
-    if (reader.next_token(name, value) == token_begin_object && name == tag_) {
+    const bool is_record = reader.next_token(name, value) == token_begin_object && name == tag_;
+    if (is_record) {
         const status read = deserialize(reader);
         if (read.is_okay())
             result = status_okay;
         else
             std::cout << deserializer::error_name(read.code()) << std::flush;
-    } else {
+    }
+    if (file.bad()) {
+        // A folder in place of the file, or an I/O error: whatever was read is not
+        // the whole record.
+        result = status_failure;
+        std::cout << "Can't open file: " << file_name_ << std::endl;
+    } else if (!is_record) {
         reader.log_error(Error_UnknownTag, name);
         std::cout << "Encountered an unknown tag while deserializing: " << name << std::endl;
     }
@@ -83,9 +121,10 @@ status serializable_base::write_file() const {
     if (file_name_.empty()) return status_failure;
     const string8 temporary = temporary_name(file_name_);
     text_filebuf file;
-    if (file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
+    if (!create_private_file(temporary) || file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
+        std::remove(temporary.c_str());
         std::cout << "Can't open file to write object to" << std::endl;
-        return status_failure;
+        return report_write_failure(file_name_, status_failure);
     }
     std::ostream out(&file);
     status result;
@@ -106,7 +145,7 @@ status serializable_base::write_file() const {
         result = status_failure;
     }
     std::cout << (written ? "Wrote site file with status" : "Failed to write site file with status") << std::endl;
-    return result;
+    return written ? result : report_write_failure(file_name_, result);
 }
 
 status serializable_base::deserialize_if_named(deserializer& in, const string8& expected_name) {

@@ -35,8 +35,10 @@ public:
     status read_file();
     // Stores the record into its file: written to a temporary file in the same folder
     // and renamed over the old one only when everything was written, so a failure
-    // leaves the previous file as it was. Returns serialize's status, or
-    // status_failure when the file could not be written.
+    // leaves the previous file as it was. Records hold personal data and password
+    // hashes, so the temporary file, and with it the record's file, is readable and
+    // writable by its owner alone from the moment it exists. Returns serialize's
+    // status, or status_failure when the file could not be written.
     status write_file() const;
 
     // Reads one token; when its name is `expected_name` deserializes, else fails.
@@ -58,9 +60,18 @@ struct read_error_report {
     string8 first_text;
 };
 
+// Whether `path` names a temporary file of write_file: "<record>.<16 hex digits>.tmp".
+// Only a write that was cut short leaves one behind.
+bool is_temporary_record_file(const string8& path);
+
 // The application installs this once at start-up to send the reports to its log;
 // without a hook they are dropped. An empty function removes the hook.
 using read_error_hook = std::function<void(const read_error_report&)>;
 void set_read_error_hook(read_error_hook hook);
+
+// Told about every write_file that failed: the record file's path and the status.
+// Installed once at start-up like the read-error hook; an empty function removes it.
+using write_failure_hook = std::function<void(const string8& file_name, status result)>;
+void set_write_failure_hook(write_failure_hook hook);
 
 }  // namespace KZ

@@ -4,6 +4,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,9 +114,8 @@ void makeDumpId(FixedText& id) {
     id.addHex(pid & 0xFFFFu, 12);
 }
 
-bool writeDump(const char* path, int sig, const siginfo_t* info) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+// The details that need no stack walk, on disk before the walk starts.
+bool writeDetails(int fd, int sig, const siginfo_t* info) {
     FixedText head;
     head.add("signal: ");
     head.addDecimal(sig);
@@ -129,12 +129,45 @@ bool writeDump(const char* path, int sig, const siginfo_t* info) {
     head.addDecimal(getpid());
     head.add("\nbacktrace:\n");
     writeAll(fd, head.c_str(), head.size());
+    fsync(fd);
+    return true;
+}
+
+void walkStack(int fd) {
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
-    fsync(fd);
-    ::close(fd);
-    return true;
+}
+
+StackWalk g_stackWalk = walkStack;
+sigjmp_buf g_walkFault;
+
+void onWalkFault(int) {
+    siglongjmp(g_walkFault, 1);
+}
+
+// Runs the walk; a fault inside it (a broken frame the unwinder trips over)
+// ends the walk instead of the report.
+void walkStackGuarded(int fd) {
+    constexpr int faults[] = {SIGSEGV, SIGBUS};
+    struct sigaction guard {};
+    guard.sa_handler = onWalkFault;
+    guard.sa_flags = SA_ONSTACK;
+    sigemptyset(&guard.sa_mask);
+    struct sigaction before[2];
+    for (int i = 0; i < 2; ++i) sigaction(faults[i], &guard, &before[i]);
+    // The mask saved here (with the signal being handled blocked) comes back with the jump.
+    if (sigsetjmp(g_walkFault, 1) == 0) {
+        sigset_t unblock;
+        sigemptyset(&unblock);
+        for (int f : faults) sigaddset(&unblock, f);
+        sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+        g_stackWalk(fd);
+    } else {
+        const char cut[] = "(the backtrace was cut short by a fault inside it)\n";
+        writeAll(fd, cut, sizeof(cut) - 1);
+    }
+    for (int i = 0; i < 2; ++i) sigaction(faults[i], &before[i], nullptr);
 }
 
 void onFatalSignal(int sig, siginfo_t* info, void*) {
@@ -144,8 +177,16 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
     path.add(g_dumpFolder);
     path.add(id.c_str());
     path.add(".dmp");
-    const bool written = writeDump(path.c_str(), sig, info);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && writeDetails(fd, sig, info);
+    // The log line and the signal's details are out before the walk, which
+    // may fault itself.
     if (g_callback) g_callback(g_dumpFolder, id.c_str(), g_context, written);
+    if (fd >= 0) {
+        walkStackGuarded(fd);
+        fsync(fd);
+        ::close(fd);
+    }
 
     // Die of the same signal, with its default action.
     struct sigaction dfl {};
@@ -183,6 +224,10 @@ CrashHandler::CrashHandler(const QString& dumpFolder, CrashCallback callback, vo
         sigaction(kFatalSignals[i], &action, &g_previous[i]);
     }
     installed_ = true;
+}
+
+void CrashHandler::setStackWalk(StackWalk walk) {
+    g_stackWalk = walk ? walk : walkStack;
 }
 
 CrashHandler::~CrashHandler() {

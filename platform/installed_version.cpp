@@ -1,5 +1,7 @@
 #include "platform/installed_version.h"
 
+#include "quarn_version.h"
+
 #include <QSettings>
 
 namespace quarn::platform {
@@ -7,7 +9,9 @@ namespace quarn::platform {
 InstalledVersion installedVersion() {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvane LLC"),
                              QStringLiteral("Quarnsuite"));
-    return {settings.fileName(), settings.value(QStringLiteral("Version")).toString()};
+    QString version = settings.value(QStringLiteral("Version")).toString();
+    if (version.isEmpty()) version = QStringLiteral(QUARN_PROJECT_VERSION);
+    return {settings.fileName(), version};
 }
 
 }  // namespace quarn::platform

@@ -1,5 +1,6 @@
 #pragma once
-// The version that the install step recorded for the current user.
+// The installed version: the one an installer recorded for the current user,
+// or else the project's version that the build recorded.
 
 #include <QString>
 
@@ -7,7 +8,7 @@ namespace quarn::platform {
 
 struct InstalledVersion {
     QString location;  // where the value was looked for
-    QString version;   // empty when no version is recorded
+    QString version;
 };
 
 InstalledVersion installedVersion();

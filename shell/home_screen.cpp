@@ -192,10 +192,9 @@ void HomeScreen::slotSessionSelected(QAbstractButton* button) {
     const Session* active = GlobalData::instance()->activeSession;
     // The same session read twice is two records of one file.
     if (active && active->file_name() == session->file_name()) {
-        platform::askQuestion(nullptr, QString(),
-                              tr("This session is already active.  Click on the active session tab above to "
-                                 "switch to it."),
-                              QMessageBox::Ok);
+        platform::showPlainMessage(tr("This session is already active.  Click on the active session tab above to "
+                                      "switch to it."),
+                                   this);
         return;
     }
     MainWidget* mainWidget = GlobalData::instance()->mainWidget;
@@ -253,7 +252,19 @@ void HomeScreen::slotSessionCreated(Session* newSession) {
 }
 
 void HomeScreen::slotSearchClicked() {
-    const QString text = searchBox->text();
+    // Showing a button lays out its whole column at once while the column is
+    // shown; with thousands of clients the column is hidden while they change and
+    // laid out once when it shows again.
+    const bool columnShown = clientButtons->isVisible();
+    if (columnShown) clientButtons->hide();
+    filterClientColumn(searchBox->text());
+    // Laid out while hidden: moving thousands of shown buttons one by one costs
+    // each of them a walk over all the others.
+    clientButtons->layout()->activate();
+    if (columnShown) clientButtons->show();
+}
+
+void HomeScreen::filterClientColumn(const QString& text) {
     const QList<QAbstractButton*> buttons = clientButtons->buttons();
     if (text.isEmpty()) {
         for (QAbstractButton* button : buttons) button->show();

@@ -81,6 +81,7 @@ private:
     void buildScreen();
     ButtonSelectionWidget* makeSessionColumn();
     void makeActive(Session* chosen);
+    void filterClientColumn(const QString& text);
     template <class Record>
     Record* keep(std::unique_ptr<Record> record);
 

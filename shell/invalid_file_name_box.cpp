@@ -16,12 +16,40 @@ void showDialogNotice(QWidget* parent, const QString& title, const QString& text
     platform::askQuestion(parent, title, text, QMessageBox::Ok);
 }
 
-void showInvalidFileNameBox(QWidget* parent) {
+namespace {
+QString invalidFileNameText(FileNameProblem problem) {
+    const char* const context = "InvalidFileNameBox";
+    switch (problem) {
+        case FileNameProblem::Empty:
+            return QCoreApplication::translate(context, "The name is empty, please enter a name.");
+        case FileNameProblem::DotName:
+            return QCoreApplication::translate(context, "The name can not be \".\" or \"..\".");
+        case FileNameProblem::ControlCharacter:
+            return QCoreApplication::translate(context,
+                                               "The name can not hold control characters such as a tab or a line "
+                                               "break.");
+        case FileNameProblem::OuterBlank:
+            return QCoreApplication::translate(context, "The name can not begin or end with a blank.");
+        case FileNameProblem::LeadingDot:
+            return QCoreApplication::translate(context, "The name can not begin with \".\".");
+        case FileNameProblem::TooLong:
+            return QCoreApplication::translate(context,
+                                               "The name is too long for a file name, it can hold at most %1 "
+                                               "bytes.")
+                .arg(kMaxFileNameBytes);
+        case FileNameProblem::ForbiddenCharacter:
+        case FileNameProblem::None:
+            break;
+    }
+    return QCoreApplication::translate(
+               context, "Invalid characters in filename, the following characters can not be used in a filename ") +
+           forbiddenFileNameCharacters();
+}
+}  // namespace
+
+void showInvalidFileNameBox(QWidget* parent, const QString& name) {
     showDialogNotice(parent, QCoreApplication::translate("InvalidFileNameBox", "Invalid Filename"),
-                     QCoreApplication::translate(
-                         "InvalidFileNameBox",
-                         "Invalid characters in filename, the following characters can not be used in a filename ") +
-                         forbiddenFileNameCharacters());
+                     invalidFileNameText(fileNameProblem(name)));
 }
 
 void showFileWriteErrorBox(QWidget* parent) {

@@ -11,9 +11,10 @@ namespace quarn {
 
 void showDialogNotice(QWidget* parent, const QString& title, const QString& text);
 
-// "Invalid Filename": lists the characters no file or folder name may hold.
-// Titles, captions and the dialogs all refuse a name with this box.
-void showInvalidFileNameBox(QWidget* parent);
+// "Invalid Filename": says why `name` can't become a file or folder name; for
+// a forbidden character it lists the characters no name may hold. Titles,
+// captions and the dialogs all refuse a name with this box.
+void showInvalidFileNameBox(QWidget* parent, const QString& name);
 
 // "File Write Error": a record could not be written or its folder not moved.
 void showFileWriteErrorBox(QWidget* parent);

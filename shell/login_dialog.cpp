@@ -77,7 +77,7 @@ private:
 };
 
 void tell(const QString& text) {
-    platform::askQuestion(nullptr, QString(), text, QMessageBox::Ok);
+    platform::showPlainMessage(text);
 }
 
 }  // namespace

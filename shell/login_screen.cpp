@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarn {
@@ -52,15 +53,19 @@ LoginScreen::LoginScreen(QWidget* parent) : QDialog(parent) {
     versionLabel->setFont(DisplayProfile::instance()->boldFontNormal);
 
     login = new LoginDialog(this);
+    // The dialog's place is kept while it is hidden, so showing it later
+    // never makes the screen grow.
+    QSizePolicy loginPolicy = login->sizePolicy();
+    loginPolicy.setRetainSizeWhenHidden(true);
+    login->setSizePolicy(loginPolicy);
     login->hide();
     login->setEnabled(false);
 
-    const QRect screen = primaryScreenGeometry();
-    const int spacerWidth = static_cast<int>(screen.width() * 0.3);
-    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0, 8,
-                    4);
-    layout->addItem(new QSpacerItem(spacerWidth, screen.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 8, 7,
-                    4);
+    // The side spacers only hold the middle column in; they ask for no height,
+    // so the screen keeps its own size and every line of it stays visible.
+    const int spacerWidth = static_cast<int>(width() * 0.3);
+    layout->addItem(new QSpacerItem(spacerWidth, 0, QSizePolicy::Preferred, QSizePolicy::Expanding), 0, 0, 8, 4);
+    layout->addItem(new QSpacerItem(spacerWidth, 0, QSizePolicy::Preferred, QSizePolicy::Expanding), 0, 8, 7, 4);
     layout->addWidget(picture, 1, 5, 2, 1);
     layout->addWidget(login, 4, 4, 1, 3);
     layout->addWidget(statusLine, 6, 4, 1, 3);
@@ -82,14 +87,18 @@ LoginScreen::~LoginScreen() = default;
 
 void LoginScreen::placeOnScreen() {
     const QRect screen = primaryScreenGeometry();
-    const QPixmap brand(QStringLiteral(":/QuarnBrand/Shield.png"));
-    if (!brand.isNull()) {
-        const QSize bound(static_cast<int>(std::lround(screen.width() * 0.3)),
-                          static_cast<int>(std::lround(screen.height() * 0.3)));
-        picture->setPixmap(brand.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
     const double width = screen.width() * 0.65;
     const double height = screen.height() * 0.55;
+    const QPixmap brand(QStringLiteral(":/QuarnBrand/Shield.png"));
+    if (!brand.isNull()) {
+        // The picture takes 30 % of the screen at most, and no more height than
+        // the texts and the login dialog leave, so all of them fit.
+        const int others = layout()->totalMinimumSize().height();
+        const int pictureHeight = std::min(static_cast<int>(std::lround(screen.height() * 0.3)),
+                                           static_cast<int>(height) - others - layout()->spacing());
+        const QSize bound(static_cast<int>(std::lround(screen.width() * 0.3)), std::max(0, pictureHeight));
+        picture->setPixmap(brand.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     resize(static_cast<int>(width), static_cast<int>(height));
     const int centreX = (screen.left() + screen.right()) / 2;
     const int centreY = (screen.top() + screen.bottom()) / 2;
@@ -112,11 +121,23 @@ void LoginScreen::slotOperatorsLoaded() {
 }
 
 void LoginScreen::slotClientsLoaded(int clientsLoaded) {
-    showProgress(tr("Loading ") + QString::number(clientsLoaded) + tr(" clients"));
+    // The count follows every client and events are handled for each, but a
+    // studio's thousands of clients must not cost a repaint each: the screen is
+    // painted at most every countRepaintMs.
+    const QString text = tr("Loading ") + QString::number(clientsLoaded) + tr(" clients");
+    if (countPainted.isValid() && !countPainted.hasExpired(countRepaintMs)) {
+        progressLine->setUpdatesEnabled(false);
+        progressLine->setText(text);
+    } else {
+        progressLine->setUpdatesEnabled(true);
+        showProgress(text);
+        countPainted.start();
+    }
     QApplication::processEvents();
 }
 
 void LoginScreen::slotClientsLoadingComplete(int clientsLoaded) {
+    progressLine->setUpdatesEnabled(true);
     showProgress(tr("Finished loading ") + QString::number(clientsLoaded) + tr(" clients"));
     showProgress(tr("Connecting to 3D tracker ..."));
     QApplication::processEvents();
@@ -149,7 +170,7 @@ void LoginScreen::slotSuccessfulLogin() {
 }
 
 void LoginScreen::slotFailedLogin() {
-    platform::askQuestion(nullptr, QString(), tr("Login Failed"), QMessageBox::Ok);
+    platform::showCritical(this, QString(), tr("Login Failed"));
 }
 
 void LoginScreen::connectNotify(const QMetaMethod& signal) {

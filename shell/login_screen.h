@@ -7,6 +7,7 @@
 // program, since no other window is up yet.
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QCloseEvent;
 class QLabel;
@@ -59,6 +60,9 @@ private:
     QLabel* versionLabel;
     LoginDialog* login;
     bool loggedIn = false;
+    // When the client count was last painted.
+    QElapsedTimer countPainted;
+    static constexpr int countRepaintMs = 50;
 };
 
 }  // namespace quarn

@@ -120,6 +120,7 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     tabs->addTab(profilePage, QString());
 
     mainLayout = new QGridLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);  // the tab pages reach the window's edges
     mainLayout->addWidget(tabs, 0, 0, 1, 10);
 
     if (startUpScreen) connect(startUpScreen, &LoginScreen::sigStartMainWidget, this, &MainWidget::slotStart);
@@ -218,8 +219,8 @@ bool MainWidget::closeActiveSession() {
         QString text = tr("The active session contains unsaved data in the following activities:\n");
         for (const QString& title : titles) text += QStringLiteral("\n- ") + title;
         text += tr("\n\nAre you sure you want to discard these changes?");
-        const int answer = platform::askQuestion(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::Cancel,
-                                                 QMessageBox::Cancel);
+        const int answer =
+            platform::askQuestion(this, QString(), text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) return false;
     }
     activeSessionPage->removeSession();

@@ -58,13 +58,13 @@ void MeasurementGroupDisplayWidget::slotEditMeasGroupClicked() {
         return;
     }
     // Without an editor nothing changes, so there is nothing to reload.
-    platform::askQuestion(nullptr, tr("Edit Measurement Group"), tr("Editing measurement groups is not available yet."),
+    platform::askQuestion(this, tr("Edit Measurement Group"), tr("Editing measurement groups is not available yet."),
                           QMessageBox::Ok);
 }
 
 void MeasurementGroupDisplayWidget::slotDeleteMeasGroupClicked() {
     if (!group_) return;
-    const int answer = platform::askQuestion(nullptr, QString(),
+    const int answer = platform::askQuestion(this, QString(),
                                              tr("Are you sure you want to delete:") + QLatin1Char(' ') + group_->title,
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;

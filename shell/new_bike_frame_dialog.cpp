@@ -104,7 +104,7 @@ void NewBikeFrameDialog::slotSaveClicked() {
     }
     const QString folder = bikeFrameDirectory();
     if (folder.isEmpty()) {
-        showInvalidFileNameBox(this);
+        showInvalidFileNameBox(this, bikeFrameName());
         return;
     }
     if (bikeFrame ? editBikeFrame(folder) : createBikeFrame(folder)) accept();

@@ -98,7 +98,7 @@ void NewClientDialog::slotSaveClicked() {
     }
     const QString folder = clientDirectory();
     if (folder.isEmpty()) {
-        showInvalidFileNameBox(this);
+        showInvalidFileNameBox(this, emailField->text());
         return;
     }
     if (client ? editClient(folder) : createClient(folder)) accept();

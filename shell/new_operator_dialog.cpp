@@ -134,6 +134,12 @@ void NewOperatorDialog::slotSaveClicked() {
         }
         created = makeOperator();
         if (!created) return;
+    } else if (!newPasswordField->text().isEmpty() &&
+               !editedOperator->changePassword(newPasswordField->text(), oldPasswordField->text())) {
+        // Before any field is copied: a wrong old password saves nothing.
+        tell(tr("Wrong old password"), tr("The old password is incorrect, please try again."));
+        oldPasswordField->clear();
+        return;
     }
 
     UserOperator* op = createMode ? created.get() : editedOperator;
@@ -142,11 +148,6 @@ void NewOperatorDialog::slotSaveClicked() {
     op->suffix = suffixField->text();
     op->email = loginName;
     op->phone = phoneField->text();
-    if (!createMode && !newPasswordField->text().isEmpty() &&
-        !op->changePassword(newPasswordField->text(), oldPasswordField->text())) {
-        // The other fields are still saved; the old password stays.
-        tell(tr("Oops"), tr("Could not create user due to password creation error"));
-    }
 
     if (!writeOperatorFile(*op)) {
         tell(tr("Save Failed"), tr("The operator file could not be written: %1").arg(toQString(op->file_name())));

@@ -8,6 +8,8 @@
 #include "shell/record_dialog_parts.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +46,9 @@ QString NewSessionDialog::sessionDirectory() const {
 }
 
 void NewSessionDialog::slotSaveClicked() {
-    // The title is checked while the active session is still open, so a refused
-    // title costs the operator nothing.
+    // Every check and the new folder come while the active session is still
+    // open, so a refused title or a folder that can't be made costs the
+    // operator nothing.
     const QString title = titleField->text();
     if (title.isEmpty()) {
         showDialogNotice(this, tr("No Title"), tr("Please enter a title for this session."));
@@ -57,10 +60,19 @@ void NewSessionDialog::slotSaveClicked() {
     }
     const QString folder = sessionDirectory();
     if (folder.isEmpty()) {
-        showInvalidFileNameBox(this);
+        showInvalidFileNameBox(this, title);
         return;
     }
+    const bool folderExisted = QFileInfo::exists(folder);
+    if (!makeRecordFolder(folder, "NewSessionDialog::slotSaveClicked")) {
+        showFileWriteErrorBox(this);
+        return;
+    }
+    const auto removeNewFolder = [&] {
+        if (!folderExisted) QDir().rmdir(folder);  // only an empty folder goes
+    };
     if (!closeActiveSessionFirst()) {
+        removeNewFolder();
         close();
         return;
     }
@@ -74,7 +86,10 @@ void NewSessionDialog::slotSaveClicked() {
     session->title = title;
     Session* written = writeNewRecord(this, std::move(session), folder, QStringLiteral("info.session"),
                                       "NewSessionDialog::slotSaveClicked");
-    if (!written) return;
+    if (!written) {
+        removeNewFolder();
+        return;
+    }
     emit sigSessionCreated(written);
     close();
 }

@@ -1,37 +1,21 @@
 #pragma once
-// The main window's profile page. The left half edits the signed-in operator's
-// preferences (capture display, moving average, report page size and template,
-// measurement groups, personal details and predefined texts) and writes them to
-// the operator's file; the right half edits the installation's site record:
-// harness and webcam resolutions for everyone, the shop's details for the
-// administrator only.
+// The main window's profile page: the operator's settings on the left and the
+// site's on the right, each an editor with a Save button of its own.
 //
 // Nothing is loaded until slotReloadProfile(), which the main window calls once
-// an operator has signed in. Every reload ends with a save, and so does leaving
-// the page.
+// an operator has signed in. Every reload ends with a save of the operator's
+// settings, and so does leaving the page.
 
 #include "shell/activity_page_makers.h"
 
-#include <QString>
 #include <QWidget>
 
-#include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
 class QHideEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QSpinBox;
-class QVBoxLayout;
 
 namespace quarn {
 
-class UserOperator;
+class FitterProfileEditor;
+class SiteProfileEditor;
 
 class ProfileScreen : public QWidget {
     Q_OBJECT
@@ -46,82 +30,17 @@ signals:
     void signalProfileChanged();
 
 public slots:
+    // Loads both editors; only the administrator may edit the shop's details.
     void slotReloadProfile();
+    // Saves the operator's settings.
     void slotUpdateAndWriteProfile();
-    void slotSaveSiteButtonClicked();
-    void slotFitterProfileChanged();
-    void slotSiteProfileChanged();
-    void slotTarvelBoxClicked();
-    void slotCreateNewMeasGroup();
-    void slotPersonalDetailsButtonClicked();
-    void slotAdvancedSettingsButtonClicked();
-    void slotNotesButtonClicked();
-    void slotCheckC920ForResolutionRequirements();
-    void slotCheckOtherWebcamForResolutionRequirements();
-    void slotShopLogoButtonClicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QGroupBox* buildGeneralSettings();
-    QGroupBox* buildMeasurementGroups();
-    QScrollArea* buildSiteAllAccess();
-    QScrollArea* buildSiteAdminOnly();
-    QScrollArea* scrollAreaFor(QWidget* inner);
-    void connectControls();
-
-    void loadFitterProfile(UserOperator& op);
-    void reloadMeasurementGroups();
-    void loadSiteProfile();
-    void lockAdminOnlyFields();
-
-    // Appends the template folders of one family to the template box and paths.
-    void listTemplateFolders(bool tarvel);
-    void saveOperatorFile(UserOperator& op);
-    void tell(const QString& title, const QString& text);
-    void warnIfHd(const QComboBox* box);
-
-    // General settings.
-    QLabel* fitterHeader;
-    QLabel* siteHeader;
-    QGroupBox* generalSettingsGroup;
-    QSpinBox* movingAverageBox;
-    QComboBox* languageBox;
-    QCheckBox* rangeDisplayBox;
-    QCheckBox* diffColumnBox;
-    QCheckBox* flexedKneeBox;
-    QCheckBox* highContrastBox;
-    QLabel* tarvelLabel;
-    QCheckBox* tarvelBox;
-    QComboBox* templateBox;
-    QComboBox* pageSizeBox;
-    QPushButton* personalDetailsButton;
-    QPushButton* advancedButton;
-    QPushButton* predefinedTextButton;
-    std::vector<QString> templatePaths;
-
-    // Measurement groups.
-    MeasurementGroupEditorMaker groupEditor;
-    QGroupBox* measurementGroupsGroup;
-    QPushButton* createGroupButton;
-    QVBoxLayout* groupRowsLayout;
-
-    // Site, all access.
-    QGroupBox* siteAllAccessGroup;
-    QComboBox* harnessBox;
-    QComboBox* c920Box;
-    QComboBox* otherWebcamBox;
-
-    // Site, administrator only.
-    QGroupBox* siteAdminGroup;
-    QLineEdit* shopLogoField;
-    QPushButton* shopLogoButton;
-    std::vector<QLineEdit*> siteTextFields;  // in the order of the site texts
-    QLineEdit* versionField;
-
-    QPushButton* saveFitterButton;
-    QPushButton* saveSiteButton;
+    FitterProfileEditor* fitterEditor;
+    SiteProfileEditor* siteEditor;
 };
 
 }  // namespace quarn

@@ -47,7 +47,7 @@ void SaveDialog::slotOkClicked() {
     // The one name check, so a title can never make a file name that leaves
     // the session's folder.
     if (!isValidFileName(text)) {
-        showInvalidFileNameBox(nullptr);
+        showInvalidFileNameBox(nullptr, text);
         return;
     }
     accept();

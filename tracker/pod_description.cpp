@@ -46,6 +46,7 @@ void LoadPodDescription(KZ::status& result, KZ::tracked_body& body, const std::s
     }
     KZ::deserializer_Datmat reader(&file);
     result = body.read(reader);
+    if (file.bad()) result = KZ::status_failure;  // a read error leaves the body partial
     file.close();
     if (result.is_failure())
         qDebug() << "Error: " << QString::fromStdString(KZ::deserializer::error_name(reader.error_code(0)));

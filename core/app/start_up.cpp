@@ -3,9 +3,11 @@
 #include "core/app/app_folders.h"
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/app/leftover_files.h"
 #include "core/app/message_log.h"
 #include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
+#include "core/app/write_failure_log.h"
 #include "core/records/site.h"
 #include "platform/folders.h"
 #include "platform/gui/app_style.h"
@@ -28,7 +30,13 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
+    installWriteFailureLog();
     GlobalData* data = GlobalData::instance();
+    for (const QString& folder : {data->appDataFolder, GlobalData::dataRootFolder()}) {
+        if (const int removed = removeLeftoverTemporaryFiles(folder); removed > 0) {
+            qDebug() << "Removed" << removed << "unfinished record writes from" << folder;
+        }
+    }
 
     const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);
     if (seeded.copied > 0 || seeded.failed > 0) {

@@ -15,7 +15,8 @@ class SingleInstanceLock;
 bool claimSingleInstance(platform::SingleInstanceLock& lock);
 
 // Everything between the guard and the first window: the message handler and
-// GlobalData (with the log ring and the crash reports), the seed files, the display
+// GlobalData (with the log ring and the crash reports), the removal of record
+// writes a killed run left unfinished, the seed files, the display
 // profile, the style, the installation's settings, the font, the style sheet and
 // the application font.
 void startCore(QApplication& app);

@@ -2,6 +2,7 @@
 
 #include "core/records/record_io.h"
 #include "foundation/serializable.h"
+#include "platform/folders.h"
 
 #include <QDebug>
 #include <QDir>
@@ -25,6 +26,8 @@ FileNameProblem fileNameProblem(const QString& name) {
         if (c.category() == QChar::Other_Control) return FileNameProblem::ControlCharacter;
     }
     if (name.front().isSpace() || name.back().isSpace()) return FileNameProblem::OuterBlank;
+    if (name.front() == QLatin1Char('.')) return FileNameProblem::LeadingDot;
+    if (name.toUtf8().size() > kMaxFileNameBytes) return FileNameProblem::TooLong;
     return FileNameProblem::None;
 }
 
@@ -64,12 +67,16 @@ QString folderOfFile(const QString& filePath) {
     return filePath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(filePath).absolutePath());
 }
 
+bool makeRecordFolder(const QString& folder, const char* who) {
+    if (platform::makePrivateFolder(folder)) return true;
+    qDebug() << who << "Failure to create directory: " << folder;
+    return false;
+}
+
 bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
                             const char* who) {
     const bool existed = QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) {
-        qDebug() << who << "Failure to create directory: " << folder;
-    }
+    makeRecordFolder(folder, who);
     record.set_file_name(toString8(folder + QLatin1Char('/') + fileName));
     if (record.write_file().is_okay()) return true;
     if (!existed) {

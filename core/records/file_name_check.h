@@ -20,7 +20,12 @@ enum class FileNameProblem {
     ForbiddenCharacter,  // one of / \ : * ? " < > |
     ControlCharacter,
     OuterBlank,  // a leading or trailing blank
+    LeadingDot,  // a hidden name, which folder listings would pass over
+    TooLong,     // more bytes than a file name may hold
 };
+
+// The most bytes (UTF-8) of one file or folder name.
+constexpr int kMaxFileNameBytes = 255;
 
 FileNameProblem fileNameProblem(const QString& name);
 inline bool isValidFileName(const QString& name) {
@@ -45,7 +50,11 @@ bool siblingFolderExists(const QString& parentFolder, const QString& name, const
 // empty for a record without a file.
 QString folderOfFile(const QString& filePath);
 
-// Makes `folder` with its missing parents and writes a new record as `fileName`
+// Makes `folder` with its missing parents, each open to its owner alone, since
+// client data is personal. A failure is logged after `who`.
+bool makeRecordFolder(const QString& folder, const char* who);
+
+// Makes `folder` (as makeRecordFolder) and writes a new record as `fileName`
 // in it. A failure to make the folder is logged after `who`; the write then
 // fails. When the write fails, the folder is removed again if this call made
 // it and it is still empty, so a retry is not refused as a duplicate.

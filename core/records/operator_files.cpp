@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -87,12 +86,7 @@ bool readOperatorFile(UserOperator& op, const QString& path) {
 }
 
 bool writeOperatorFile(const UserOperator& op) {
-    if (!op.write_file().is_okay()) return false;
-    const QString path = toQString(op.file_name());
-    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qDebug() << "Could not make the operator file private:" << path;
-    }
-    return true;
+    return op.write_file().is_okay();
 }
 
 }  // namespace quarn

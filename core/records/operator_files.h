@@ -45,9 +45,9 @@ bool checkOperatorPassword(UserOperator& op, const QString& password);
 // holds whatever was read).
 bool readOperatorFile(UserOperator& op, const QString& path);
 
-// Writes the operator to its file and leaves the file readable and writable by
-// its owner alone, since it holds the password hash. False when the write failed;
-// the old file is then untouched.
+// Writes the operator to its file, which (as every record file) is readable and
+// writable by its owner alone: it holds the password hash. False when the write
+// failed; the old file is then untouched.
 bool writeOperatorFile(const UserOperator& op);
 
 }  // namespace quarn

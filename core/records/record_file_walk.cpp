@@ -1,5 +1,7 @@
 #include "core/records/record_file_walk.h"
 
+#include "platform/record_file_walk.h"
+
 #include <QDebug>
 
 namespace quarn {
@@ -12,8 +14,7 @@ void forEachFileBelow(const QString& folder, const FileFilter& wanted,
                                              fs::directory_options::skip_permission_denied, error);
     for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
-        const std::string fileName = entry.path().filename().string();
-        if (fileName.empty() || fileName[0] == '.') {
+        if (platform::walkSkips(entry.path().filename().string())) {
             entries.disable_recursion_pending();
             continue;
         }
@@ -44,7 +45,10 @@ FileFilter recordFileNamed(const QString& name) {
 }
 
 void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
-    forEachFileBelow(folder, recordFileNamed(name), found);
+    // The data root holds tens of thousands of folders: this walk lists each one
+    // once and walks the root's subfolders on several threads.
+    for (const std::string& path : platform::findRecordFiles(folder.toStdString(), name.toStdString()))
+        found(QString::fromStdString(path));
 }
 
 }  // namespace quarn

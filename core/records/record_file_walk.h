@@ -1,7 +1,8 @@
 #pragma once
 // Finding record files below a client's, bike frame's or session's folder.
-// Hidden entries are skipped and linked folders are not followed; files come
-// in the order the file system gives.
+// Hidden folders are walked too (nothing saved under a name beginning with "."
+// drops out of sight) and linked folders are not followed; files come in the
+// order the file system gives.
 
 #include <QString>
 

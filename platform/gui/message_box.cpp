@@ -1,5 +1,7 @@
 #include "platform/gui/message_box.h"
 
+#include <QApplication>
+
 #include <utility>
 
 namespace quarn::platform {
@@ -8,23 +10,32 @@ MessageBoxAnswerer& answerer() {
     static MessageBoxAnswerer instance;
     return instance;
 }
+}  // namespace
 
-int showBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
-            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    if (answerer()) return answerer()(title, text, buttons);
-    QMessageBox box(icon, title, text, buttons, parent);
-    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+int showMessageBox(const MessageBoxRequest& request) {
+    if (answerer()) return answerer()(request);
+    // A parent makes the box open centred over that window instead of the screen.
+    QWidget* parent = request.parent ? request.parent : QApplication::activeWindow();
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
     return box.exec();
 }
-}  // namespace
 
 int askQuestion(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                 QMessageBox::StandardButton defaultButton) {
-    return showBox(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+    return showMessageBox({QMessageBox::Question, title, text, buttons, defaultButton, parent});
 }
 
-void showPlainMessage(const QString& text) {
-    showBox(QMessageBox::NoIcon, nullptr, QString(), text, QMessageBox::Ok, QMessageBox::NoButton);
+void showWarning(QWidget* parent, const QString& title, const QString& text) {
+    showMessageBox({QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent});
+}
+
+void showCritical(QWidget* parent, const QString& title, const QString& text) {
+    showMessageBox({QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent});
+}
+
+void showPlainMessage(const QString& text, QWidget* parent) {
+    showMessageBox({QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QMessageBox::NoButton, parent});
 }
 
 void setMessageBoxAnswerer(MessageBoxAnswerer a) {

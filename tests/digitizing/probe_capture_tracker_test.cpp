@@ -4,6 +4,7 @@
 
 #include "tests/digitizing/kro_capture_page.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/scripted_probe_7300.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/tracker_quarn.h"
@@ -45,7 +46,11 @@ ProbeStep tilted(const vector3& u, int button) {
     return step;
 }
 
-class ProbeCaptureOnTracker : public IsolatedTest {};
+class ProbeCaptureOnTracker : public IsolatedTest {
+protected:
+    // The pauses after an item and the trackers' closing pauses pass at once.
+    PauseSkippingClock clock;
+};
 
 TEST_F(ProbeCaptureOnTracker, TheMenuIsAnsweredByTiltingTheProbeAndReleasingItsButton) {
     const vector3 towardsAccept{0.0, 1.0, 0.0};  // along the opposite of the tracker's third axis
@@ -82,7 +87,6 @@ TEST_F(ProbeCaptureOnTracker, TheMenuIsAnsweredByTiltingTheProbeAndReleasingItsB
 
         WatchedTrackerProbe probe(front);
         KroCapturePage page(probe);
-        page.pauseMs = 0;
         page.show();
         ASSERT_TRUE(page.activateProbe(0.3, 0.01));
         EXPECT_TRUE(front.isProbeReady());

@@ -1,9 +1,12 @@
 #pragma once
-// Drives the X server as a user would, for the whole-program tests: keys and
-// clicks through xdotool, window states through an X connection of its own.
+// Drives the X server as a user would, for the whole-program tests: keys
+// through xdotool, window states through an X connection of its own, and
+// virtual screens of other sizes.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -58,6 +61,41 @@ inline void clickAt(const QString& window, int x, int y) {
     xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
 
+// A virtual X screen of its own (Xvfb), for as long as this object lives.
+class VirtualScreen {
+public:
+    VirtualScreen() = default;
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+    ~VirtualScreen() {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(5000)) server.kill();
+        server.waitForFinished();
+    }
+
+    // Starts a screen of `size` ("1024x768x24"); Xvfb picks a free display
+    // number and writes it to its standard output. Whether it started.
+    bool start(const QString& size) {
+        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
+        if (!server.waitForStarted(10000)) return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!server.canReadLine() && waited.elapsed() < 20000) {
+            if (!server.waitForReadyRead(1000) && server.state() == QProcess::NotRunning) return false;
+        }
+        const QByteArray number = server.readLine().trimmed();
+        if (number.isEmpty()) return false;
+        name = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name;  // the display, such as ":5"
+
+private:
+    QProcess server;
+};
+
 // What an X connection tells about one window.
 class XWindows {
 public:
@@ -101,7 +139,56 @@ public:
         return seenVertical && seenHorizontal;
     }
 
+    // The window's place on the screen; empty when it is gone.
+    QRect geometry(xcb_window_t window) {
+        xcb_get_geometry_reply_t* size =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (!size) return QRect();
+        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root(), 0, 0), nullptr);
+        QRect found;
+        if (place) found = QRect(place->dst_x, place->dst_y, size->width, size->height);
+        std::free(place);
+        std::free(size);
+        return found;
+    }
+
+    // What the screen shows inside `area` (a 24-bit screen); null when it can't be read.
+    QImage grab(const QRect& area) {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), static_cast<std::int16_t>(area.x()),
+                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                          static_cast<std::uint16_t>(area.height()), ~0u),
+            nullptr);
+        if (!reply) return QImage();
+        QImage image;
+        if (xcb_get_image_data_length(reply) == area.width() * area.height() * 4) {
+            image = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
+        }
+        std::free(reply);
+        return image;
+    }
+
+    // The screen inside `area` once two grabs in a row agree (the program has
+    // painted); null when it never settles.
+    QImage settledGrab(const QRect& area, int timeoutMs) {
+        QImage last = grab(area);
+        QImage settled;
+        until(
+            [&] {
+                QImage now = grab(area);
+                if (!now.isNull() && now == last) settled = now;
+                last = now;
+                return !settled.isNull();
+            },
+            timeoutMs);
+        return settled;
+    }
+
 private:
+    xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);

@@ -6,7 +6,6 @@
 #include "tests/e2e/program_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -15,38 +14,8 @@
 
 namespace {
 
+using quarn::test::VirtualScreen;
 using quarn::test::XWindows;
-
-// A virtual X screen of the given size, for as long as this object lives.
-class SmallScreen {
-public:
-    ~SmallScreen() {
-        if (server.state() == QProcess::NotRunning) return;
-        server.terminate();
-        if (!server.waitForFinished(5000)) server.kill();
-        server.waitForFinished();
-    }
-
-    // Xvfb picks a free display number and writes it to standard output.
-    bool start(const QString& size) {
-        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
-        if (!server.waitForStarted(10000)) return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!server.canReadLine() && waited.elapsed() < 20000) {
-            if (!server.waitForReadyRead(1000) && server.state() == QProcess::NotRunning) return false;
-        }
-        const QByteArray number = server.readLine().trimmed();
-        if (number.isEmpty()) return false;
-        name = QStringLiteral(":") + QString::fromLatin1(number);
-        return true;
-    }
-
-    QString name;
-
-private:
-    QProcess server;
-};
 
 class FirstStartTest : public quarn::test::ProgramTest {
 protected:
@@ -86,7 +55,7 @@ TEST_F(FirstStartTest, AdminSetsPasswordLogsInAndClosesWithZero) {
 }
 
 TEST_F(FirstStartTest, ScreenBelow1280IsRefusedAfterTheLoginAndTheProgramEndsWithZero) {
-    SmallScreen screen;
+    quarn::test::VirtualScreen screen;
     ASSERT_TRUE(screen.start("1024x768x24")) << "Xvfb could not start";
     useDisplay(screen.name);
     ASSERT_NO_FATAL_FAILURE(start());

@@ -1,7 +1,11 @@
 #include "foundation/deserializer_datmat.h"
+#include "foundation/fstream8.h"
+#include "tests/foundation/failing_stream.h"
+#include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -204,6 +208,26 @@ TEST(DatmatReader, NoStreamIsAReadError) {
     KZ::string8 name, value;
     EXPECT_EQ(reader.next_token(name, value), KZ::token_end);
     ASSERT_EQ(reader.error_count(), 1);
+    EXPECT_EQ(reader.error_code(0), KZ::Error_FileReadError);
+}
+
+TEST(DatmatReader, AReadErrorEndsTheTokensAndIsLogged) {
+    quarn::test::FailingStream input("body{\n| name:\tProbe\n| port:");
+    KZ::deserializer_Datmat reader(&input.stream);
+    EXPECT_EQ(readAll(reader).back().kind, KZ::token_end);
+    ASSERT_GE(reader.error_count(), 1);
+    EXPECT_EQ(reader.error_code(reader.error_count() - 1), KZ::Error_FileReadError);
+}
+
+class DatmatFile : public quarn::test::IsolatedTest {};
+
+TEST_F(DatmatFile, AFolderInPlaceOfTheFileIsAReadError) {
+    const std::filesystem::path folder = scratch() / "body.dat";
+    std::filesystem::create_directories(folder);
+    KZ::ifstream8 file(folder.string());
+    KZ::deserializer_Datmat reader(&file);
+    EXPECT_EQ(readAll(reader).size(), 1u);
+    ASSERT_GE(reader.error_count(), 1);
     EXPECT_EQ(reader.error_code(0), KZ::Error_FileReadError);
 }
 

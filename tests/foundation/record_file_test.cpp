@@ -1,17 +1,21 @@
 #include "foundation/deserializer_xml.h"
 #include "foundation/serializable.h"
 
+#include "tests/foundation/failing_stream.h"
 #include "tests/foundation/sample_record.h"
 #include "tests/foundation/scratch_files.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,62 @@ TEST_F(RecordFile, WritesTheWorkedExampleByteForByte) {
               "\t\t<x>1.5</x>\r\n\t</child>\r\n\t<notes>\r\n\t\t<segment>first line</segment>\r\n"
               "\t\t<segment>second line</segment>\r\n\t</notes>\r\n</record>\r\n");
     EXPECT_EQ(files_in_scratch(), 1u);  // no temporary file left behind
+}
+
+// Looks at the temporary file while the record is being written into it.
+class ModeProbe : public SampleRecord {
+public:
+    explicit ModeProbe(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    mutable int temporaryMode = -1;
+
+    KZ::status serialize(KZ::serializer& out) const override {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            if (KZ::is_temporary_record_file(entry.path().string())) {
+                struct stat info {};
+                if (::stat(entry.path().c_str(), &info) == 0) temporaryMode = info.st_mode & 07777;
+            }
+        }
+        return SampleRecord::serialize(out);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST_F(RecordFile, OnlyTheOwnerMayReadTheFileFromTheMomentItIsWritten) {
+    const mode_t previousMask = ::umask(022);  // a usual mask would leave files readable by all
+    store(path("operator.record"), "old");
+    ::chmod(path("operator.record").c_str(), 0644);
+    ModeProbe record(scratch());
+    record.set_file_name(path("operator.record"));
+    CaptureStdout();
+    const KZ::status written = record.write_file();
+    GetCapturedStdout();
+    ::umask(previousMask);
+
+    EXPECT_EQ(written, KZ::status_okay);
+    EXPECT_EQ(record.temporaryMode, 0600);
+    struct stat info {};
+    ASSERT_EQ(::stat(path("operator.record").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(RecordFile, TellsItsOwnTemporaryFilesFromOthers) {
+    const struct {
+        const char* path;
+        bool temporary;
+    } cases[] = {
+        {"/data/a@b/info.client.0123456789abcdef.tmp", true},
+        {"1.operator.fedcba9876543210.tmp", true},
+        {"/data/a@b/info.client", false},
+        {"/data/notes.tmp", false},
+        {"/data/info.client.0123456789ABCDEF.tmp", false},  // upper case is never written
+        {"/data/info.client.0123456789abcde.tmp", false},   // one digit short
+        {"/data/info.client.0123456789abcdefa.tmp", false},
+        {"/data/.0123456789abcdef.tmp", false},  // no record name before it
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KZ::is_temporary_record_file(c.path), c.temporary) << c.path;
 }
 
 TEST_F(RecordFile, RandomUnicodeSurvivesAWriteAndARead) {
@@ -206,6 +266,35 @@ TEST_F(RecordFile, ReadErrorsReachTheHookEvenWhenTheReadSucceeds) {
     EXPECT_EQ(reports[0].first_code, KZ::Error_BadValue);
     EXPECT_EQ(reports[0].first_name, "Error_BadValue");
     EXPECT_EQ(reports[0].first_line, 2);
+}
+
+TEST_F(RecordFile, AFolderInPlaceOfTheFileFailsAndIsReported) {
+    const std::string folder = path("info.client");
+    std::filesystem::create_directories(folder);
+    std::vector<KZ::read_error_report> reports;
+    KZ::set_read_error_hook([&](const KZ::read_error_report& report) { reports.push_back(report); });
+    SampleRecord record;
+    record.set_file_name(folder);
+    CaptureStdout();
+    const KZ::status result = record.read_file();
+    const std::string printed = GetCapturedStdout();
+    KZ::set_read_error_hook(nullptr);
+
+    EXPECT_EQ(result, KZ::status_failure);
+    EXPECT_EQ(printed, "Can't open file: " + folder + "\n");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first_code, KZ::Error_FileReadError);
+}
+
+TEST_F(RecordFile, AReadErrorEndsTheTokensAndIsLogged) {
+    quarn::test::FailingStream input("<record>\n\t<name>n</name>\n\t<count>");
+    KZ::deserializer_XML reader(&input.stream);
+    KZ::string8 name, value;
+    int kind = KZ::token_error;
+    for (int i = 0; i < 10 && kind != KZ::token_end; ++i) kind = reader.next_token(name, value);
+    EXPECT_EQ(kind, KZ::token_end);
+    ASSERT_GE(reader.error_count(), 1);
+    EXPECT_EQ(reader.error_code(reader.error_count() - 1), KZ::Error_FileReadError);
 }
 
 TEST_F(RecordFile, DeserializeIfNamedChecksTheFirstName) {

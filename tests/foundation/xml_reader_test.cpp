@@ -87,6 +87,8 @@ TEST(XmlReader, TokenEdgeCases) {
         {"", {"1 "}},
         {"<a>\xC3\xA9</a>", {"2 a \xC3\xA9", "1 "}},
         {"<a>x\0y</a>"s, {"2 a xy", "1 "}},  // a NUL is skipped, not the end of input
+        {"<a>1</a><b>2</b>", {"2 a 1", "2 b 2", "1 "}},
+        {"<a>1</a  \n >", {"2 a 1", "1 "}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tokens_of(c.input), c.tokens) << testing::PrintToString(c.input);

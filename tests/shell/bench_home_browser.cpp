@@ -1,24 +1,32 @@
-// Times the home browser's start-up load (every client folder read into a
-// sorted column) against a plain loop that reads the same client files' bytes,
-// for growing numbers of clients, each with 2 bike frames of 3 sessions.
+// The home browser with a studio's real amount of data: clients of 2 bike frames
+// and 3 sessions each.
 //
-// Run it with QT_QPA_PLATFORM=offscreen; it writes its data below a temporary
-// home and removes it afterwards.
+// - Load: the start-up load of every client into the sorted column, against a
+//   plain loop that reads the same client files' bytes. Both run the same number
+//   of times on the same warm files, so neither gains from repeating more often.
+// - Search: one change of the search box's text (typing a letter, clearing it),
+//   and switching back to the home tab, on a shown window.
+// - Memory: the resident memory the loaded screen holds per client.
+//
+// Run it with QT_QPA_PLATFORM=offscreen (the program sets it); it writes its data
+// below a temporary home and removes it afterwards.
 
+#include "core/app/display_profile.h"
 #include "core/app/global_data.h"
-#include "core/records/bike_frame.h"
-#include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "shell/home_screen.h"
+#include "tests/support/data_root/data_root_maker.h"
 #include "tests/support/isolated_environment.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,27 +38,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quarn::BikeFrame;
-using quarn::Session;
-using quarn::UserClient;
 
-// The bytes a record writes, with "@N@" standing for the client number.
-std::string recordText(KZ::serializable_base& record, const fs::path& scratch) {
-    record.set_file_name((scratch / "template").string());
-    if (!record.write_file().is_okay()) std::abort();
-    std::ifstream in(scratch / "template", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string numbered(std::string text, int number) {
-    const std::string mark = "@N@";
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-        text.replace(at, mark.size(), std::to_string(number));
-    }
-    return text;
-}
+constexpr int loadRuns = 5;
 
 // One data root of `clients` client folders below its own home.
 struct DataSet {
@@ -58,67 +47,47 @@ struct DataSet {
     std::vector<std::string> clientFiles;
 };
 
-DataSet makeDataSet(const fs::path& parent, int clients) {
-    DataSet set{parent / ("home-" + std::to_string(clients)), {}};
-    const fs::path root = set.home / "Quarn_Data_V7";
-    fs::create_directories(root);
-
-    UserClient client;
-    client.firstName = "First@N@";
-    client.lastName = "Last@N@";
-    client.email = "client@N@@example.org";
-    client.birthday = QDate(1980, 1, 1);
-    BikeFrame frame(&client);
-    frame.setMake("Make@N@");
-    frame.setModel("Model");
-    frame.setYear(2020);
-    Session session(&frame, &client);
-    session.title = "Fit @N@";
-    const std::string clientText = recordText(client, parent);
-    const std::string frameText = recordText(frame, parent);
-    const std::string sessionText = recordText(session, parent);
-
-    for (int n = 0; n < clients; ++n) {
-        // Scattered names, so the column's sorted insertion is not handed a sorted list.
-        const int key = static_cast<int>((n * 7919L) % clients);
-        const fs::path folder = root / ("client" + std::to_string(n) + "@example.org");
-        fs::create_directories(folder);
-        std::ofstream(folder / "info.client", std::ios::binary) << numbered(clientText, key);
-        set.clientFiles.push_back((folder / "info.client").string());
-        for (int f = 0; f < 2; ++f) {
-            const fs::path frameFolder = folder / ("frame" + std::to_string(f));
-            fs::create_directories(frameFolder);
-            std::ofstream(frameFolder / "info.bike", std::ios::binary) << numbered(frameText, f);
-            for (int s = 0; s < 3; ++s) {
-                const fs::path sessionFolder = frameFolder / ("session" + std::to_string(s));
-                fs::create_directories(sessionFolder);
-                std::ofstream(sessionFolder / "info.session", std::ios::binary) << numbered(sessionText, s);
-            }
-        }
-    }
-    return set;
-}
-
-const DataSet& dataSet(int clients) {
-    static const fs::path parent = [] {
-        const fs::path folder = fs::temp_directory_path() / ("quarn-bench-home-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+fs::path scratchFolder() {
+    static const fs::path folder = [] {
+        const fs::path made = fs::temp_directory_path() / ("quarn-bench-home-" + std::to_string(::getpid()));
+        fs::create_directories(made);
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(fs::temp_directory_path() / ("quarn-bench-home-" + std::to_string(::getpid())), ignored);
+            fs::remove_all(scratchFolder(), ignored);
         });
-        return folder;
+        return made;
     }();
+    return folder;
+}
+
+std::size_t readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str().size();
+}
+
+// Made once per size, and every file read once, so every benchmark starts warm.
+const DataSet& dataSet(int clients) {
     static std::map<int, DataSet> sets;
     auto found = sets.find(clients);
-    if (found == sets.end()) found = sets.emplace(clients, makeDataSet(parent, clients)).first;
+    if (found == sets.end()) {
+        DataSet set{scratchFolder() / ("home-" + std::to_string(clients)), {}};
+        quarn::test::DataRootShape shape;
+        shape.clients = clients;
+        set.clientFiles = quarn::test::makeDataRoot(set.home / "Quarn_Data_V7", shape);
+        for (const auto& entry : fs::recursive_directory_iterator(set.home)) {
+            if (entry.is_regular_file()) readWhole(entry.path().string());
+        }
+        found = sets.emplace(clients, std::move(set)).first;
+    }
+    qputenv("HOME", QByteArray::fromStdString(found->second.home.string()));
     return found->second;
 }
 
 void BM_HomeScreenLoad(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
-    const DataSet& set = dataSet(clients);
-    qputenv("HOME", QByteArray::fromStdString(set.home.string()));
+    dataSet(clients);
     for (auto _ : state) {
         auto screen = std::make_unique<quarn::HomeScreen>(nullptr);
         state.PauseTiming();  // tearing the screen down is not part of the load
@@ -130,23 +99,141 @@ void BM_HomeScreenLoad(benchmark::State& state) {
 }
 
 void BM_PlainReadOfClientFiles(benchmark::State& state) {
-    const int clients = static_cast<int>(state.range(0));
-    const DataSet& set = dataSet(clients);
+    const DataSet& set = dataSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::size_t bytes = 0;
-        for (const std::string& path : set.clientFiles) {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream content;
-            content << in.rdbuf();
-            bytes += content.str().size();
-        }
+        for (const std::string& path : set.clientFiles) bytes += readWhole(path);
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetComplexityN(clients);
+    state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_HomeScreenLoad)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PlainReadOfClientFiles)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+// A main window's tabs: the home screen and one other page, shown.
+struct ShownHome {
+    explicit ShownHome(int clients) {
+        dataSet(clients);
+        tabs.resize(1280, 800);
+        home = new quarn::HomeScreen(nullptr);
+        tabs.addTab(home, QStringLiteral("Home"));
+        tabs.addTab(new QWidget, QStringLiteral("Session"));
+        tabs.show();
+        QApplication::processEvents();
+    }
+    QTabWidget tabs;
+    quarn::HomeScreen* home;
+};
+
+// One change of the search text, up to the repainted window.
+void BM_SearchTextChange(benchmark::State& state) {
+    ShownHome shown(static_cast<int>(state.range(0)));
+    const QStringList texts = {QStringLiteral("F"), QStringLiteral("Fi"), QStringLiteral("First1"), QString()};
+    int next = 0;
+    for (auto _ : state) {
+        shown.home->searchField()->setText(texts[next++ % texts.size()]);
+        QApplication::processEvents();
+    }
+}
+
+// Clearing a search that showed a handful of clients: every client comes back.
+void BM_SearchClear(benchmark::State& state) {
+    ShownHome shown(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.home->searchField()->setText(QStringLiteral("First12"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.home->searchField()->clear();
+        QApplication::processEvents();
+    }
+}
+
+void BM_SwitchToHomeTab(benchmark::State& state) {
+    ShownHome shown(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.tabs.setCurrentIndex(1);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.tabs.setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+}
+
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The memory a loaded, shown home screen holds, per client: the growth from the
+// smaller to the larger root, so what every screen holds anyway drops out.
+void BM_MemoryPerClient(benchmark::State& state) {
+    const int small = static_cast<int>(state.range(0)) / 4;
+    const int large = static_cast<int>(state.range(0));
+    dataSet(small);
+    dataSet(large);
+    double perClient = 0;
+    double upperBound = 0;
+    for (auto _ : state) {
+        const long before = residentBytes();
+        auto smallHome = std::make_unique<ShownHome>(small);
+        const long withSmall = residentBytes();
+        smallHome.reset();
+        auto largeHome = std::make_unique<ShownHome>(large);
+        const long withLarge = residentBytes();
+        largeHome.reset();
+        perClient = static_cast<double>(withLarge - withSmall) / (large - small);
+        upperBound = static_cast<double>(withLarge - before) / large;
+    }
+    state.counters["bytes_per_client"] = perClient;
+    // With everything the first screen made counted against its clients.
+    state.counters["at_most_bytes_per_client"] = upperBound;
+}
+
+BENCHMARK(BM_HomeScreenLoad)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(loadRuns)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_PlainReadOfClientFiles)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(loadRuns)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_SearchTextChange)->Arg(1000)->Arg(10000)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchClear)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToHomeTab)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerClient)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the load against the plain read of the same files, per size.
+class LoadRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintSummary() const {
+        for (const char* size : {"2500", "5000", "10000"}) {
+            const auto load = times_.find(std::string("BM_HomeScreenLoad/") + size + "/iterations:5");
+            const auto plain = times_.find(std::string("BM_PlainReadOfClientFiles/") + size + "/iterations:5");
+            if (load == times_.end() || plain == times_.end()) continue;
+            std::cout << size << " clients: load " << load->second << " ms, plain read " << plain->second
+                      << " ms, ratio " << load->second / plain->second << '\n';
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
 
 }  // namespace
 
@@ -154,8 +241,11 @@ int main(int argc, char** argv) {
     quarn::test::isolateProcess();  // offscreen, and HOME and XDG_* away from the real ones
     QApplication app(argc, argv);
     quarn::GlobalData::instance();
+    quarn::DisplayProfile::instance()->setScreenSize(1920, 1080);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    LoadRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
     benchmark::Shutdown();
     return 0;
 }

@@ -66,6 +66,14 @@ TEST_F(ClientDialogTest, CreateMakesTheClientFolderAndRecord) {
     EXPECT_EQ(filePath(*client), path(QStringLiteral("ann@example.com/info.client")));
     EXPECT_EQ(test::folderNames(root), QStringList{QStringLiteral("ann@example.com")});
     EXPECT_EQ(test::fileText(filePath(*client)), annRecord());
+    // Personal data: the data root and the client's folder are the owner's alone, and so is the record.
+    for (const QString& folder : {root, path(QStringLiteral("ann@example.com"))}) {
+        EXPECT_EQ(QFile::permissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                                  QFile::WriteUser | QFile::ExeUser)
+            << folder.toStdString();
+    }
+    EXPECT_EQ(QFile::permissions(filePath(*client)),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(ClientDialogTest, RefusalsWriteNothing) {

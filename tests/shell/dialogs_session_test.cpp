@@ -62,15 +62,21 @@ TEST_F(SessionDialogTest, RefusedTitlesKeepTheActiveSessionOpen) {
         const char* label;
         QString title;
         QString boxTitle;
+        QString boxText;  // empty: not looked at
     };
+    const QString invalid = QStringLiteral("Invalid Filename");
     const Case cases[] = {
-        {"empty", QString(), QStringLiteral("No Title")},
-        {"duplicate in other case", QStringLiteral("FIRST fit"), QStringLiteral("Duplicate Session")},
-        {"slash", QStringLiteral("a/b"), QStringLiteral("Invalid Filename")},
-        {"dot dot", QStringLiteral(".."), QStringLiteral("Invalid Filename")},
-        {"dot", QStringLiteral("."), QStringLiteral("Invalid Filename")},
-        {"control character", QStringLiteral("fit\x1b"), QStringLiteral("Invalid Filename")},
-        {"only blanks", QStringLiteral("  "), QStringLiteral("Invalid Filename")},
+        {"empty", QString(), QStringLiteral("No Title"), {}},
+        {"duplicate in other case", QStringLiteral("FIRST fit"), QStringLiteral("Duplicate Session"), {}},
+        {"slash", QStringLiteral("a/b"), invalid, test::invalidFileNameText},
+        {"dot dot", QStringLiteral(".."), invalid, QStringLiteral("The name can not be \".\" or \"..\".")},
+        {"dot", QStringLiteral("."), invalid, QStringLiteral("The name can not be \".\" or \"..\".")},
+        {"control character", QStringLiteral("fit\x1b"), invalid,
+         QStringLiteral("The name can not hold control characters such as a tab or a line break.")},
+        {"only blanks", QStringLiteral("  "), invalid, QStringLiteral("The name can not begin or end with a blank.")},
+        {"leading dot", QStringLiteral(".fit"), invalid, QStringLiteral("The name can not begin with \".\".")},
+        {"256 bytes", QString(256, QLatin1Char('f')), invalid,
+         QStringLiteral("The name is too long for a file name, it can hold at most 255 bytes.")},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -78,11 +84,30 @@ TEST_F(SessionDialogTest, RefusedTitlesKeepTheActiveSessionOpen) {
         QObject::connect(&dialog, &NewSessionDialog::sigSessionCreated, [&](Session* s) { created.push_back(s); });
         saveTitle(dialog, c.title);
         EXPECT_EQ(boxTitles(), QStringList{c.boxTitle}) << c.label;
+        if (!c.boxText.isEmpty() && !boxes.empty()) {
+            EXPECT_EQ(boxes[0].text, c.boxText) << c.label;
+        }
         EXPECT_TRUE(dialog.isVisible()) << c.label;
         EXPECT_EQ(GlobalData::instance()->activeSession, &active) << c.label;
         EXPECT_TRUE(created.empty()) << c.label;
         EXPECT_EQ(test::folderNames(bikeFolder), QStringList{QStringLiteral("First Fit")}) << c.label;
     }
+}
+
+TEST_F(SessionDialogTest, AFolderThatCannotBeMadeKeepsTheActiveSessionOpen) {
+    QFile blocker(bikeFolder + QStringLiteral("/First fit"));  // a file where the folder would go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Session active(&frame, &client);
+    GlobalData::instance()->activeSession = &active;
+    NewSessionDialog dialog(&frame, &client);
+    QObject::connect(&dialog, &NewSessionDialog::sigSessionCreated, [&](Session* s) { created.push_back(s); });
+    saveTitle(dialog, QStringLiteral("First fit"));
+
+    EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Write Error")});
+    EXPECT_EQ(GlobalData::instance()->activeSession, &active);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(created.empty());
 }
 
 TEST_F(SessionDialogTest, FailedWriteKeepsTheDialogOpenAndLeavesNoFolder) {

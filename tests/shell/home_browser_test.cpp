@@ -299,12 +299,18 @@ TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
     EXPECT_EQ(shownOrder(screen->clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
 }
 
-TEST_F(HomeBrowserTest, HiddenFoldersAreSkippedAndWindowsCaseIsFound) {
+TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound) {
     writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
-    writeClient(".trash", "Old", "Gone", QDate(1990, 1, 1));
+    // Saved before names with a leading "." were refused: it must not vanish.
+    const fs::path hidden = writeClient(".old@studio", "Old", "Kept", QDate(1990, 1, 1));
+    writeFrame(hidden / ".frame", "Cervo", "R5", 2015);
     const fs::path copied = writeClient("copied", "Carl", "Aas", QDate(1990, 1, 1));
     fs::rename(copied / "info.client", copied / "Info.Client");  // copied from a Windows machine
-    EXPECT_EQ(shownOrder(loadHome().clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
+    HomeScreen& screen = loadHome();
+    EXPECT_EQ(shownOrder(screen.clientColumn()),
+              (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36", "Kept, Old Age: 36"}));
+    findButton<UserClientButton>(screen.clientColumn(), "Kept, Old")->click();
+    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 2);  // the frame and the New button
 }
 
 TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenButGrouped) {

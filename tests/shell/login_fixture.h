@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 struct ShownMessage {
     QString title;
     QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Runs one step for each new modal dialog that comes up, in order. A dialog that
@@ -107,11 +108,10 @@ protected:
         savedFolder = data->appDataFolder;
         data->appDataFolder = folder;
         data->currentOperator = nullptr;
-        platform::setMessageBoxAnswerer(
-            [this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
-                messages.push_back({title, text});
-                return int(QMessageBox::Ok);
-            });
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& box) {
+            messages.push_back({box.title, box.text, box.icon});
+            return int(QMessageBox::Ok);
+        });
         setProgramEnd([this](int code) { endedWith = code; });
         noSerialPorts = std::make_unique<ScopedSerialPorts>(std::vector<std::string>{});
     }

@@ -198,7 +198,7 @@ TEST_F(NewOperatorTest, EditingSavesTheFieldsAndChangesThePasswordOnlyWithTheOld
         const char* what;
         const char* oldPassword;
         const char* newPassword;
-        bool oops;
+        bool wrongOld;
         const char* passwordAfter;
     } cases[] = {
         {"no new password", "", "", false, "cadence"},
@@ -220,15 +220,28 @@ TEST_F(NewOperatorTest, EditingSavesTheFieldsAndChangesThePasswordOnlyWithTheOld
                       {"oldPassword", c.oldPassword},
                       {"newPassword", c.newPassword},
                       {"confirmPassword", c.newPassword}});
+        dialog.show();
         save(dialog);
 
-        EXPECT_EQ(messages.size(), c.oops ? 1u : 0u) << c.what;
+        const auto file = stored("2.operator");
+        EXPECT_TRUE(file->checkPassword(c.passwordAfter)) << c.what;
+        if (c.wrongOld) {
+            // Told so, the dialog stays open, and nothing is saved or changed.
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].title, "Wrong old password");
+            EXPECT_EQ(messages[0].text, "The old password is incorrect, please try again.");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(created.count(), 0) << c.what;
+            EXPECT_EQ(file->email, "kim@studio") << c.what;
+            EXPECT_TRUE(file->phone.isEmpty()) << c.what;
+            EXPECT_EQ(kim->email, "kim@studio") << c.what;
+            continue;
+        }
+        EXPECT_TRUE(messages.empty()) << c.what;
         ASSERT_EQ(created.count(), 1) << c.what;
         EXPECT_EQ(created.ops[0], kim) << c.what;
-        const auto file = stored("2.operator");
         EXPECT_EQ(file->email, "Kim@Studio") << c.what;
         EXPECT_EQ(file->phone, "777") << c.what;
-        EXPECT_TRUE(file->checkPassword(c.passwordAfter)) << c.what;
     }
 }
 

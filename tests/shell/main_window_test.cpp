@@ -26,6 +26,8 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -316,6 +318,10 @@ TEST_F(MainWindowTest, ShutdownWritesTheOperatorAndReportsEachStepInOrder) {
     reread.set_file_name(fitter.file_name());
     ASSERT_TRUE(reread.read_file().is_okay());
     EXPECT_EQ(reread.lastName, "Lund");
+    // The file holds the password hash: its owner alone may read it.
+    struct stat info {};
+    ASSERT_EQ(::stat(fitter.file_name().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(MainWindowTest, CancelledCloseKeepsTheWindowAndNeverShutsDown) {

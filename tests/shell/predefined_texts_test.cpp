@@ -5,8 +5,10 @@
 
 #include "shell/predefined_text_screen.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 namespace quarn::test {
@@ -37,6 +39,20 @@ TEST_F(PredefinedTextsTest, TextsThatLookLikeMarkupComeBackUnchanged) {
     EXPECT_EQ(op.predefinedTextA, marked);
     EXPECT_EQ(op.predefinedTextB, lines);
     EXPECT_EQ(op.predefinedTextC, QString());
+}
+
+TEST_F(PredefinedTextsTest, TabIsTypedIntoTheTextInsteadOfLeavingIt) {
+    op.predefinedTextA.clear();
+    PredefinedTextScreen dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTextEdit* first = text(&dialog, "templateA");
+    first->setFocus();
+    QTest::keyClicks(first, "Saddle");
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTest::keyClicks(first, "5 mm");
+    EXPECT_EQ(first->toPlainText(), "Saddle\t5 mm");
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST_F(PredefinedTextsTest, CancelLeavesTheTextsAlone) {

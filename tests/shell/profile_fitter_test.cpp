@@ -4,6 +4,8 @@
 
 #include "tests/shell/profile_fixture.h"
 
+#include "quarn_version.h"
+
 #include "shell/new_operator_dialog.h"
 
 #include <QCheckBox>
@@ -113,6 +115,7 @@ TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {
             EXPECT_EQ(child<QLineEdit>(name)->isEnabled(), c.shopEditable) << name;
         }
         EXPECT_FALSE(child<QLineEdit>("versionField")->isEnabled());
+        EXPECT_EQ(child<QLineEdit>("versionField")->text(), QStringLiteral(QUARN_PROJECT_VERSION));
         EXPECT_EQ(child<QPushButton>("shopLogoButton")->isEnabled(), c.shopEditable);
         for (const char* box : {"harnessBox", "c920Box", "otherWebcamBox"}) {
             EXPECT_TRUE(child<QComboBox>(box)->isEnabled()) << box;
@@ -125,7 +128,7 @@ TEST_F(ProfileFitterTest, TheAdministratorsPersonalDetailsAreRefused) {
     openScreen().slotReloadProfile();
     messages.clear();
     ModalScript script;  // any dialog that opened would fail the test
-    screen->slotPersonalDetailsButtonClicked();
+    child<QPushButton>("personalDetailsButton")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Cannot modify admin");
 }
@@ -142,7 +145,7 @@ TEST_F(ProfileFitterTest, PersonalDetailsEditTheSignedInOperatorWhoCannotBecomeA
         button(dialog, "Save")->click();
         dialog->reject();
     });
-    screen->slotPersonalDetailsButtonClicked();
+    child<QPushButton>("personalDetailsButton")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(shownEmail, "kim@studio");
     EXPECT_EQ(messageTitles(), QStringList({"Reserved Name"}));

@@ -41,11 +41,10 @@ protected:
         op.set_file_name(toString8(folder + "1.operator"));
         data->currentOperator = &op;
         resetSite();
-        platform::setMessageBoxAnswerer(
-            [this](const QString& title, const QString& text, QMessageBox::StandardButtons) {
-                messages.push_back({title, text});
-                return int(answer);
-            });
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& box) {
+            messages.push_back({box.title, box.text, box.icon});
+            return int(answer);
+        });
     }
 
     void TearDown() override {

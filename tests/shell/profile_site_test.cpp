@@ -103,33 +103,25 @@ TEST_F(ProfileSiteTest, AFailedSaveNamesTheFileAndKeepsTheButton) {
 TEST_F(ProfileSiteTest, ChoosingHdWarnsEveryTimeButLoadingItDoesNot) {
     site::instance().C920Resolution = QStringLiteral("1920x1080");
     site::instance().otherWebcamResolution = QStringLiteral("1920x1080");
-    int warnings = 0;
-    ModalScript script;
-    const auto acknowledge = [&](QDialog* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        EXPECT_EQ(box->windowTitle(), "HD resolution warning");
-        EXPECT_EQ(box->text(),
-                  "This resolution setting requires this webcam to be plugged into a USB3 (usually "
-                  "blue) or higher speed port.");
-        ++warnings;
-        box->accept();
-    };
     openScreen().slotReloadProfile();
     EXPECT_EQ(child<QComboBox>("c920Box")->currentText(), "1920x1080");
+    EXPECT_TRUE(messages.empty());
 
     for (const char* box : {"c920Box", "otherWebcamBox"}) {
         SCOPED_TRACE(box);
-        warnings = 0;
-        script.then(acknowledge);
-        script.then(acknowledge);
+        messages.clear();
         choose(box, "1920x1080");
         choose(box, "640x480");
         choose(box, "1920x1080");
-        EXPECT_EQ(warnings, 2);
+        ASSERT_EQ(messages.size(), 2u);
+        for (const ShownMessage& shown : messages) {
+            EXPECT_EQ(shown.icon, QMessageBox::Warning);
+            EXPECT_EQ(shown.title, "HD resolution warning");
+            EXPECT_EQ(shown.text,
+                      "This resolution setting requires this webcam to be plugged into a USB3 (usually "
+                      "blue) or higher speed port.");
+        }
     }
-    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ProfileSiteTest, TheShopLogoIsTakenFromTheFileDialogAndCancellingKeepsIt) {

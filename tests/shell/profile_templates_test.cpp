@@ -62,16 +62,11 @@ TEST_F(ProfileTemplatesTest, AMissingTemplateFallsBackToEnglishOnceWithTheMessag
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ProfileTemplatesTest, WithoutAnyTemplateEveryReloadTellsTwice) {
+TEST_F(ProfileTemplatesTest, AnOperatorWithoutATemplateIsToldNothingEvenWithoutTemplates) {
     for (int reload = 0; reload < 2; ++reload) {
         messages.clear();
         openScreen().slotReloadProfile();
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_TRUE(messages[0].text.startsWith("The report template: . was not found."));
-        EXPECT_EQ(messages[1].text,
-                  "Your previous report template language selection is not available in this "
-                  "configuration. English_USA has been selected");
-        EXPECT_EQ(messageTitles(), QStringList({kNotFound, kNotFound}));
+        EXPECT_TRUE(messages.empty()) << messageTitles().join(", ").toStdString();
         EXPECT_TRUE(stored()->reportTemplateLocation.isEmpty());
     }
 }
@@ -81,8 +76,8 @@ TEST_F(ProfileTemplatesTest, AFreshInstallationFindsTheSeededEnglishTemplate) {
     ASSERT_GT(copySeedFiles(seed, folder).copied, 0);
     openScreen().slotReloadProfile();
 
-    // A new operator has no template yet: told once, then English_USA is kept.
-    ASSERT_EQ(messages.size(), 1u);
+    // A new operator has no template yet: English_USA is chosen without a word.
+    EXPECT_TRUE(messages.empty()) << messageTitles().join(", ").toStdString();
     EXPECT_EQ(current(), "English_USA");
     EXPECT_TRUE(stored()->reportTemplateLocation.endsWith("/Legacy_Reports/English_USA"));
     EXPECT_TRUE(QFileInfo(stored()->reportTemplateLocation).isDir());

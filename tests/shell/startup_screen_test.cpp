@@ -2,6 +2,7 @@
 // the tracker answer come in, the login it hosts, and the ways it ends the program.
 
 #include "platform/clock.h"
+#include "quarn_version.h"
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
 #include "tests/tracker/norvale_test_sim.h"
@@ -9,9 +10,11 @@
 #include "tests/tracker/sim/t7300_sim.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace quarn::test {
 namespace {
@@ -42,6 +45,7 @@ protected:
 
 TEST_F(StartupScreenTest, TextsFollowTheStartUpUpToTheTrackerAnswer) {
     LoginScreen screen;
+    EXPECT_EQ(text(screen, "versionLabel"), QStringLiteral("Version: " QUARN_PROJECT_VERSION));
     EXPECT_EQ(text(screen, "statusLine"), "Please wait to login");
     EXPECT_EQ(text(screen, "progressLine"), "Loading Client Profiles ...");
     EXPECT_FALSE(screen.loginDialog()->isVisibleTo(&screen));
@@ -61,6 +65,40 @@ TEST_F(StartupScreenTest, TextsFollowTheStartUpUpToTheTrackerAnswer) {
     EXPECT_EQ(text(screen, "statusLine"), "Login when you're ready.");
     EXPECT_EQ(text(screen, "progressLine"), "Check Diagnostics to fix 3D tracker connection");
     EXPECT_TRUE(screen.loginDialog()->isVisibleTo(&screen));
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(StartupScreenTest, CountingThousandsOfClientsRepaintsAtMostEveryFiftyMs) {
+    LoginScreen screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    auto* progress = screen.findChild<QLabel*>(QStringLiteral("progressLine"));
+    PaintCounter counter;
+    progress->installEventFilter(&counter);
+    bool handled = false;
+    QTimer::singleShot(0, &screen, [&] { handled = true; });
+
+    QElapsedTimer counting;
+    counting.start();
+    for (int n = 1; n <= 3000; ++n) {
+        screen.slotClientsLoaded(n);
+        ASSERT_EQ(progress->text(), QStringLiteral("Loading %1 clients").arg(n));
+        ASSERT_TRUE(handled) << "events are handled while counting";
+    }
+    const qint64 elapsed = counting.elapsed();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, elapsed / 50 + 2) << elapsed << " ms";
 }
 
 TEST_F(StartupScreenTest, WaitsForTheTrackerAfterTheClients) {
@@ -117,6 +155,7 @@ TEST_F(StartupScreenTest, LoginTakesInputOnlyOnceTheMainWindowListens) {
 
     logIn(screen, "Boss");
     EXPECT_EQ(messageTexts(), QStringList({"Login Failed"}));
+    EXPECT_EQ(messages.at(0).icon, QMessageBox::Critical);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(started.count(), 0);
 

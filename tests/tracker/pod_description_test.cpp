@@ -217,6 +217,16 @@ TEST_F(PodFile, MissingFileOrFolderIsAFailure) {
     EXPECT_EQ(result, KZ::status_failure) << "no pods folder wired";
 }
 
+TEST_F(PodFile, AFolderInPlaceOfTheFileIsAFailure) {
+    std::filesystem::create_directories(pods + "Quarn_Kro.dat");
+    LogCapture log;
+    KZ::tracked_body body;
+    KZ::status result = KZ::status_okay;
+    LoadPodDescription(result, body, "Quarn_Kro");
+    EXPECT_EQ(result, KZ::status_failure);
+    EXPECT_TRUE(log.contains("Error_FileReadError"));
+}
+
 TEST_F(PodFile, AMalformedFileLogsTheReadersFirstError) {
     writePod("Broken", datmat({"body{", "| name=3", "| }body"}));
     LogCapture log;

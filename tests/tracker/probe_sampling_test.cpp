@@ -5,6 +5,7 @@
 #include "tracker/probe_sampling.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/scripted_probe_7300.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
@@ -38,6 +39,9 @@ constexpr unsigned warning = 0x0800;  // the 7300's own warning bit
 
 class ProbeSampling : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: the trackers' closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void SetUp() override {
         IsolatedTest::SetUp();
         quarn::TrackerEnvironment environment;

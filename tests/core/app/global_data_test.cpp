@@ -3,9 +3,12 @@
 #include "core/records/record_context.h"
 #include "tracker/tracker_environment.h"
 
+#include "quarn_version.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -78,8 +81,11 @@ TEST(GlobalDataTest, TrackerOpenAnswersNotConnected) {
     EXPECT_EQ(spy.at(0).at(1).toInt(), 0);
 }
 
-TEST(GlobalDataTest, InstalledVersionIsEmptyUntilTheInstallStepRecordsIt) {
-    EXPECT_EQ(quarn::GlobalData::currentVersion(), QString());
+TEST(GlobalDataTest, InstalledVersionIsTheBuildsUnlessAnInstallerRecordedOne) {
+    const QString built = quarn::GlobalData::currentVersion();
+    EXPECT_EQ(built, QStringLiteral(QUARN_PROJECT_VERSION));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(built).hasMatch())
+        << built.toStdString();
     {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Morvane LLC", "Quarnsuite");
         settings.setValue("Version", "7.0.3");

@@ -21,8 +21,11 @@ TEST(FileNameCheck, NamesAcceptedAndRefused) {
         {"e-mail", QStringLiteral("ann.smith@example.com"), FileNameProblem::None},
         {"bike name", QStringLiteral("Alpha_Beta_2016_56_Road"), FileNameProblem::None},
         {"inner blanks and dots", QStringLiteral("First fit. Part 2"), FileNameProblem::None},
-        {"leading dot", QStringLiteral(".hidden"), FileNameProblem::None},
-        {"three dots", QStringLiteral("..."), FileNameProblem::None},
+        {"leading dot", QStringLiteral(".hidden"), FileNameProblem::LeadingDot},
+        {"three dots", QStringLiteral("..."), FileNameProblem::LeadingDot},
+        {"255 bytes", QString(255, QLatin1Char('a')), FileNameProblem::None},
+        {"256 bytes", QString(256, QLatin1Char('a')), FileNameProblem::TooLong},
+        {"128 two-byte letters", QString(128, QChar(0x00FC)), FileNameProblem::TooLong},
         {"non-Latin", QStringLiteral("Jürgen Æsir 自行车"), FileNameProblem::None},
         {"empty", QString(), FileNameProblem::Empty},
         {"dot", QStringLiteral("."), FileNameProblem::DotName},
@@ -59,7 +62,7 @@ TEST(FileNameCheck, ListsTheForbiddenCharactersForTheMessage) {
 TEST(FileNameCheck, ChildPathStaysDirectlyInsideItsParent) {
     EXPECT_EQ(childPath(QStringLiteral("/data/root/"), QStringLiteral("ann@example.com")),
               QStringLiteral("/data/root/ann@example.com"));
-    EXPECT_EQ(childPath(QStringLiteral("/data//root"), QStringLiteral("...")), QStringLiteral("/data/root/..."));
+    EXPECT_EQ(childPath(QStringLiteral("/data//root"), QStringLiteral("a..b")), QStringLiteral("/data/root/a..b"));
     for (const char* bad : {"..", ".", "a/b", "../b", "", " a"}) {
         EXPECT_TRUE(childPath(QStringLiteral("/data/root"), QString::fromUtf8(bad)).isEmpty()) << bad;
     }

@@ -1,0 +1,30 @@
+#pragma once
+// Finds every file of one name below a folder, at any depth: the client, bike frame
+// and session records of the data root.
+//
+// A studio's data root holds tens of thousands of folders, so the walk lists each
+// folder once (open, list, close: the listing gives the entry types, so only
+// linked or untyped entries cost a lookup of their own) and walks the root's
+// subfolders on several threads. The files come back in the order a single walk
+// would find them: the root's entries in the order the file system gives, each
+// subfolder's files depth-first.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarn::platform {
+
+// Whether the walk passes over an entry of this name: only the folder's links to
+// itself and its parent. Hidden folders are walked too, so a record saved under a
+// name beginning with "." stays listed.
+bool walkSkips(std::string_view entryName);
+
+// The paths of the regular files named `fileName` below `folder` (a file linked
+// there counts; linked folders are not followed). In a folder without a file of
+// the exact name, a file whose name differs only in letter case counts, for data
+// copied from Windows. A folder that cannot be listed is passed over; a missing
+// `folder` holds no files.
+std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName);
+
+}  // namespace quarn::platform

@@ -1,0 +1,67 @@
+#pragma once
+// The base of the profile page's two editors: one record's settings with a
+// Save button of their own. A change enables the button again with its own
+// text; a save shows "Saved" on it and disables it.
+
+#include "core/app/display_profile.h"
+#include "foundation/status.h"
+
+#include <QString>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace quarn {
+
+// The controls of the page: the display profile's normal font, and a name
+// that tests find them by.
+template <typename W>
+W* normalWidget(QWidget* parent, const char* objectName) {
+    auto* widget = new W(parent);
+    widget->setFont(DisplayProfile::instance()->fontNormal);
+    widget->setObjectName(QString::fromLatin1(objectName));
+    return widget;
+}
+QLabel* normalLabel(const QString& text, QWidget* parent);
+QGroupBox* titledGroup(const QString& title, QWidget* parent);
+
+// A record's write status as the log shows it, such as "[failure 0]".
+QString statusText(KZ::status status);
+
+class ProfileEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    // `saveText` is the button's text whenever there is something to save.
+    ProfileEditor(const QString& saveText, const char* saveButtonName, QWidget* parent);
+    ~ProfileEditor() override;
+
+    // Fills the controls from the record.
+    virtual void load() = 0;
+    // Writes the controls into the record and its file.
+    virtual void save() = 0;
+
+public slots:
+    // A control changed: the button offers a save again.
+    void slotChanged();
+
+protected:
+    QPushButton* saveButton() const { return saveButton_; }
+    void markSaved();
+    // The button offers a save under another text.
+    void offerSave(const QString& text);
+    // A notice of this page: a question box with the single button OK.
+    void tell(const QString& title, const QString& text);
+    // A resizable scroll area of this editor around `inner`, drawn with a
+    // plain style of its own.
+    QScrollArea* scrollAreaFor(QWidget* inner);
+
+private:
+    QString saveText_;
+    QPushButton* saveButton_;
+};
+
+}  // namespace quarn

@@ -1,0 +1,49 @@
+#include "core/app/leftover_files.h"
+
+#include "tests/support/isolated_environment.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+class LeftoverFilesTest : public quarn::test::IsolatedTest {
+protected:
+    QString make(const QString& relative) {
+        const QString path = root() + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        return path;
+    }
+    QString root() const { return QString::fromStdString(scratch().string()) + "/root/"; }
+};
+
+TEST_F(LeftoverFilesTest, RemovesUnfinishedWritesAtAnyDepthAndNothingElse) {
+    const QString gone[] = {make("0.operator.0123456789abcdef.tmp"),
+                            make("a@b/Alpha_2016/.hidden/info.session.fedcba9876543210.tmp")};
+    const QString kept[] = {make("0.operator"), make("a@b/info.client"), make("a@b/notes.tmp"),
+                            make("a@b/info.client.0123456789ABCDEF.tmp")};
+    // A linked folder outside the tree is not walked into.
+    const QString outside = QString::fromStdString(scratch().string()) + "/outside/";
+    QDir().mkpath(outside);
+    QFile(outside + "x.record.0123456789abcdef.tmp").open(QIODevice::WriteOnly);
+    std::filesystem::create_directory_symlink(outside.toStdString(), (root() + "link").toStdString());
+
+    EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(root()), 2);
+    for (const QString& path : gone) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(outside + "x.record.0123456789abcdef.tmp"));
+}
+
+TEST_F(LeftoverFilesTest, AMissingFolderHoldsNothing) {
+    EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(root() + "missing"), 0);
+    EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(QString()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "platform/gui/message_box.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+using quarn::platform::MessageBoxRequest;
+
+// Answers the box that opens next with OK, noting where it opened.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        QTimer::singleShot(0, [this] { look(); });
+    }
+    QRect shownAt;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [this] { look(); });
+            return;
+        }
+        shownAt = box->frameGeometry();
+        icon = box->icon();
+        box->accept();
+    }
+};
+
+TEST(MessageBoxTest, ABoxOpensCentredOverItsWindowOrTheActiveOne) {
+    QWidget window;
+    window.setGeometry(40, 60, 500, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        const char* what;
+        QWidget* parent;
+    } cases[] = {{"its own window", &window}, {"no window given: the active one", nullptr}};
+    for (const auto& c : cases) {
+        window.activateWindow();  // a closed box leaves no window active here
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        BoxWatcher watcher;
+        quarn::platform::showWarning(c.parent, "Title", "A text");
+        EXPECT_EQ(watcher.icon, QMessageBox::Warning) << c.what;
+        const QPoint offset = watcher.shownAt.center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << c.what << " " << offset.x() << "," << offset.y();
+    }
+}
+
+TEST(MessageBoxTest, TheAnswererSeesTheIconAndTheButtonsOfEachKind) {
+    std::vector<MessageBoxRequest> seen;
+    quarn::platform::setMessageBoxAnswerer([&](const MessageBoxRequest& box) {
+        seen.push_back(box);
+        return int(QMessageBox::Yes);
+    });
+    QWidget owner;
+    EXPECT_EQ(quarn::platform::askQuestion(&owner, "Q", "Sure?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
+              int(QMessageBox::Yes));
+    quarn::platform::showWarning(&owner, "W", "Careful");
+    quarn::platform::showCritical(nullptr, "", "Login Failed");
+    quarn::platform::showPlainMessage("Plain");
+    quarn::platform::setMessageBoxAnswerer({});
+
+    ASSERT_EQ(seen.size(), 4u);
+    const struct {
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QWidget* parent;
+        const char* text;
+    } expected[] = {
+        {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, &owner, "Sure?"},
+        {QMessageBox::Warning, QMessageBox::Ok, &owner, "Careful"},
+        {QMessageBox::Critical, QMessageBox::Ok, nullptr, "Login Failed"},
+        {QMessageBox::NoIcon, QMessageBox::Ok, nullptr, "Plain"},
+    };
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].icon, expected[i].icon) << expected[i].text;
+        EXPECT_EQ(seen[i].buttons, expected[i].buttons) << expected[i].text;
+        EXPECT_EQ(seen[i].parent, expected[i].parent) << expected[i].text;
+        EXPECT_EQ(seen[i].text, expected[i].text);
+    }
+    EXPECT_EQ(seen[0].defaultButton, QMessageBox::No);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Finding the record files below a folder: at any depth, case variants, hidden
+// folders (listed) and linked folders (not followed), and the order of a single walk when several threads walk.
+
+#include "platform/record_file_walk.h"
+#include "tests/support/isolated_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quarn::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordFileWalkTest : public test::IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        root = scratch() / "Quarn_Data_V7";
+        fs::create_directories(root);
+    }
+
+    std::string file(const fs::path& relative) {
+        const fs::path path = root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+        return path.string();
+    }
+
+    std::vector<std::string> found(const std::string& name = "info.client") const {
+        return findRecordFiles(root.string() + "/", name);
+    }
+
+    static std::vector<std::string> sorted(std::vector<std::string> paths) {
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    fs::path root;
+};
+
+TEST_F(RecordFileWalkTest, FindsTheNameAtAnyDepthAndNothingElse) {
+    const std::vector<std::string> expected = {
+        file("info.client"),
+        file("a@example.org/info.client"),
+        file("b@example.org/old/deeper/still/info.client"),
+    };
+    file("a@example.org/info.bike");
+    file("a@example.org/info.client.bak");
+    fs::create_directories(root / "c@example.org" / "info.client" / "inner");  // a folder of that name
+    EXPECT_EQ(sorted(found()), sorted(expected));
+}
+
+TEST_F(RecordFileWalkTest, ACaseVariantCountsOnlyWithoutTheExactName) {
+    const std::string copied = file("copied@example.org/INFO.CLIENT");
+    const std::string exact = file("both@example.org/info.client");
+    file("both@example.org/Info.Client");
+    EXPECT_EQ(sorted(found()), sorted({copied, exact}));
+}
+
+TEST_F(RecordFileWalkTest, HiddenFoldersAreListedAndLinkedFoldersPassedOver) {
+    const std::string kept = file("a@example.org/info.client");
+    const std::string hidden = file(".dotted@example.org/info.client");
+    file("a@example.org/.info.client");
+    const std::string elsewhere = file("../outside/linked/info.client");
+    fs::create_directory_symlink(fs::path(elsewhere).parent_path(), root / "link@example.org");
+    const std::string target = file("../outside/info.client");
+    fs::create_directories(root / "filelink@example.org");
+    fs::create_symlink(target, root / "filelink@example.org" / "info.client");
+    EXPECT_EQ(sorted(found()), sorted({kept, hidden, (root / "filelink@example.org" / "info.client").string()}));
+}
+
+TEST_F(RecordFileWalkTest, AMissingFolderHoldsNoFiles) {
+    EXPECT_TRUE(findRecordFiles((scratch() / "none").string(), "info.client").empty());
+}
+
+TEST_F(RecordFileWalkTest, ManyFoldersComeInTheOrderOfOneWalk) {
+    // Enough client folders for several threads, and a file at the root among them.
+    file("info.client");
+    for (int n = 0; n < 300; ++n) {
+        const std::string client = "c" + std::to_string(n) + "@example.org/";
+        file(client + "info.client");
+        file(client + "frame/session" + std::to_string(n % 3) + "/info.client");
+        if (n % 50 == 0) file("loose" + std::to_string(n) + "/info.client");
+    }
+    std::vector<std::string> oneWalk;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && it->path().filename() == "info.client") oneWalk.push_back(it->path().string());
+    }
+    EXPECT_EQ(found(), oneWalk);
+}
+
+}  // namespace
+}  // namespace quarn::platform

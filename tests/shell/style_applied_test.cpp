@@ -1,0 +1,107 @@
+// The program's style sheet as the screens get it: the rules that name the
+// program's own classes reach them, and check boxes show on and off apart.
+
+#include "core/records/user_client.h"
+#include "resources/resources.h"
+#include "shell/button_selection_widget.h"
+#include "shell/client_button.h"
+#include "shell/login_screen.h"
+#include "tests/shell/login_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace quarn::test {
+namespace {
+
+QColor pixelOf(QWidget& widget, QPoint at) {
+    return widget.grab().toImage().pixelColor(at);
+}
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+class StyleAppliedTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        initResources();
+        QFile sheet(QStringLiteral(":/QSS/style.qss"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        LoginTest::TearDown();
+    }
+};
+
+TEST_F(StyleAppliedTest, NewButtonsAndChosenRecordsTakeTheirRules) {
+    ButtonSelectionWidget column(QStringLiteral("Client"), nullptr, true);
+    column.clearButtons();  // puts the New button at the top of the column
+    UserClient ann;
+    ann.firstName = QStringLiteral("Ann");
+    ann.lastName = QStringLiteral("Smith");
+    auto* chosen = new UserClientButton(&ann, false);
+    column.insertButton(chosen);
+    column.resize(300, 400);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+
+    // "New Client": white text on the column's dark button colour.
+    QPushButton* newButton = nullptr;
+    for (QPushButton* b : column.findChildren<QPushButton*>()) {
+        if (b->text() == "New Client") newButton = b;
+    }
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_EQ(pixelOf(*newButton, QPoint(8, newButton->height() / 2)), QColor("#3D3834"));
+
+    // The chosen record carries the accent border.
+    chosen->setChecked(true);
+    EXPECT_EQ(pixelOf(*chosen, QPoint(1, chosen->height() / 2)), QColor("#00A0DF"));
+}
+
+TEST_F(StyleAppliedTest, StartUpScreenIsBlack) {
+    writeOperator("0.operator", "Admin", "boss");
+    LoginScreen screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_EQ(pixelOf(screen, QPoint(2, 2)), QColor(Qt::black));
+}
+
+TEST_F(StyleAppliedTest, CheckBoxesTellOnFromOffAtAGlanceOnDarkAndLightGround) {
+    for (const char* ground : {"#111111", "#FFFFFF"}) {
+        SCOPED_TRACE(ground);
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("QWidget#page { background-color: %1; }").arg(ground));
+        page.setObjectName("page");
+        auto* off = new QCheckBox(&page);
+        auto* on = new QCheckBox(&page);
+        on->move(0, 40);
+        on->setChecked(true);
+        page.resize(100, 100);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QStyleOptionButton option;
+        option.initFrom(off);
+        const QPoint middle = off->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, off).center();
+        const QColor offColour = pixelOf(*off, middle);
+        const QColor onColour = pixelOf(*on, middle);
+        EXPECT_GT(distance(offColour, onColour), 200)
+            << offColour.name().toStdString() << " " << onColour.name().toStdString();
+        // And the empty box stands out from the ground it sits on.
+        EXPECT_GT(distance(pixelOf(*off, QPoint(middle.x(), 0)), QColor(ground)) + distance(offColour, QColor(ground)),
+                  100);
+    }
+}
+
+}  // namespace
+}  // namespace quarn::test
