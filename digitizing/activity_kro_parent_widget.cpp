@@ -56,7 +56,7 @@ ActivityKroParentWidget::~ActivityKroParentWidget() {
 bool ActivityKroParentWidget::activateProbe(double viewExtent, double gridStep) {
     if (valuesShownSinceCapture) {
         platform::showPlainMessage(
-            tr("Warning: If the tracking camera, or the bike have moved, you will get inaccurate results."));
+            tr("Warning: If the tracking camera, or the bike have moved, you will get inaccurate results."), this);
         valuesShownSinceCapture = false;
     }
     WaitCursor waitCursor;
