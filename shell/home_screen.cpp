@@ -1,8 +1,8 @@
 #include "shell/home_screen.h"
 
-#include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
+#include "core/records/record_file_walk.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/message_box.h"
@@ -14,9 +14,9 @@
 #include "shell/new_bike_frame_dialog.h"
 #include "shell/new_client_dialog.h"
 #include "shell/new_session_dialog.h"
+#include "shell/selection_window_parts.h"
 #include "shell/session_button.h"
 
-#include <QCommonStyle>
 #include <QDebug>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -25,46 +25,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
-#include <filesystem>
-#include <functional>
-
 namespace quarn {
 namespace {
-
-// Calls `found` with every file below `folder` named `name` (a case variant
-// counts when its folder has no file of the exact name), at any depth, in the
-// order the file system gives. Hidden entries are skipped, linked folders not
-// followed. Entry types come from the directory listing itself, so only linked
-// entries cost a lookup of their own: the client walk visits every folder of
-// every client, frames and sessions included.
-void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
-    namespace fs = std::filesystem;
-    const std::string exactName = name.toStdString();
-    std::error_code error;
-    fs::recursive_directory_iterator entries(fs::path(folder.toStdString()),
-                                             fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
-        const fs::directory_entry& entry = *entries;
-        const std::string fileName = entry.path().filename().string();
-        if (fileName.empty() || fileName[0] == '.') {
-            entries.disable_recursion_pending();
-            continue;
-        }
-        if (fileName.size() != exactName.size()) continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        if (fileName == exactName) {
-            found(QString::fromStdString(entry.path().string()));
-        } else if (QString::fromStdString(fileName).compare(name, Qt::CaseInsensitive) == 0 &&
-                   !fs::exists(entry.path().parent_path() / exactName, typeError)) {
-            found(QString::fromStdString(entry.path().string()));
-        }
-    }
-    // A data root that does not exist yet (the first start) holds no records.
-    if (error && error != std::errc::no_such_file_or_directory) {
-        qDebug() << "Error walking" << folder << QString::fromStdString(error.message());
-    }
-}
 
 QString folderOf(const KZ::serializable_base& record) {
     return QFileInfo(QString::fromStdString(record.file_name())).absolutePath();
@@ -72,15 +34,6 @@ QString folderOf(const KZ::serializable_base& record) {
 
 KZ::string8 toPath(const QString& path) {
     return KZ::string8(path.toUtf8().toStdString());
-}
-
-QScrollArea* makeScrollArea(QWidget* parent) {
-    auto* area = new QScrollArea(parent);
-    area->setWidgetResizable(true);
-    auto* style = new QCommonStyle;
-    style->setParent(area);
-    area->setStyle(style);
-    return area;
 }
 
 }  // namespace
@@ -101,13 +54,6 @@ Record* HomeScreen::keep(std::unique_ptr<Record> record) {
     Record* kept = record.get();
     records.push_back(std::move(record));
     return kept;
-}
-
-QLabel* HomeScreen::makeCentredLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(DisplayProfile::instance()->fontMedium);
-    return label;
 }
 
 ButtonSelectionWidget* HomeScreen::makeSessionColumn() {
@@ -138,11 +84,11 @@ void HomeScreen::buildScreen() {
     bikeFrameHeader = makeCentredLabel(tr("Select Bike Frame"));
     sessionHeader = makeCentredLabel(tr("Select Session"));
 
-    clientArea = makeScrollArea(this);
+    clientArea = makeSelectionArea(this);
     clientArea->setWidget(clientButtons);
-    bikeFrameArea = makeScrollArea(this);
+    bikeFrameArea = makeSelectionArea(this);
     bikeFrameArea->setWidget(clientPlaceholder);
-    sessionArea = makeScrollArea(this);
+    sessionArea = makeSelectionArea(this);
     sessionArea->setWidget(sessionPlaceholder);
 
     gridLayout = new QGridLayout(this);

@@ -80,7 +80,6 @@ private slots:
 private:
     void buildScreen();
     ButtonSelectionWidget* makeSessionColumn();
-    QLabel* makeCentredLabel(const QString& text);
     void makeActive(Session* chosen);
     template <class Record>
     Record* keep(std::unique_ptr<Record> record);

@@ -37,11 +37,15 @@ void RecordButton::paintEvent(QPaintEvent* event) {
     const QString main = painter.fontMetrics().elidedText(mainText(), Qt::ElideRight, area.width());
     painter.drawText(area, Qt::AlignCenter, main);
 
-    painter.setFont(profile->fontNormal);
+    painter.setFont(bottomFont());
     painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, bottomLeftText());
     const QString right = bottomRightText();
     if (!right.isEmpty()) painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, right);
     painter.restore();
+}
+
+const QFont& RecordButton::bottomFont() const {
+    return DisplayProfile::instance()->fontNormal;
 }
 
 int localeOrder(const QString& a, const QString& b) {

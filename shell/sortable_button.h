@@ -33,6 +33,8 @@ public:
     virtual QString mainText() const = 0;
     virtual QString bottomLeftText() const = 0;
     virtual QString bottomRightText() const { return QString(); }
+    // The font of the bottom texts; the normal font unless a kind says otherwise.
+    virtual const QFont& bottomFont() const;
 
     // Null without an Edit button.
     QPushButton* editButton() const { return edit; }
