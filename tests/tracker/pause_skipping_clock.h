@@ -2,11 +2,14 @@
 // The real clock, except where waiting in real time would only wait for nothing:
 // - a pause of half a second or more passes at once: the drivers' settling pauses
 //   after a close (nothing is read after them);
-// - while every simulated tracker is idle (SimulatedTracker::allIdle), the rest of
-//   a pause passes at once and each poll lets time run speedUp times as fast, so
-//   a time-out of a tracker that has nothing more to say costs little wall time.
-// Each sleep first sleeps a short real guard, so that bytes the driver has just
-// written reach the simulator and make it busy before any time is skipped.
+// - once a test says that the simulated trackers have nothing more to say
+//   (runFastWhileIdle), time runs fast while every one of them is idle
+//   (SimulatedTracker::allIdle): the rest of a pause passes at once and each poll
+//   lets time run speedUp times as fast, so that a time-out costs little wall time.
+//   Each sleep first sleeps a short real guard, so that bytes the driver has just
+//   written reach a simulator and make it busy before any time is skipped. Only
+//   for waits that no reply can end: a loaded machine may deliver a reply later
+//   than the guard.
 // Installed for its lifetime.
 
 #include "platform/clock.h"
@@ -35,9 +38,15 @@ public:
         const auto real = std::chrono::steady_clock::now().time_since_epoch();
         return std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + skipped_.load();
     }
+    void runFastWhileIdle(bool fast) { fast_ = fast; }
+
     void sleepMs(int ms) override {
         if (ms >= skippedFromMs) {
             skipped_ += ms;
+            return;
+        }
+        if (!fast_) {
+            if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return;
         }
         for (int left = ms; left > 0;) {
@@ -58,6 +67,7 @@ public:
 
 private:
     std::atomic<std::int64_t> skipped_{0};
+    std::atomic<bool> fast_{false};
 };
 
 }  // namespace quarn::test

@@ -35,7 +35,7 @@ std::string markerOff(int id) {
 
 class T7300Driver : public quarn::test::IsolatedTest {
 protected:
-    // First made, last gone: waits for a tracker that has nothing to say pass quickly.
+    // First made, last gone: closing pauses pass at once.
     quarn::test::PauseSkippingClock clock;
 
     void SetUp() override {
@@ -131,6 +131,8 @@ TEST_F(T7300Driver, ATrackerThatDoesNotAnswerLeavesTheDriverClosedInBoundedTime)
         auto lock = sim->lockProtocol();
         model->answersInfo = false;
     }
+    // Nothing ends the waits but the handshake's "Okay:".
+    clock.runFastWhileIdle(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.portName) + (c.handshakes ? " handshakes" : " silent"));
         sim->setSilent(!c.handshakes);
