@@ -37,14 +37,6 @@ int hardware_id(std::uint32_t entry) {
     return static_cast<int>(entry & ~marker_disabled_bit);
 }
 
-// The text that follows `key` in `line`, or nothing when the line lacks it.
-bool value_after(const std::string& line, const char* key, std::string& value) {
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return false;
-    value = line.substr(at + std::char_traits<char>::length(key));
-    return true;
-}
-
 tracker3d_datum missing_datum(int kind) {
     tracker3d_datum datum;
     datum.kind = kind;
@@ -199,11 +191,16 @@ int tracker3d_7300::try_port(int port) {
 }
 
 int tracker3d_7300::query_info() {
-    version.clear();
-    version2.clear();
-    name.clear();
-    serial.clear();
-    date.clear();
+    t7300::identification info;
+    // What is known so far, also when the reading ends early.
+    const auto publish = [&] {
+        version = info.version;
+        version2 = info.version;
+        name = info.model;
+        serial = info.serial;
+        date = info.date;
+    };
+    publish();
     send(t7300::quiet);
     wait_seconds(0.3);
     reset();
@@ -212,18 +209,19 @@ int tracker3d_7300::query_info() {
     while (!deadline.passed()) {
         std::string line;
         const int got = read_line(line);
-        if (got < 0) return got;
+        if (got < 0) {
+            publish();
+            return got;
+        }
         if (got == 0) {
             quarn::platform::sleepMs(1);
             continue;
         }
-        if (value_after(line, "version: ", version)) version2 = version;
-        value_after(line, "model: ", name);
-        value_after(line, "array s.n.: ", serial);
-        value_after(line, "date: ", date);
+        t7300::read_identification_line(line, info);
         // Nothing more to learn once every answer is in.
-        if (!version.empty() && !name.empty() && !serial.empty() && !date.empty()) break;
+        if (info.complete()) break;
     }
+    publish();
     return version.empty() ? -1 : port_number_;
 }
 

@@ -97,7 +97,8 @@ private:
     tracker3d_datum* oldest_frame_datum(Wanted wanted, tracker3d_datum& missing);
 
     serial_port port_;
-    t7300::line_reader reader_{port_};
+    t7300::serial_byte_source port_bytes_{port_};
+    t7300::line_reader reader_{port_bytes_};
     int port_number_ = -1;
     int last_serial_result_ = serial_failed;
     std::deque<tracker3d_datum> queue_;

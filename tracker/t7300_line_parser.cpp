@@ -125,4 +125,20 @@ parsed_line parse_line(std::string_view line, int frame_value) {
     return parsed;
 }
 
+namespace {
+
+void take_value_after(std::string_view line, std::string_view key, std::string& value) {
+    const std::size_t at = line.find(key);
+    if (at != std::string_view::npos) value.assign(line.substr(at + key.size()));
+}
+
+}  // namespace
+
+void read_identification_line(std::string_view line, identification& info) {
+    take_value_after(line, "version: ", info.version);
+    take_value_after(line, "model: ", info.model);
+    take_value_after(line, "array s.n.: ", info.serial);
+    take_value_after(line, "date: ", info.date);
+}
+
 }  // namespace KZ::t7300

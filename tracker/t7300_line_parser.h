@@ -7,6 +7,7 @@
 #include "foundation/status.h"
 #include "tracker/tracker3d_datum.h"
 
+#include <string>
 #include <string_view>
 
 namespace KZ::t7300 {
@@ -33,5 +34,20 @@ parsed_line parse_line(std::string_view line, int frame_value);
 // The datum status of a device status word: okay with 0x1000, warning with
 // 0x800, else failure.
 KZ::status device_status(std::uint32_t word);
+
+// What the device tells of itself in its replies to the information query.
+struct identification {
+    std::string version;
+    std::string model;
+    std::string serial;
+    std::string date;
+
+    bool complete() const { return !version.empty() && !model.empty() && !serial.empty() && !date.empty(); }
+};
+
+// Takes the answer one reply line gives: the text after "version: ", "model: ",
+// "array s.n.: " or "date: ", to the end of the line. A line without any of them
+// changes nothing.
+void read_identification_line(std::string_view line, identification& info);
 
 }  // namespace KZ::t7300

@@ -7,6 +7,14 @@
 
 namespace KZ::t7300 {
 
+int serial_byte_source::bytes_waiting() {
+    return port_.bytes_waiting();
+}
+
+int serial_byte_source::read(char* into, int count) {
+    return port_.read(count, into, 0);
+}
+
 void line_reader::clear() {
     read_ = 0;
     write_ = 0;
@@ -28,11 +36,11 @@ int line_reader::read_line(std::string& line) {
         write_ -= read_;
         read_ = 0;
     }
-    const int waiting = port_.bytes_waiting();
+    const int waiting = source_.bytes_waiting();
     if (waiting < 0) return waiting;
     const int room = buffer_size - write_;
     if (waiting > 0 && room > 0) {
-        const int got = port_.read(std::min(room, waiting), buffer_.data() + write_, 0);
+        const int got = source_.read(buffer_.data() + write_, std::min(room, waiting));
         if (got < 0) return got;
         write_ += got;
     }

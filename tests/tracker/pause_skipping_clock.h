@@ -1,11 +1,21 @@
 #pragma once
-// The real clock, except that a pause of half a second or more passes at once:
-// the drivers' settling pauses after a close (nothing is read after them) cost
-// no wall time, while every poll for bytes still waits in real time. Installed
-// for its lifetime.
+// The real clock, except where waiting in real time would only wait for nothing:
+// - a pause of half a second or more passes at once: the drivers' settling pauses
+//   after a close (nothing is read after them);
+// - once a test says that the simulated trackers have nothing more to say
+//   (runFastWhileIdle), time runs fast while every one of them is idle
+//   (SimulatedTracker::allIdle): the rest of a pause passes at once and each poll
+//   lets time run speedUp times as fast, so that a time-out costs little wall time.
+//   Each sleep first sleeps a short real guard, so that bytes the driver has just
+//   written reach a simulator and make it busy before any time is skipped. Only
+//   for waits that no reply can end: a loaded machine may deliver a reply later
+//   than the guard.
+// Installed for its lifetime.
 
 #include "platform/clock.h"
+#include "tests/tracker/sim/simulated_tracker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +26,8 @@ namespace quarn::test {
 class PauseSkippingClock : public platform::ClockSeam {
 public:
     static constexpr int skippedFromMs = 500;
+    static constexpr int guardMs = 10;
+    static constexpr int speedUp = 20;
 
     PauseSkippingClock() { platform::setClockSeam(this); }
     ~PauseSkippingClock() override { platform::setClockSeam(nullptr); }
@@ -26,19 +38,36 @@ public:
         const auto real = std::chrono::steady_clock::now().time_since_epoch();
         return std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + skipped_.load();
     }
+    void runFastWhileIdle(bool fast) { fast_ = fast; }
+
     void sleepMs(int ms) override {
-        if (ms >= skippedFromMs)
+        if (ms >= skippedFromMs) {
             skipped_ += ms;
-        else if (ms > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return;
+        }
+        if (!fast_) {
+            if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return;
+        }
+        for (int left = ms; left > 0;) {
+            const int step = std::min(left, guardMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(step));
+            left -= step;
+            if (left > 0 && SimulatedTracker::allIdle(guardMs)) {
+                skipped_ += left;
+                return;
+            }
+        }
+        if (ms > 0 && SimulatedTracker::allIdle(guardMs)) skipped_ += static_cast<std::int64_t>(ms) * (speedUp - 1);
     }
     QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc().addMSecs(skipped_.load()); }
 
-    // Milliseconds of pauses that passed at once.
+    // Milliseconds that passed without waiting for them.
     std::int64_t skippedMs() const { return skipped_.load(); }
 
 private:
     std::atomic<std::int64_t> skipped_{0};
+    std::atomic<bool> fast_{false};
 };
 
 }  // namespace quarn::test

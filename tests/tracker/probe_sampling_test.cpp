@@ -180,8 +180,10 @@ TEST_F(ProbeSampling, AReadFailureWhileTheButtonIsHeldDropsThePoints) {
     };
     for (const Case& c : {Case{"by distance", false, true}, Case{"for a location", true, false}}) {
         SCOPED_TRACE(c.sampler);
-        // The burst ends while the button is still down.
+        clock.runFastWhileIdle(false);
+        // The burst ends while the button is still down; the reads after it time out.
         connect7300({pressedAt(0.0), pressedAt(20.0), pressedAt(40.0)});
+        clock.runFastWhileIdle(true);
         std::vector<vector3> points;
         const int kept = c.location ? quarn::ProbeSamplePointsForALocation(*front, points, 1.0, {}, nullptr)
                                     : quarn::ProbeSamplePoints(*front, points, 0.001, {}, nullptr, false);

@@ -4,6 +4,7 @@
 
 #include "tracker/t7300_driver.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracked_body.h"
@@ -34,6 +35,9 @@ std::string markerOff(int id) {
 
 class T7300Driver : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void SetUp() override {
         IsolatedTest::SetUp();
         auto protocol = std::make_unique<T7300Sim>();
@@ -127,6 +131,8 @@ TEST_F(T7300Driver, ATrackerThatDoesNotAnswerLeavesTheDriverClosedInBoundedTime)
         auto lock = sim->lockProtocol();
         model->answersInfo = false;
     }
+    // Nothing ends the waits but the handshake's "Okay:".
+    clock.runFastWhileIdle(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.portName) + (c.handshakes ? " handshakes" : " silent"));
         sim->setSilent(!c.handshakes);

@@ -38,7 +38,8 @@ protected:
     SimulatedTracker sim;
     ScopedSerialPorts ports{{sim.devicePath()}};
     KZ::serial_port port;
-    line_reader reader{port};
+    KZ::t7300::serial_byte_source bytes{port};
+    line_reader reader{bytes};
 };
 
 TEST_F(T7300LineReader, AssemblesLinesThatArriveInPieces) {
@@ -48,8 +49,14 @@ TEST_F(T7300LineReader, AssemblesLinesThatArriveInPieces) {
     while (lines.size() < 3 && nextResult(line) == 1) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"*1 0.0 0.0 0.0 1000 0.000", "", "__ 1"}));
     ASSERT_TRUE(sim.waitUntilSent());
-    KZ::wait_seconds(0.05);
-    EXPECT_EQ(reader.read_line(line), 0);  // "partial" has no line feed yet
+    // "partial" has no line feed yet: all of it is taken in, and no line comes of it.
+    const KZ::tracker3d_deadline deadline(2.0);
+    int result = 0;
+    while (result == 0 && reader.unread() < 7 && !deadline.passed()) {
+        KZ::wait_seconds(0.001);
+        result = reader.read_line(line);
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(reader.unread(), 7);
 }
 

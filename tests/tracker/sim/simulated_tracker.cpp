@@ -9,10 +9,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace quarn::test {
+
+namespace {
+
+// The simulators alive now, for allIdle.
+std::mutex g_liveMutex;
+std::vector<const SimulatedTracker*> g_live;
+
+}  // namespace
 
 void SimReplies::send(std::string bytes, int delayMs) {
     items.push_back({std::move(bytes), delayMs});
@@ -51,9 +60,15 @@ SimulatedTracker::SimulatedTracker(std::unique_ptr<SimProtocol> protocol) : prot
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     devicePath_ = name;
     thread_ = std::thread([this] { run(); });
+    std::lock_guard<std::mutex> live(g_liveMutex);
+    g_live.push_back(this);
 }
 
 SimulatedTracker::~SimulatedTracker() {
+    {
+        std::lock_guard<std::mutex> live(g_liveMutex);
+        g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -97,6 +112,21 @@ bool SimulatedTracker::waitUntilQuiet(int quietMs, int timeoutMs) const {
         // Woken by every byte received and every reply written.
         changed_.wait_until(lock, std::min(end, pending_.empty() ? quietFrom : end));
     }
+}
+
+bool SimulatedTracker::allIdle(int settleMs) {
+    std::lock_guard<std::mutex> live(g_liveMutex);
+    return std::all_of(g_live.begin(), g_live.end(),
+                       [&](const SimulatedTracker* sim) { return sim->isIdle(settleMs); });
+}
+
+bool SimulatedTracker::isIdle(int settleMs) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!pending_.empty() || handling_) return false;
+    // Bytes cross the pseudo-terminal a little after they were written.
+    if (Clock::now() - std::max(lastReceived_, lastWritten_) < std::chrono::milliseconds(settleMs)) return false;
+    int unread = 0;
+    return master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0 || unread == 0;
 }
 
 void SimulatedTracker::vanish() {
@@ -185,6 +215,7 @@ void SimulatedTracker::receiveAvailable() {
         received_ += bytes;
         lastReceived_ = Clock::now();
         silent = silent_;
+        handling_ = !silent && protocol_;
         changed_.notify_all();
     }
     if (silent || !protocol_) return;
@@ -194,6 +225,8 @@ void SimulatedTracker::receiveAvailable() {
         protocol_->onBytesReceived(bytes, replies);
     }
     enqueue(replies.items);
+    std::lock_guard<std::mutex> lock(mutex_);
+    handling_ = false;
 }
 
 void SimulatedTracker::writeDue() {
@@ -206,6 +239,7 @@ void SimulatedTracker::writeDue() {
             bytes.clear();                                  // nobody can receive it
         } else {
             bytes.erase(0, static_cast<std::size_t>(n));
+            if (n > 0) lastWritten_ = Clock::now();
         }
         if (!bytes.empty()) return;
         pending_.pop_front();

@@ -87,6 +87,12 @@ public:
     // pseudo-terminal close, so the driver's open port hangs up. Returns once done.
     void vanish();
 
+    // True while no live simulated tracker has anything on its way: no reply
+    // waiting to be written, no byte of the driver's unread, and nothing received
+    // or written for settleMs. A driver that waits then waits for nothing, so a
+    // test clock may let its time run fast.
+    static bool allIdle(int settleMs);
+
     // Hold this while touching the protocol's state from the test.
     std::unique_lock<std::mutex> lockProtocol() { return std::unique_lock<std::mutex>(protocolMutex_); }
     SimProtocol* protocol() const { return protocol_.get(); }
@@ -98,6 +104,7 @@ private:
         Clock::time_point due;
     };
 
+    bool isIdle(int settleMs) const;
     void run();
     void enqueue(const std::vector<SimReplies::Item>& items);
     void receiveAvailable();
@@ -116,6 +123,8 @@ private:
     std::deque<Pending> pending_;
     Clock::time_point lastDue_{};
     Clock::time_point lastReceived_{};
+    Clock::time_point lastWritten_{};
+    bool handling_ = false;  // received bytes are with the protocol
     bool silent_ = false;
     bool stopping_ = false;
     bool vanishing_ = false;
