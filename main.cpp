@@ -1,11 +1,24 @@
 #include "core/app/start_up.h"
+#include "digitizing/bike_geometry.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
+#include "shell/activity_page_makers.h"
 #include "shell/start_shell.h"
 
 #include <QApplication>
 
 #include <clocale>
+
+namespace {
+
+// The pages of the libraries above the shell. Each real page replaces its
+// stand-in here with one line, e.g. `makers.activities.kro = [] { return new ActivityKroWidget; };`.
+quarn::ShellPageMakers programPages() {
+    quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    return makers;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,5 +29,6 @@ int main(int argc, char* argv[]) {
     if (!quarn::claimSingleInstance(instanceLock)) return 1;
 
     quarn::startCore(app);
-    return quarn::runShell(app);
+    quarn::installBikeGeometryMaker();  // from now on Kro activities derive their geometry
+    return quarn::runShell(app, programPages());
 }

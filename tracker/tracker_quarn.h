@@ -11,6 +11,7 @@
 #include "tracker/t7300_driver.h"
 #include "tracker/tracked_body.h"
 #include "tracker/tracker3d_datum.h"
+#include "tracker/tracker_axes.h"
 
 #include <QObject>
 
@@ -28,6 +29,9 @@ public:
     void open(KZ::status& result);
     void close();
     bool isConnected() const;
+    // Asks the active driver whether its device is still there; a device that went
+    // away closes the connection (and connectionLost is emitted).
+    bool checkConnection();
     // Reads the Norvale's information block until it was read once successfully;
     // okay for the 7300.
     void readTrackerInfo(KZ::status& result);
@@ -62,12 +66,18 @@ public:
 
     // Axes of the digitizing views; the opposite of axis3 is the probe menu's
     // pointing axis.
-    XYZ::vector3 axis1{-1.0, 0.0, 0.0};
-    XYZ::vector3 axis2{0.0, 0.0, -1.0};
-    XYZ::vector3 axis3{0.0, -1.0, 0.0};
+    XYZ::vector3 axis1 = trackerAxis1;
+    XYZ::vector3 axis2 = trackerAxis2;
+    XYZ::vector3 axis3 = trackerAxis3;
     int stopClicked = 0;  // set by the probe pages' stop button
 
+signals:
+    // The active tracker's device went away (unplugged or switched off) during any
+    // call; its driver has closed, and streaming and the probe have ended.
+    void connectionLost();
+
 private:
+    void deviceGone(const KZ::tracker3d_base& driver);
     // Calls stop until the driver's answer has an outcome bit; without one its
     // lock was busy.
     void stopUntilAnswered();

@@ -7,10 +7,11 @@
 #include "core/app/message_log.h"
 #include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
+#include "core/app/write_failure_log.h"
 #include "core/records/site.h"
-#include "platform/app_style.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
+#include "platform/gui/app_style.h"
+#include "platform/gui/message_box.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
+    installWriteFailureLog();
     GlobalData* data = GlobalData::instance();
     for (const QString& folder : {data->appDataFolder, GlobalData::dataRootFolder()}) {
         if (const int removed = removeLeftoverTemporaryFiles(folder); removed > 0) {
