@@ -14,8 +14,7 @@ struct CatalogueEntry {
     const char* description;
 };
 
-// The descriptions keep their runs of blanks: stored groups and reports carry
-// them as they stand.
+// The descriptions are shown as they stand, runs of blanks included.
 const CatalogueEntry catalogue[] = {
     {31231, QT_TRANSLATE_NOOP("CyclistMeasurementContainer", "Ankle Minimum"), unitDegrees,
      QT_TRANSLATE_NOOP("CyclistMeasurementContainer",

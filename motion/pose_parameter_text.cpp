@@ -61,13 +61,13 @@ QString poseDynamics::textOfParam(int code, bool inDegrees, bool withUnit) const
     const auto length = [&](double metres) { return formatLength(metres, inDegrees, withUnit); };
     const auto angle = [&](double radians) { return formatAngle(radians, inDegrees, withUnit); };
     const auto knee = [&](const KZ::running_stats& statistic) { return angle(flexedKneeAngle(statistic.mean())); };
-    const double towardsLeft = side == 'R' ? -1.0 : 1.0;
-    const double towardsRight = side == 'L' ? 1.0 : -1.0;
+    const double flipForRight = side == 'R' ? -1.0 : 1.0;
+    const double flipUnlessLeft = side == 'L' ? 1.0 : -1.0;
     const double halfPi = KZ::pi / 2;
 
     switch (code) {
         case 13020:  // shown in millimetres whatever the caller asks: reports rely on it
-            return formatLength(towardsLeft * meanOffset(*this, marker::foot, marker::knee, lateral), true, withUnit);
+            return formatLength(flipForRight * meanOffset(*this, marker::foot, marker::knee, lateral), true, withUnit);
         case 13023:
             return length(meanSpan(kneeLateralMax, kneeLateralMin));
         case 14023:
@@ -75,7 +75,7 @@ QString poseDynamics::textOfParam(int code, bool inDegrees, bool withUnit) const
         case 14033:
             return length(meanSpan(hipVerticalMax, hipVerticalMin));
         case 15720:
-            return length(towardsLeft * meanOffset(*this, marker::wrist, marker::shoulder, lateral));
+            return length(flipForRight * meanOffset(*this, marker::wrist, marker::shoulder, lateral));
         case 21318:
             return length(kneeForwardOfFootAt90.mean());
         case 21319:
@@ -83,9 +83,9 @@ QString poseDynamics::textOfParam(int code, bool inDegrees, bool withUnit) const
         case 21320:
             return crankLength > 0 ? length(crankLength) : QStringLiteral("-");
         case 21420:
-            return length(towardsRight * meanOffset(*this, marker::foot, marker::hip, lateral));
+            return length(flipUnlessLeft * meanOffset(*this, marker::foot, marker::hip, lateral));
         case 21421:
-            return length(towardsRight * meanOffset(*this, marker::wrist, marker::shoulder, lateral));
+            return length(flipUnlessLeft * meanOffset(*this, marker::wrist, marker::shoulder, lateral));
         case 22000:
             return length(forearmLength.mean());
         case 22100:
