@@ -29,6 +29,16 @@ void report_read_errors(const string8& file_name, const deserializer& reader) {
     error_hook()(report);
 }
 
+write_failure_hook& failure_hook() {
+    static write_failure_hook hook;
+    return hook;
+}
+
+status report_write_failure(const string8& file_name, status result) {
+    if (failure_hook()) failure_hook()(file_name, result);
+    return result;
+}
+
 // A name beside `path` that no other writer picks: the record's own name, a random
 // part and ".tmp", so a leftover from a crash never passes for a record.
 string8 temporary_name(const string8& path) {
@@ -65,6 +75,10 @@ bool is_temporary_record_file(const string8& record_path) {
 
 void set_read_error_hook(read_error_hook hook) {
     error_hook() = std::move(hook);
+}
+
+void set_write_failure_hook(write_failure_hook hook) {
+    failure_hook() = std::move(hook);
 }
 
 serializable_base::serializable_base(const string8& tag) : tag_(tag) {}
@@ -110,7 +124,7 @@ status serializable_base::write_file() const {
     if (!create_private_file(temporary) || file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
         std::remove(temporary.c_str());
         std::cout << "Can't open file to write object to" << std::endl;
-        return status_failure;
+        return report_write_failure(file_name_, status_failure);
     }
     std::ostream out(&file);
     status result;
@@ -131,7 +145,7 @@ status serializable_base::write_file() const {
         result = status_failure;
     }
     std::cout << (written ? "Wrote site file with status" : "Failed to write site file with status") << std::endl;
-    return result;
+    return written ? result : report_write_failure(file_name_, result);
 }
 
 status serializable_base::deserialize_if_named(deserializer& in, const string8& expected_name) {

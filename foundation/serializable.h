@@ -69,4 +69,9 @@ bool is_temporary_record_file(const string8& path);
 using read_error_hook = std::function<void(const read_error_report&)>;
 void set_read_error_hook(read_error_hook hook);
 
+// Told about every write_file that failed: the record file's path and the status.
+// Installed once at start-up like the read-error hook; an empty function removes it.
+using write_failure_hook = std::function<void(const string8& file_name, status result)>;
+void set_write_failure_hook(write_failure_hook hook);
+
 }  // namespace KZ

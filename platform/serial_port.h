@@ -24,6 +24,11 @@ enum SerialLibraryCode : int {
 
 constexpr int kSerialSlotCount = 32;
 
+// The result of a transfer (or of a waiting-bytes, purge or modem-line call) when
+// the device has gone away: hung up, end of file, EIO or ENXIO. It never means
+// "no data yet"; the slot stays taken until close.
+constexpr int kSerialDeviceGone = -2;
+
 // Modem-line operations of modemLine(). Line control on is DTR on then RTS on;
 // line control off is RTS off then DTR off.
 enum class ModemLine : int { DtrOff = 51, DtrOn = 52, RtsOff = 53, RtsOn = 54 };
@@ -48,17 +53,19 @@ public:
     // Wait mode for the transfers that follow: non-zero makes a write return only
     // once the bytes have left the port. Reads never wait: they take what has arrived.
     virtual int setWaitMode(int slot, int mode) = 0;
-    // Returns the number of bytes written (0 when nothing could be sent), or -1.
+    // Returns the number of bytes written (0 when nothing could be sent), -1 or kSerialDeviceGone.
     virtual int write(int slot, int count, const void* bytes) = 0;
-    // Writes a NUL-terminated text; returns its length, 0 when nothing could be sent, or -1.
+    // Writes a NUL-terminated text; returns its length, 0 when nothing could be sent,
+    // -1 or kSerialDeviceGone.
     virtual int writeString(int slot, const char* text) = 0;
-    // Returns the number of bytes read (0 when none are waiting), or -1.
+    // Returns the number of bytes read (0 when none are waiting), -1 or kSerialDeviceGone.
     virtual int read(int slot, int count, void* buffer) = 0;
-    // Returns the number of received bytes waiting, or -1.
+    // Returns the number of received bytes waiting, -1 or kSerialDeviceGone.
     virtual int bytesWaiting(int slot) = 0;
-    // Empties the input queue only (output already written is not lost). 0 or -1.
+    // Empties the input queue only (output already written is not lost). 0, -1 or kSerialDeviceGone.
     virtual int purge(int slot) = 0;
-    // Raises or lowers a control line. Devices without control lines count as done. 0 or -1.
+    // Raises or lowers a control line. Devices without control lines count as done.
+    // 0, -1 or kSerialDeviceGone.
     virtual int modemLine(int slot, ModemLine line) = 0;
 };
 
@@ -67,7 +74,14 @@ SerialLibrary& serialLibrary();
 void setSerialLibrary(SerialLibrary* library);
 
 // Device paths of the ports, COM1 first: QUARN_SERIAL_PORTS (paths separated by ":")
-// when it is set, otherwise the sorted list of /dev/ttyUSB* and /dev/ttyACM*.
+// when it is set, otherwise serialDevicesIn("/dev").
 std::vector<std::string> serialDevicePaths();
+
+// The ttyUSB* and ttyACM* devices of a folder in natural order (ttyUSB2 before
+// ttyUSB10), as paths inside that folder.
+std::vector<std::string> serialDevicesIn(const std::string& folder);
+
+// Orders names with their digit runs compared as numbers ("ttyUSB2" < "ttyUSB10").
+bool naturalLess(const std::string& a, const std::string& b);
 
 }  // namespace quarn::platform

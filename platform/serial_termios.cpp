@@ -1,12 +1,17 @@
 #include "platform/serial_termios.h"
 
+#include <QDebug>
+#include <QString>
+
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -66,6 +71,42 @@ bool lineCallRefused(int error) {
     return error == ENOTTY || error == EINVAL;
 }
 
+// Errors of a device that is no longer there (unplugged, or its other end closed).
+bool goneError(int error) {
+    return error == EIO || error == ENXIO;
+}
+
+// A hung-up line: the kernel reports it through poll, and reads then give end of file.
+bool hungUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+int failureOf(int error) {
+    return goneError(error) ? kSerialDeviceGone : -1;
+}
+
+// The group that owns a device, or an empty text when it cannot be told.
+QString owningGroup(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return QString();
+    const group* owner = getgrgid(info.st_gid);
+    return owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
+}
+
+// Every device that exists but cannot be opened is named in the log with the reason,
+// so a fitter's "no tracker found" can be traced to its cause.
+void logOpenFailure(const std::string& path, int error, const char* what) {
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (error == EACCES || error == EPERM) {
+        reason += QStringLiteral(
+                      "; the user must be a member of the group that owns the device (\"%1\"; "
+                      "on Debian the group \"dialout\"), and log in again after joining it")
+                      .arg(owningGroup(path));
+    }
+    qWarning().noquote() << "TermiosSerialLibrary::open:" << what << QString::fromStdString(path) << "-" << reason;
+}
+
 }  // namespace
 
 TermiosSerialLibrary::~TermiosSerialLibrary() {
@@ -87,17 +128,24 @@ int TermiosSerialLibrary::open(int slot, int portIndex, int /*rxBufferSize*/, in
     const std::vector<std::string> paths = serialDevicePaths();
     if (portIndex < 0 || portIndex >= static_cast<int>(paths.size())) return kSerialNoSuchPort;
 
-    const int fd = ::open(paths[portIndex].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return openErrorCode(errno);
+    const std::string& path = paths[portIndex];
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        logOpenFailure(path, error, "cannot open");
+        return openErrorCode(error);
+    }
     if (!isatty(fd)) {
+        logOpenFailure(path, ENOTTY, "not a serial device:");
         ::close(fd);
         return kSerialNoSuchPort;
     }
     // A second program (or a second driver) must not talk to the same device.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int code = errno == EWOULDBLOCK ? kSerialBusy : kSerialFailed;
+        const int error = errno;
+        logOpenFailure(path, error, "in use elsewhere:");
         ::close(fd);
-        return code;
+        return error == EWOULDBLOCK ? kSerialBusy : kSerialFailed;
     }
     slots_[slot] = Slot{fd, 0};
     return kSerialOk;
@@ -164,7 +212,7 @@ int TermiosSerialLibrary::write(int slot, int count, const void* bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return written > 0 ? written : -1;
+        if (n < 0 && errno != EAGAIN) return written > 0 ? written : failureOf(errno);
         // The output queue is full: wait for room, but never for long.
         if (waitedMs >= kWriteTimeoutMs) break;
         pollfd p{fd, POLLOUT, 0};
@@ -188,30 +236,35 @@ int TermiosSerialLibrary::read(int slot, int count, void* buffer) {
     if (count == 0) return 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, static_cast<size_t>(count));
-        if (n >= 0) return static_cast<int>(n);
-        if (errno == EINTR) continue;
-        return errno == EAGAIN ? 0 : -1;
+        if (n > 0) return static_cast<int>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return failureOf(errno);
+        // Nothing read: no data yet, or the end of a line that has hung up.
+        return hungUp(fd) ? kSerialDeviceGone : 0;
     }
 }
 
 int TermiosSerialLibrary::bytesWaiting(int slot) {
     const int fd = fdOf(slot);
+    if (fd < 0) return -1;
     int waiting = 0;
-    if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0) return -1;
+    if (ioctl(fd, FIONREAD, &waiting) != 0) return failureOf(errno);
+    // Bytes that arrived before a hang-up are still handed out.
+    if (waiting == 0 && hungUp(fd)) return kSerialDeviceGone;
     return waiting;
 }
 
 int TermiosSerialLibrary::purge(int slot) {
     const int fd = fdOf(slot);
     if (fd < 0) return -1;
-    return tcflush(fd, TCIFLUSH) == 0 ? 0 : -1;
+    return tcflush(fd, TCIFLUSH) == 0 ? 0 : failureOf(errno);
 }
 
 int TermiosSerialLibrary::modemLine(int slot, ModemLine line) {
     const int fd = fdOf(slot);
     if (fd < 0) return -1;
     int bits = 0;
-    if (ioctl(fd, TIOCMGET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
+    if (ioctl(fd, TIOCMGET, &bits) != 0) return lineCallRefused(errno) ? 0 : failureOf(errno);
     switch (line) {
         case ModemLine::DtrOff:
             bits &= ~TIOCM_DTR;
@@ -226,7 +279,7 @@ int TermiosSerialLibrary::modemLine(int slot, ModemLine line) {
             bits |= TIOCM_RTS;
             break;
     }
-    if (ioctl(fd, TIOCMSET, &bits) != 0) return lineCallRefused(errno) ? 0 : -1;
+    if (ioctl(fd, TIOCMSET, &bits) != 0) return lineCallRefused(errno) ? 0 : failureOf(errno);
     return 0;
 }
 

@@ -20,6 +20,21 @@ bytes command_frame(const bytes& body) {
     return frame;
 }
 
+namespace {
+
+// The command's leading bytes, then `count` payload bytes, built in one allocation
+// (growing a vector made from a short list trips a false array-bounds warning of
+// optimised builds).
+bytes command_body(std::initializer_list<std::uint8_t> head, const std::uint8_t* payload, std::size_t count) {
+    bytes body;
+    body.reserve(head.size() + count);
+    body.insert(body.end(), head.begin(), head.end());
+    if (count > 0) body.insert(body.end(), payload, payload + count);
+    return body;
+}
+
+}  // namespace
+
 bytes stop_command() {
     return command_frame({command_streaming, 0x00});
 }
@@ -31,10 +46,9 @@ bytes start_command() {
 bytes marker_list_command(double slot_seconds, const std::vector<std::uint8_t>& ids) {
     const std::size_t count = std::min<std::size_t>(ids.size(), max_entries);
     const long slot = std::lround(slot_seconds * 10000.0);
-    bytes body{command_marker_list, static_cast<std::uint8_t>(std::clamp(slot, 0L, 255L)),
-               static_cast<std::uint8_t>(count)};
-    body.insert(body.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(count));
-    return command_frame(body);
+    return command_frame(command_body(
+        {command_marker_list, static_cast<std::uint8_t>(std::clamp(slot, 0L, 255L)), static_cast<std::uint8_t>(count)},
+        ids.data(), count));
 }
 
 bytes get_channel_command() {
@@ -55,10 +69,9 @@ bytes read_memory_command(int page, int chunk, int count) {
 }
 
 bytes write_memory_command(int page, int chunk, const std::uint8_t* data, int count) {
-    bytes body{command_write_memory, static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(chunk),
-               static_cast<std::uint8_t>(count)};
-    body.insert(body.end(), data, data + count);
-    return command_frame(body);
+    return command_frame(command_body({command_write_memory, static_cast<std::uint8_t>(page),
+                                       static_cast<std::uint8_t>(chunk), static_cast<std::uint8_t>(count)},
+                                      data, static_cast<std::size_t>(std::max(count, 0))));
 }
 
 }  // namespace KZ::norvale

@@ -79,12 +79,33 @@ void tracker3d_Norvale::configure_port() {
 KZ::status tracker3d_Norvale::send_command(const bytes& frame) {
     decoder_.state.last_command = frame.size() > 2 ? frame[2] : -1;
     const int written = link_.write(frame.data(), static_cast<int>(frame.size()));
+    if (written == serial_device_gone) return lose_device();
     if (written < 0) return serial_failure_status(written);
     return status_okay;
 }
 
 KZ::status tracker3d_Norvale::receive_reply(double timeout_seconds) {
-    return norvale::receive_reply(receive_, link_, timeout_seconds) ? status_okay : status_pending;
+    if (norvale::receive_reply(receive_, link_, timeout_seconds)) return status_okay;
+    return port_.is_open() && port_.device_gone() ? lose_device() : KZ::status(status_pending);
+}
+
+KZ::status tracker3d_Norvale::lose_device() {
+    const bool was_connected = is_connected();
+    port_.close();
+    port_number_ = -1;
+    receive_.clear();
+    decoder_.frames.queue().clear();
+    KZ::status ignored;
+    tracker3d_base::stop(ignored);
+    if (was_connected && on_device_gone) on_device_gone();
+    return tracker_status_device_gone;
+}
+
+bool tracker3d_Norvale::check_connection() {
+    if (!is_connected()) return false;
+    port_.bytes_waiting();
+    if (port_.device_gone()) lose_device();
+    return is_connected();
 }
 
 KZ::status tracker3d_Norvale::decode_reply() {
@@ -355,7 +376,8 @@ void tracker3d_Norvale::read_frame(KZ::status& result, double seconds) {
                 result = received;
                 return;
             } else if (received.is_failure()) {
-                result = running ? received : KZ::status(status_ended);
+                const bool lost = received.value() == tracker_status_device_gone;
+                result = running || lost ? received : KZ::status(status_ended);
                 return;
             } else if (frames.queue().size() >= 4) {
                 break;
@@ -475,7 +497,7 @@ void tracker3d_Norvale::read_memory(KZ::status& result, int page, int chunk, int
         // that comes first must not end the wait, or the block would arrive
         // during the next request and land in the wrong place.
         const tracker3d_deadline deadline(3.0);
-        while (decoder_.memory_block_count() < 0 && !deadline.passed()) {
+        while (decoder_.memory_block_count() < 0 && is_connected() && !deadline.passed()) {
             if (receive_reply(1.0).is_okay()) decode_reply();
         }
         const int received = decoder_.memory_block_count();
@@ -581,7 +603,7 @@ void tracker3d_Norvale::scan_channels(KZ::status& result, std::array<float, chan
     result = transact(noise_scan_command(), 4.0);
     if (!result.is_okay()) return;
     const tracker3d_deadline deadline(6.0);
-    while (!decoder_.state.levels_received && !deadline.passed()) {
+    while (!decoder_.state.levels_received && is_connected() && !deadline.passed()) {
         if (receive_reply(1.0).is_okay()) decode_reply();
     }
     if (!decoder_.state.levels_received) {

@@ -51,6 +51,7 @@ public:
     void stop(KZ::status& result) override;
     void read_frame(KZ::status& result, double seconds) override;
     int reset() override;
+    bool check_connection() override;
 
     // The radio channel, 0..15.
     void get_channel(KZ::status& result, int& channel);
@@ -95,6 +96,10 @@ private:
     KZ::status receive_reply(double timeout_seconds);
     KZ::status decode_reply();
     KZ::status transact(const norvale::bytes& frame, double timeout_seconds);
+    // The port found the device gone: closes it at once, leaves the driver closed and
+    // not running, tells on_device_gone when it was connected, and answers
+    // tracker_status_device_gone.
+    KZ::status lose_device();
     KZ::status update_marker_list();
     KZ::status read_info_record(int page);
     KZ::status write_info_record(int page);

@@ -180,6 +180,7 @@ int serial_port::open(int port_number) {
         return open_result(result);
     }
     port_number_ = port_number;
+    device_gone_ = false;
     return serial_ok;
 }
 
@@ -196,11 +197,17 @@ int serial_port::close() {
     return close_result(result);
 }
 
+int serial_port::failure_result(int library_result, int otherwise) {
+    if (library_result != quarn::platform::kSerialDeviceGone) return otherwise;
+    device_gone_ = true;
+    return serial_device_gone;
+}
+
 int serial_port::transfer_result(int count) {
     if (count > 0) return count;
     if (count == 0) return serial_nothing_written;
     last_error_ = count;
-    return serial_failed;
+    return failure_result(count, serial_failed);
 }
 
 int serial_port::write(int count, const void* bytes, int wait_mode) {
@@ -232,7 +239,7 @@ int serial_port::read(int count, void* buffer, int wait_mode) {
     library.setWaitMode(slot_, 0);
     if (received > 0) return received;
     if (received < 0) last_error_ = received;
-    return serial_failed;
+    return failure_result(received, serial_failed);
 }
 
 int serial_port::bytes_waiting() {
@@ -241,23 +248,25 @@ int serial_port::bytes_waiting() {
     const int waiting = serialLibrary().bytesWaiting(slot_);
     if (waiting >= 0) return waiting;
     last_error_ = waiting;
-    return serial_failed;
+    return failure_result(waiting, serial_failed);
 }
 
 int serial_port::purge() {
     last_error_ = 0;
     if (!is_open()) return serial_not_open;
-    if (serialLibrary().purge(slot_) == 0) return serial_ok;
+    const int result = serialLibrary().purge(slot_);
+    if (result == 0) return serial_ok;
     last_error_ = -1;
-    return serial_failed;
+    return failure_result(result, serial_failed);
 }
 
 int serial_port::modem_line(int line) {
     last_error_ = 0;
     if (!is_open()) return serial_not_open;
-    if (serialLibrary().modemLine(slot_, static_cast<ModemLine>(line)) == 0) return serial_ok;
+    const int result = serialLibrary().modemLine(slot_, static_cast<ModemLine>(line));
+    if (result == 0) return serial_ok;
     last_error_ = -1;
-    return serial_failed;
+    return failure_result(result, serial_failed);
 }
 
 int serial_port::control_51() {

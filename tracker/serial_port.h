@@ -18,6 +18,7 @@ enum serial_result : int {
     serial_open_failed = -7,
     serial_not_open = -9,
     serial_bad_data_bits = -10,
+    serial_device_gone = -11,  // the device went away (hang-up, end of file, EIO, ENXIO)
     serial_bad_stop_bits = -12,
     serial_nothing_written = -15,
     serial_bad_baud_rate = -16,
@@ -50,9 +51,12 @@ public:
     int port_number() const { return port_number_; }
     // Raw library result of the last failing call, for diagnosis.
     int last_error() const { return last_error_; }
+    // A call since the last open found the device gone; it stays so until the next open.
+    bool device_gone() const { return device_gone_; }
 
-    // Transfers; serial_not_open when closed. A non-zero wait mode makes a write
-    // return once its bytes have left the port.
+    // Transfers; serial_not_open when closed, serial_device_gone once the device
+    // has gone away. A non-zero wait mode makes a write return once its bytes have
+    // left the port.
     int write(int count, const void* bytes, int wait_mode);
     int read(int count, void* buffer, int wait_mode);  // nothing waiting -> serial_failed
     int write_string(const char* text, int wait_mode);
@@ -73,6 +77,8 @@ private:
     int set_line_value(int& field, int value);
     int modem_line(int line);
     int transfer_result(int count);
+    // serial_device_gone (noting it) for the library's device-gone result, else `otherwise`.
+    int failure_result(int library_result, int otherwise);
 
     int port_number_ = -1;
     int slot_ = -1;
@@ -85,6 +91,7 @@ private:
     int handshake_row_ = 0;
     int handshake_column_ = 0;
     int last_error_ = 0;
+    bool device_gone_ = false;
 };
 
 }  // namespace KZ

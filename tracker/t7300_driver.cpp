@@ -90,7 +90,30 @@ int tracker3d_7300::frames_available() {
 
 int tracker3d_7300::send(const std::string& text) {
     last_serial_result_ = port_.write_string(text.c_str(), 0);
+    if (last_serial_result_ == serial_device_gone) lose_device();
     return last_serial_result_;
+}
+
+int tracker3d_7300::read_line(std::string& line) {
+    const int got = reader_.read_line(line);
+    if (got == serial_device_gone) lose_device();
+    return got;
+}
+
+void tracker3d_7300::lose_device() {
+    const bool was_connected = is_connected();
+    if (port_.is_open()) port_.close();
+    port_number_ = -1;
+    KZ::status ignored;
+    tracker3d_base::stop(ignored);
+    if (was_connected && on_device_gone) on_device_gone();
+}
+
+bool tracker3d_7300::check_connection() {
+    if (!is_connected()) return false;
+    port_.bytes_waiting();
+    if (port_.device_gone()) lose_device();
+    return is_connected();
 }
 
 void tracker3d_7300::line_control_on() {
@@ -158,9 +181,9 @@ int tracker3d_7300::try_port(int port) {
     while (!deadline.passed()) {
         wait_seconds(0.1);
         std::string line;
-        int got = reader_.read_line(line);
+        int got = read_line(line);
         // The device echoes the handshake; its reply is the line after the echo.
-        while (got == 1 && line.find("i0") != std::string::npos) got = reader_.read_line(line);
+        while (got == 1 && line.find("i0") != std::string::npos) got = read_line(line);
         if (got < 0) break;
         if (got == 1 && line.find("Okay:") != std::string::npos) {
             send(t7300::quiet);
@@ -188,7 +211,7 @@ int tracker3d_7300::query_info() {
     const tracker3d_deadline deadline(1.0);
     while (!deadline.passed()) {
         std::string line;
-        const int got = reader_.read_line(line);
+        const int got = read_line(line);
         if (got < 0) return got;
         if (got == 0) {
             quarn::platform::sleepMs(1);
@@ -343,7 +366,7 @@ int tracker3d_7300::read_lines() {
     int count = 0;
     while (!deadline.passed()) {
         std::string line;
-        const int got = reader_.read_line(line);
+        const int got = read_line(line);
         if (got < 0) return got;
         if (got == 0) return count;
         const KZ::status result = parse_line(line);
@@ -384,6 +407,10 @@ void tracker3d_7300::read_frame(KZ::status& result, double seconds) {
             result = status_okay;
             return;
         }
+    }
+    if (port_.device_gone()) {
+        result = tracker_status_device_gone;
+        return;
     }
     result = frames_queued_ > 0 ? status_okay : status_pending;
 }
@@ -477,7 +504,7 @@ KZ::status tracker3d_7300::read_marker_diagnostic(tracker3d_scan_record& record)
     std::string line;
     const auto next_line = [&] {
         wait_seconds(0.06);
-        return reader_.read_line(line) == 1;
+        return read_line(line) == 1;
     };
     for (;;) {
         if (!next_line()) return status_ended;

@@ -59,6 +59,7 @@ public:
     void stop(KZ::status& result) override;
     void read_frame(KZ::status& result, double seconds) override;
     int reset() override;
+    bool check_connection() override;
 
     // Non-zero: the wired harness ("sv 3"); zero: the wireless one.
     void set_sv_mode(int flag);
@@ -80,6 +81,11 @@ private:
     void line_control_off();
 
     int send(const std::string& text);
+    // The next line from the reader (see t7300::line_reader::read_line).
+    int read_line(std::string& line);
+    // The port found the device gone: closes it at once, leaves the driver closed and
+    // not running, and tells on_device_gone when it was connected.
+    void lose_device();
     KZ::status parse_line(const std::string& line);
     int read_lines();
     void drop_frame();

@@ -27,6 +27,8 @@ constexpr std::uint16_t tracker_status_bad_argument = 0x8002;
 constexpr std::uint16_t tracker_status_pod_errors = 0x8005;
 constexpr std::uint16_t tracker_status_no_memory_block = 0x8008;
 constexpr std::uint16_t tracker_status_pod_unclosed = 0x800A;
+// The tracker's device went away; the driver has closed its port.
+constexpr std::uint16_t tracker_status_device_gone = 0x800B;
 
 // The failure word of a failed serial write (serial result n < 0): 0x8000 + -n.
 std::uint16_t serial_failure_status(int serial_result);
@@ -84,6 +86,13 @@ public:
     virtual void read_frame(KZ::status& result, double seconds) = 0;
     // Purges the port and empties every receive buffer and queue.
     virtual int reset() = 0;
+    // Asks the port whether the device is still there, without taking its bytes.
+    // A device that went away closes the driver, as every call that finds it gone
+    // does; the answer is then false.
+    virtual bool check_connection() = 0;
+
+    // Called once each time the driver closes because its device went away.
+    std::function<void()> on_device_gone;
 
     // Slot of the first marker entry equal to id (a disabled marker is not found), or -1.
     int find_marker(std::uint32_t id) const;

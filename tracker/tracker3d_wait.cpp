@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -23,9 +24,10 @@ bool wait_seconds(double seconds, const std::function<bool()>& stop_early, const
     while (quarn::platform::monotonicMs() <= end) {
         if (stop_early && stop_early()) return true;
         if (idle) idle();
-        // One tick at a time: the wait stays as precise as the clock while
-        // leaving the processor to others.
-        quarn::platform::sleepMs(1);
+        // A plain pause sleeps to its end at once; one that asks or idles between
+        // polls goes one tick at a time, as precise as the clock.
+        const std::int64_t left = end - quarn::platform::monotonicMs() + 1;
+        quarn::platform::sleepMs(stop_early || idle ? 1 : static_cast<int>(std::max<std::int64_t>(left, 1)));
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Waiting in the tracker drivers: deadlines in seconds on the monotonic
-// millisecond clock of the platform layer. Waits poll; they never sleep longer
-// than one clock tick at a time.
+// millisecond clock of the platform layer. A plain pause sleeps to its end; a wait
+// with a predicate or an idle hook polls one clock tick at a time.
 
 #include <functional>
 

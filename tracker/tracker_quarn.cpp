@@ -5,6 +5,7 @@
 #include "tracker/tracker_environment.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <iostream>
 #include <thread>
@@ -38,6 +39,8 @@ tracker_Quarn::tracker_Quarn() : QObject(nullptr), active_(&t7300_), harness_([t
     axis1.normalize();
     axis2.normalize();
     axis3.normalize();
+    norvale_.on_device_gone = [this] { deviceGone(norvale_); };
+    t7300_.on_device_gone = [this] { deviceGone(t7300_); };
 }
 
 tracker_Quarn::~tracker_Quarn() {
@@ -48,6 +51,19 @@ tracker_Quarn::~tracker_Quarn() {
 
 bool tracker_Quarn::isConnected() const {
     return active_->is_connected();
+}
+
+bool tracker_Quarn::checkConnection() {
+    return active_->check_connection();
+}
+
+void tracker_Quarn::deviceGone(const KZ::tracker3d_base& driver) {
+    qWarning().noquote() << "tracker_Quarn::deviceGone: the" << QString::fromStdString(driver.name)
+                         << "tracker went away (unplugged or switched off); its connection is closed";
+    if (&driver != active_) return;
+    streaming_ = false;
+    probeActive_ = false;
+    emit connectionLost();
 }
 
 void tracker_Quarn::open(KZ::status& result) {
@@ -168,6 +184,10 @@ void tracker_Quarn::readMarkerFrame(KZ::status& result, MarkerFrame& frame, doub
         }
         KZ::status read;
         active_->read_frame(read, 0.1);
+        if (!isConnected()) {
+            result = KZ::tracker_status_device_gone;
+            return;
+        }
         if (read.is_ended()) {
             result = KZ::status_ended;
             return;

@@ -28,6 +28,9 @@ public:
     void open(KZ::status& result);
     void close();
     bool isConnected() const;
+    // Asks the active driver whether its device is still there; a device that went
+    // away closes the connection (and connectionLost is emitted).
+    bool checkConnection();
     // Reads the Norvale's information block until it was read once successfully;
     // okay for the 7300.
     void readTrackerInfo(KZ::status& result);
@@ -67,7 +70,13 @@ public:
     XYZ::vector3 axis3{0.0, -1.0, 0.0};
     int stopClicked = 0;  // set by the probe pages' stop button
 
+signals:
+    // The active tracker's device went away (unplugged or switched off) during any
+    // call; its driver has closed, and streaming and the probe have ended.
+    void connectionLost();
+
 private:
+    void deviceGone(const KZ::tracker3d_base& driver);
     // Calls stop until the driver's answer has an outcome bit; without one its
     // lock was busy.
     void stopUntilAnswered();

@@ -12,8 +12,9 @@ namespace quarn {
 
 QString installedSeedFolder() {
     const QString program = platform::programFolder();
+    // Installed: the data folder seen from the program folder; in the build tree: beside the program.
     for (const QString& candidate :
-         {program + QStringLiteral("/../share/quarn/seed"), program + QStringLiteral("/share/quarn/seed")}) {
+         {program + QStringLiteral("/" QUARN_INSTALLED_SEED_FOLDER), program + QStringLiteral("/share/quarn/seed")}) {
         if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
     }
     return {};
@@ -24,7 +25,8 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
     if (seedFolder.isEmpty() || appDataFolder.isEmpty() || !QFileInfo(seedFolder).isDir()) return result;
     const QDir seed(seedFolder);
     const QDir target(appDataFolder);
-    QDirIterator it(seedFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    // Hidden files (a placeholder such as ".keep") and hidden folders are not seeds.
+    QDirIterator it(seedFolder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString relative = seed.relativeFilePath(source);

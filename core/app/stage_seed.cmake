@@ -1,4 +1,5 @@
-# Copies the seed folder into the build tree; a missing seed folder stages nothing.
+# Copies the seed folder into the build tree, without hidden files; a missing seed
+# folder stages nothing.
 if(EXISTS "${SOURCE}")
-  file(COPY "${SOURCE}/" DESTINATION "${DESTINATION}")
+  file(COPY "${SOURCE}/" DESTINATION "${DESTINATION}" PATTERN ".*" EXCLUDE)
 endif()

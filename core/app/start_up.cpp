@@ -7,6 +7,7 @@
 #include "core/app/message_log.h"
 #include "core/app/read_error_log.h"
 #include "core/app/seed_files.h"
+#include "core/app/write_failure_log.h"
 #include "core/records/site.h"
 #include "platform/app_style.h"
 #include "platform/folders.h"
@@ -29,6 +30,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 void startCore(QApplication& app) {
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
+    installWriteFailureLog();
     GlobalData* data = GlobalData::instance();
     for (const QString& folder : {data->appDataFolder, GlobalData::dataRootFolder()}) {
         if (const int removed = removeLeftoverTemporaryFiles(folder); removed > 0) {

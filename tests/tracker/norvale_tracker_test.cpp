@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/tracked_body.h"
 
@@ -51,6 +52,9 @@ struct Device {
 
 class NorvaleTracker : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: the trackers' closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void TearDown() override {
         tracker.reset();  // before the devices it talks to
         ports.reset();

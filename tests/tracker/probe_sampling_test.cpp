@@ -5,6 +5,7 @@
 #include "tracker/probe_sampling.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/norvale_test_sim.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/pod_description.h"
@@ -91,6 +92,9 @@ private:
 
 class ProbeSampling : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: the trackers' closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void SetUp() override {
         IsolatedTest::SetUp();
         quarn::TrackerEnvironment environment;

@@ -2,6 +2,7 @@
 // real pseudo-terminal: one test per operation.
 
 #include "platform/serial_port.h"
+#include "tests/support/log_capture.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tracker/serial_port.h"
 #include "tracker/tracker3d_wait.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -146,15 +148,46 @@ TEST_F(SerialPortPty, TheDeviceIsHeldByOnePortAndFreedByClose) {
     }
 }
 
+TEST_F(SerialPortPty, ADeviceThatGoesAwayIsReportedAsGoneNeverAsNoData) {
+    EXPECT_FALSE(port.device_gone());
+    sim.vanish();
+    char buffer[8];
+    EXPECT_EQ(port.bytes_waiting(), KZ::serial_device_gone);
+    EXPECT_EQ(port.read(sizeof buffer, buffer, 0), KZ::serial_device_gone);
+    EXPECT_EQ(port.write_string("d\r", 0), KZ::serial_device_gone);
+    EXPECT_TRUE(port.device_gone());
+    EXPECT_EQ(port.close(), KZ::serial_ok);
+    EXPECT_EQ(port.read(sizeof buffer, buffer, 0), KZ::serial_not_open);
+}
+
 TEST_F(SerialPortPty, ListedPathsThatAreNoSerialDeviceAreRefused) {
     // HOME is the test process's own temporary folder.
     const std::string fileName = std::string(std::getenv("HOME")) + "/not-a-tty";
     std::ofstream(fileName) << "plain text";
     ScopedSerialPorts listed({sim.devicePath(), "/dev/quarn-no-such-device", fileName});
     KZ::serial_port other;
+    quarn::test::LogCapture log;
     EXPECT_EQ(other.open(2), KZ::serial_bad_port) << "missing device";
     EXPECT_EQ(other.open(3), KZ::serial_bad_port) << "a plain file";
     EXPECT_FALSE(other.is_open());
+    // Every failed open is named in the log with its reason.
+    EXPECT_TRUE(log.hasLineWith({"/dev/quarn-no-such-device", "No such file"}));
+    EXPECT_TRUE(log.hasLineWith({QString::fromStdString(fileName), "not a serial device"}));
+    EXPECT_EQ(port.close(), KZ::serial_ok);
+    ASSERT_EQ(port.open(1), KZ::serial_ok);
+    EXPECT_EQ(other.open(1), KZ::serial_already_open);
+    EXPECT_TRUE(log.hasLineWith({QString::fromStdString(sim.devicePath()), "in use elsewhere"}));
+}
+
+TEST_F(SerialPortPty, APermissionRefusalNamesTheGroupTheUserMustJoin) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    ASSERT_EQ(port.close(), KZ::serial_ok);
+    ASSERT_EQ(chmod(sim.devicePath().c_str(), 0), 0);
+    quarn::test::LogCapture log;
+    EXPECT_EQ(port.open(1), KZ::serial_access_denied);
+    EXPECT_TRUE(log.hasLineWith({QString::fromStdString(sim.devicePath()), "Permission denied",
+                                 "member of the group that owns the device", "dialout"}));
+    chmod(sim.devicePath().c_str(), 0600);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
         driver->open(result, "COM1", 8);
         ASSERT_TRUE(result.is_okay());
         sim->waitForReceived(setUpText.size());
-        KZ::wait_seconds(0.02);
+        sim->waitUntilQuiet();
         sim->takeReceived();
     }
 
@@ -278,7 +278,7 @@ TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {
     EXPECT_NEAR(tool->normal.y, 1.0, 1e-12);  // z x x
     EXPECT_EQ(driver->body_datum(1), nullptr);
 
-    KZ::wait_seconds(0.05);
+    sim->waitUntilQuiet();
     sim->takeReceived();  // the frame requests of the reads
     driver->stop(result);
     EXPECT_EQ(result.value(), KZ::status_okay);
@@ -367,7 +367,7 @@ TEST_F(T7300Driver, AStartWithNothingToTrackWarnsAtOnce) {
     EXPECT_EQ(result.value(), KZ::status_warning);
     EXPECT_LT(KZ::clock_seconds() - started, 0.5);
     EXPECT_TRUE(driver->is_running());
-    KZ::wait_seconds(0.1);
+    sim->waitUntilQuiet();
     EXPECT_EQ(sim->takeReceived(), "i0\rb0\rtr\ro0\r");
     driver->read_frame(result, 0.1);
     EXPECT_EQ(result.value(), KZ::status_failure);

@@ -43,6 +43,7 @@ public:
     }
     void read_frame(KZ::status& result, double) override { result = 0; }
     int reset() override { return ++resets; }
+    bool check_connection() override { return connected; }
 };
 
 TEST(TrackerBase, StatusFollowsConnectionAndRunning) {

@@ -3,7 +3,9 @@
 // keeps the 7300 running, marker frames and their samples.
 
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 #include "tests/tracker/norvale_test_sim.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracker3d_wait.h"
@@ -54,7 +56,7 @@ struct Sim7300 {
     // What the driver sent since the last call, once `expected` many bytes are in.
     std::string sentSince(const std::string& expected) {
         sim->waitForReceived(sim->received().size() >= expected.size() ? 0 : expected.size());
-        KZ::wait_seconds(0.05);
+        sim->waitUntilQuiet(50);
         return sim->takeReceived();
     }
     T7300Sim* model;
@@ -77,6 +79,9 @@ struct SimNorvale {
 
 class TrackerFront : public quarn::test::IsolatedTest {
 protected:
+    // First made, last gone: the trackers' closing pauses pass at once.
+    quarn::test::PauseSkippingClock clock;
+
     void TearDown() override {
         front.reset();
         ports.reset();
@@ -102,9 +107,13 @@ protected:
         ASSERT_EQ(front->activeDriver(), &front->t7300());
         device.sentSince(t7300SetUp);
     }
+    void countLostConnections() {
+        QObject::connect(front.get(), &tracker_Quarn::connectionLost, [this] { ++lost; });
+    }
 
     std::unique_ptr<ScopedSerialPorts> ports;
     std::unique_ptr<tracker_Quarn> front;
+    int lost = 0;  // connectionLost signals of the front
 };
 
 TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswers) {
@@ -132,7 +141,7 @@ TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswer
         // Already connected: okay without a word to the tracker.
         front->open(result);
         EXPECT_EQ(result.value(), KZ::status_okay);
-        KZ::wait_seconds(0.1);
+        device.sim->waitUntilQuiet(100);
         EXPECT_EQ(device.sim->received(), "");
         front.reset();
     }
@@ -269,7 +278,7 @@ TEST_F(TrackerFront, StopKeepsThe7300RunningWithoutMarkers) {
     openOn7300(device);
     front->harness().setWirelessHarnessIds();
     ASSERT_TRUE(front->startStreaming());
-    KZ::wait_seconds(0.3);  // let the burst of frames go by
+    device.sim->waitUntilQuiet();  // let the burst of frames go by
     device.sim->takeReceived();
 
     front->stopStreaming();
@@ -312,6 +321,59 @@ TEST_F(TrackerFront, StreamingWithoutAConnectionExplainsInAMessageBox) {
               "To ensure a proper connection, go to the diagnostic tab.");
     EXPECT_TRUE(shown[1].startsWith("There is no connection to the optical tracker. \n                    To ensure"));
     EXPECT_TRUE(shown[1].endsWith("same wireless channel as the dongle and the Norvale\n."));
+}
+
+TEST_F(TrackerFront, ATrackerUnpluggedMidStreamClosesTheConnectionAndSaysSo) {
+    for (const bool norvale : {true, false}) {
+        SCOPED_TRACE(norvale ? "Norvale" : "7300");
+        Sim7300 t7300;
+        SimNorvale nv;
+        SimulatedTracker& device = norvale ? *nv.sim : *t7300.sim;
+        t7300.place(wiredIds);
+        usePorts({&device});
+        KZ::status result;
+        front->open(result);
+        ASSERT_EQ(result.value(), KZ::status_okay);
+        ASSERT_EQ(front->isNorvaleActive(), norvale);
+        countLostConnections();
+        ASSERT_TRUE(front->startStreaming());
+        quarn::MarkerFrame frame;
+        front->readMarkerFrame(result, frame, 0.5);
+        ASSERT_TRUE(result.is_okay()) << std::hex << result.value();
+
+        quarn::test::LogCapture log;
+        device.vanish();
+        // Frames that arrived before may still be handed out; then the loss shows.
+        for (int read = 0; read < 50 && result.is_okay(); ++read) front->readMarkerFrame(result, frame, 0.5);
+        EXPECT_EQ(result.value(), KZ::tracker_status_device_gone);
+        EXPECT_FALSE(front->isConnected());
+        EXPECT_FALSE(front->activeDriver()->is_running());
+        EXPECT_FALSE(front->isStreaming());
+        EXPECT_EQ(lost, 1);
+        EXPECT_TRUE(log.hasLineWith({"tracker_Quarn::deviceGone", norvale ? "Norvale" : "DLT", "went away"}));
+
+        // Nothing is left waiting for a device that is not there.
+        front->readMarkerFrame(result, frame, 0.5);
+        EXPECT_TRUE(result.is_failure());
+        front->activeDriver()->read_frame(result, 0.5);
+        EXPECT_FALSE(result.is_pending());
+        EXPECT_FALSE(front->checkConnection());
+        EXPECT_EQ(lost, 1);
+        front.reset();
+        lost = 0;
+    }
+}
+
+TEST_F(TrackerFront, AConnectionCheckNoticesADeviceThatWentAwayWhileIdle) {
+    Sim7300 device;
+    openOn7300(device);
+    countLostConnections();
+    EXPECT_TRUE(front->checkConnection());
+    EXPECT_EQ(lost, 0);
+    device.sim->vanish();
+    EXPECT_FALSE(front->checkConnection());
+    EXPECT_FALSE(front->isConnected());
+    EXPECT_EQ(lost, 1);
 }
 
 TEST(MarkerSample, IsFilledFromTheDatumStatus) {

@@ -6,12 +6,14 @@
 #include "tracker/tracker_quarn.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,7 @@ namespace quarn {
 namespace {
 
 constexpr int resetPauseMs = 2000;
+constexpr int connectionCheckMs = 1000;
 constexpr int suggestedCount = 3;
 
 // The busy cursor for the life of a slow step.
@@ -31,6 +34,10 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+QString statusWord(KZ::status status) {
+    return QStringLiteral("0x") + QString::number(status.value(), 16);
+}
 
 }  // namespace
 
@@ -46,7 +53,8 @@ DiagWidgetTracker::DiagWidgetTracker(tracker_Quarn& tracker, QWidget* parent)
       channelSpinBox_(new QSpinBox(this)),
       statusLabel_(new QLabel(this)),
       channelLabel_(new QLabel(this)),
-      layout_(new QGridLayout(this)) {
+      layout_(new QGridLayout(this)),
+      connectionCheck_(new QTimer(this)) {
     suggestionLabel_->setObjectName(QStringLiteral("suggestionLabel"));
     channelSpinBox_->setObjectName(QStringLiteral("channelSpinBox"));
     statusLabel_->setObjectName(QStringLiteral("statusLabel"));
@@ -91,6 +99,11 @@ DiagWidgetTracker::DiagWidgetTracker(tracker_Quarn& tracker, QWidget* parent)
     connect(resetButton_, &QPushButton::clicked, this, &DiagWidgetTracker::slotResetConnectionButtonClicked);
     connect(changeChannelButton_, &QPushButton::clicked, this, &DiagWidgetTracker::slotChangeChannel);
     connect(suggestChannelButton_, &QPushButton::clicked, this, &DiagWidgetTracker::slotSuggestChannel);
+    connect(&tracker_, &tracker_Quarn::connectionLost, this, &DiagWidgetTracker::slotConnectionLost);
+    connect(connectionCheck_, &QTimer::timeout, this, [this] {
+        if (isVisible() && tracker_.isConnected()) tracker_.checkConnection();
+    });
+    connectionCheck_->start(connectionCheckMs);
     setButtonStates();
 }
 
@@ -131,6 +144,9 @@ void DiagWidgetTracker::slotOpenConnectionButtonClicked() {
             KZ::status asked;
             int channel = -1;
             tracker_.norvale().get_channel(asked, channel);
+            if (!asked.is_okay())
+                qWarning() << "DiagWidgetTracker::slotOpenConnectionButtonClicked"
+                           << "Couldn't retrieve the channel, status" << statusWord(asked);
             channelLabel_->setText(asked.is_okay() ? QStringLiteral("Channel is: ") + QString::number(channel)
                                                    : QStringLiteral("Couldn't retrieve channel"));
         } else {
@@ -138,14 +154,30 @@ void DiagWidgetTracker::slotOpenConnectionButtonClicked() {
             channelLabel_->clear();
         }
     } else {
+        qWarning() << "DiagWidgetTracker::slotOpenConnectionButtonClicked"
+                   << "Tracker connection failed with status" << statusWord(result);
         statusColor_ = Qt::red;
         statusLabel_->setText(tr("Tracker Connection failed ..."));
-        channelLabel_->setText(
-            tr("Please ensure that the USB is plugged in, and the tracker is on.\n  It may be "
-               "necessary to unplug and/or restart the tracker"));
+        showPlugInAdvice();
     }
     setButtonStates();
     refreshNow();
+}
+
+void DiagWidgetTracker::showPlugInAdvice() {
+    channelLabel_->setText(
+        tr("Please ensure that the USB is plugged in, and the tracker is on.\n  It may be "
+           "necessary to unplug and/or restart the tracker"));
+}
+
+void DiagWidgetTracker::slotConnectionLost() {
+    qWarning() << "DiagWidgetTracker::slotConnectionLost"
+               << "The tracker connection was lost";
+    statusColor_ = Qt::red;
+    statusLabel_->setText(tr("Tracker Connection lost ..."));
+    showPlugInAdvice();
+    setButtonStates();
+    update();
 }
 
 void DiagWidgetTracker::slotCloseConnectionButtonClicked() {
@@ -172,6 +204,8 @@ void DiagWidgetTracker::slotResetConnectionButtonClicked() {
 
 void DiagWidgetTracker::slotChangeChannel() {
     if (!tracker_.isNorvaleActive()) {
+        qWarning() << "DiagWidgetTracker::slotChangeChannel"
+                   << "Refused: channels exist only on the Norvale";
         platform::askQuestion(this, tr("Can't change channel"), tr("Channel changing is only supported on the Norvale"),
                               QMessageBox::Ok);
         return;
@@ -188,18 +222,25 @@ void DiagWidgetTracker::slotChangeChannel() {
     KZ::status result;
     tracker_.norvale().set_channel(result, channelSpinBox_->value());
     tracker_.norvale().set_channel(result, channelSpinBox_->value());
+    if (!result.is_okay())
+        qWarning() << "DiagWidgetTracker::slotChangeChannel"
+                   << "Setting channel" << channelSpinBox_->value() << "failed with status" << statusWord(result);
     slotCloseConnectionButtonClicked();
     slotOpenConnectionButtonClicked();
 }
 
 void DiagWidgetTracker::slotSuggestChannel() {
     if (!tracker_.isConnected()) {
+        qWarning() << "DiagWidgetTracker::slotSuggestChannel"
+                   << "Refused: the tracker is not connected";
         platform::askQuestion(this, tr("Not connected"),
                               tr("Please open the tracker connection and re-try the channel suggestion"),
                               QMessageBox::Yes | QMessageBox::No);
         return;
     }
     if (!tracker_.isNorvaleActive()) {
+        qWarning() << "DiagWidgetTracker::slotSuggestChannel"
+                   << "Refused: channels exist only on the Norvale";
         platform::askQuestion(this, tr("No channels for DLT"),
                               tr("There are no channels for DLT, this only applies to the Norvale tracker"),
                               QMessageBox::Yes | QMessageBox::No);
@@ -213,7 +254,11 @@ QString DiagWidgetTracker::suggestedChannels() {
     std::array<float, 16> levels{};
     KZ::status result;
     tracker_.norvale().scan_channels(result, levels);
-    if (!result.is_okay()) return tr("Scan failed");
+    if (!result.is_okay()) {
+        qWarning() << "DiagWidgetTracker::slotSuggestChannel"
+                   << "The channel scan failed with status" << statusWord(result);
+        return tr("Scan failed");
+    }
 
     std::array<int, 16> channels{};
     std::iota(channels.begin(), channels.end(), 0);

@@ -10,6 +10,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 
 namespace quarn {
 
@@ -32,6 +33,7 @@ private slots:
     void slotResetConnectionButtonClicked();
     void slotChangeChannel();
     void slotSuggestChannel();
+    void slotConnectionLost();
 
 private:
     // Open enabled only without a connection, Close only with one.
@@ -40,6 +42,8 @@ private:
     void refreshNow();
     // The suggestion from a noise scan of the Norvale.
     QString suggestedChannels();
+    // The advice shown whenever the tracker cannot be reached.
+    void showPlugInAdvice();
 
     tracker_Quarn& tracker_;
     QColor statusColor_ = Qt::transparent;
@@ -53,6 +57,8 @@ private:
     QLabel* statusLabel_;
     QLabel* channelLabel_;
     QGridLayout* layout_;
+    // While the page shows a connection, asks now and then whether the device is still there.
+    QTimer* connectionCheck_;
 };
 
 }  // namespace quarn

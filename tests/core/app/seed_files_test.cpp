@@ -47,6 +47,16 @@ TEST_F(SeedFilesTest, CopiesMissingFilesWithTheirFoldersAndKeepsExistingOnes) {
     EXPECT_TRUE(QDir(target).entryList({"*.seeding"}, QDir::Files).isEmpty());
 }
 
+TEST_F(SeedFilesTest, HiddenFilesAndFoldersStayBehind) {
+    write(seed + "/Resources/ReportResources/.keep", "");
+    write(seed + "/.git/config", "placeholder");
+    write(seed + "/1.operator", "seed operator");
+    EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 1);
+    EXPECT_EQ(read(target + "1.operator"), "seed operator");
+    EXPECT_FALSE(QFileInfo::exists(target + "Resources/ReportResources/.keep"));
+    EXPECT_FALSE(QFileInfo::exists(target + ".git"));
+}
+
 TEST_F(SeedFilesTest, MissingSeedFolderCopiesNothing) {
     const quarn::SeedResult result = quarn::copySeedFiles(seed + "/absent", target);
     EXPECT_EQ(result.copied, 0);

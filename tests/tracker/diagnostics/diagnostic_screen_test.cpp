@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/log_capture.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <chrono>
 #include <cstdlib>
@@ -62,16 +64,18 @@ protected:
         IsolatedTest::TearDown();
     }
 
-    // The real clock, with long pauses only recorded.
+    // The real clock, with long pauses only recorded: they pass at once.
     std::int64_t monotonicMs() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+                   .count() +
+               skippedMs;
     }
     void sleepMs(int ms) override {
-        if (ms >= 1000)
+        if (ms >= 1000) {
             pauses.push_back(ms);
-        else
+            skippedMs += ms;
+        } else
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc(); }
@@ -126,6 +130,7 @@ protected:
 
     std::vector<Box> boxes;
     std::vector<int> pauses;
+    std::int64_t skippedMs = 0;
     std::unique_ptr<SimulatedTracker> sim;
     std::unique_ptr<ScopedSerialPorts> ports;
     std::unique_ptr<quarn::tracker_Quarn> front;
@@ -185,7 +190,9 @@ TEST_F(DiagnosticScreenTest, OpenAndCloseShowWhichTrackerAnswered) {
 
 TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
     useTracker(nullptr, false);  // a device that never answers
+    quarn::test::LogCapture log;
     click("Open Connection");
+    EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotOpenConnectionButtonClicked", "failed", "0x8000"}));
     EXPECT_EQ(label("statusLabel"), "Tracker Connection failed ...");
     EXPECT_EQ(label("channelLabel"),
               "Please ensure that the USB is plugged in, and the tracker is on.\n"
@@ -197,14 +204,16 @@ TEST_F(DiagnosticScreenTest, AFailedOpenSaysWhatToCheck) {
 
 TEST_F(DiagnosticScreenTest, ChannelChangeOnThe7300IsRefusedWithoutATalkToTheTracker) {
     useTracker(std::make_unique<quarn::test::T7300Sim>(), true);
-    KZ::wait_seconds(0.1);
+    ASSERT_TRUE(sim->waitUntilQuiet());
     sim->takeReceived();
+    quarn::test::LogCapture log;
     click("Change Channel");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Can't change channel");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
     EXPECT_EQ(boxes[0].text, "Channel changing is only supported on the Norvale");
-    KZ::wait_seconds(0.1);
+    EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotChangeChannel", "Refused"}));
+    ASSERT_TRUE(sim->waitUntilQuiet());
     EXPECT_EQ(sim->received(), "");
     EXPECT_EQ(label("statusLabel"), "DLT/7300 Connected");
 }
@@ -263,6 +272,28 @@ TEST_F(DiagnosticScreenTest, SuggestionNeedsAConnectedNorvale) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, c.title);
         EXPECT_EQ(label("suggestionLabel"), "Click Suggest");
+    }
+}
+
+TEST_F(DiagnosticScreenTest, ATrackerThatGoesAwayTurnsTheLampRed) {
+    for (const bool norvale : {false, true}) {
+        SCOPED_TRACE(norvale ? "Norvale" : "7300");
+        std::unique_ptr<quarn::test::SimProtocol> protocol;
+        if (norvale)
+            protocol = norvaleProtocol();
+        else
+            protocol = std::make_unique<quarn::test::T7300Sim>();
+        useTracker(std::move(protocol), true);
+        screen->show();
+        ASSERT_EQ(page->statusColor(), QColor(Qt::darkGreen));
+        quarn::test::LogCapture log;
+        sim->vanish();  // unplugged while nobody talks to it: the page's own check finds out
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->statusColor() == QColor(Qt::red); }, 5000));
+        EXPECT_EQ(label("statusLabel"), "Tracker Connection lost ...");
+        EXPECT_TRUE(label("channelLabel").startsWith("Please ensure that the USB is plugged in"));
+        EXPECT_TRUE(button("Open Connection")->isEnabled());
+        EXPECT_FALSE(button("Close Connection")->isEnabled());
+        EXPECT_TRUE(log.hasLineWith({"DiagWidgetTracker::slotConnectionLost"}));
     }
 }
 

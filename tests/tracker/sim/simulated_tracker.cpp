@@ -78,6 +78,33 @@ bool SimulatedTracker::waitForReceived(std::size_t count, int timeoutMs) const {
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= count; });
 }
 
+bool SimulatedTracker::waitForBytes(const std::string& bytes, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return received_.find(bytes) != std::string::npos; });
+}
+
+bool SimulatedTracker::waitUntilQuiet(int quietMs, int timeoutMs) const {
+    const Clock::time_point called = Clock::now();
+    const Clock::time_point end = called + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        // Bytes the driver wrote just before the call may still be on their way.
+        const Clock::time_point quietFrom = std::max(lastReceived_, called) + std::chrono::milliseconds(quietMs);
+        const Clock::time_point now = Clock::now();
+        if (pending_.empty() && now >= quietFrom) return true;
+        if (now >= end) return false;
+        // Woken by every byte received and every reply written.
+        changed_.wait_until(lock, std::min(end, pending_.empty() ? quietFrom : end));
+    }
+}
+
+void SimulatedTracker::vanish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    vanishing_ = true;
+    changed_.wait(lock, [&] { return vanished_ || !thread_.joinable(); });
+}
+
 void SimulatedTracker::send(std::string bytes, int delayMs) {
     SimReplies replies;
     replies.send(std::move(bytes), delayMs);
@@ -131,6 +158,15 @@ void SimulatedTracker::run() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) return;
+            if (vanishing_) {
+                close(slave_);
+                close(master_);
+                slave_ = master_ = -1;
+                pending_.clear();
+                vanished_ = true;
+                changed_.notify_all();
+                return;
+            }
         }
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, idleMs()) > 0 && (p.revents & POLLIN)) receiveAvailable();
@@ -147,6 +183,7 @@ void SimulatedTracker::receiveAvailable() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_ += bytes;
+        lastReceived_ = Clock::now();
         silent = silent_;
         changed_.notify_all();
     }

@@ -57,7 +57,7 @@ public:
     SimulatedTracker& operator=(const SimulatedTracker&) = delete;
 
     // False when the pseudo-terminal could not be made (devicePath() is then empty).
-    bool isReady() const { return master_ >= 0; }
+    bool isReady() const { return !devicePath_.empty(); }
     const std::string& devicePath() const { return devicePath_; }
 
     // Everything the driver has sent so far.
@@ -66,6 +66,11 @@ public:
     std::string takeReceived();
     // Waits until at least `count` bytes were received in all; false after the timeout.
     bool waitForReceived(std::size_t count, int timeoutMs = 2000) const;
+    // Waits until what was received (since the last takeReceived) holds `bytes`.
+    bool waitForBytes(const std::string& bytes, int timeoutMs = 2000) const;
+    // Waits until every queued reply has been written and nothing has arrived for
+    // quietMs (counted from the call at the earliest); false after the timeout.
+    bool waitUntilQuiet(int quietMs = 30, int timeoutMs = 2000) const;
 
     // Replies queued by the test.
     void send(std::string bytes, int delayMs = 0);
@@ -77,6 +82,10 @@ public:
     // A silent tracker still records what it receives but answers nothing:
     // its protocol is not asked and queued replies are dropped.
     void setSilent(bool silent);
+
+    // The device goes away, as a tracker unplugged mid-stream: both ends of the
+    // pseudo-terminal close, so the driver's open port hangs up. Returns once done.
+    void vanish();
 
     // Hold this while touching the protocol's state from the test.
     std::unique_lock<std::mutex> lockProtocol() { return std::unique_lock<std::mutex>(protocolMutex_); }
@@ -106,8 +115,11 @@ private:
     std::string received_;
     std::deque<Pending> pending_;
     Clock::time_point lastDue_{};
+    Clock::time_point lastReceived_{};
     bool silent_ = false;
     bool stopping_ = false;
+    bool vanishing_ = false;
+    bool vanished_ = false;
 
     std::mutex protocolMutex_;
     std::thread thread_;
