@@ -1,4 +1,7 @@
+#include "core/app/global_data.h"
 #include "core/app/start_up.h"
+#include "motion/activity_pose_controller.h"
+#include "motion/tracker_frame_source.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
 #include "shell/start_shell.h"
@@ -16,5 +19,9 @@ int main(int argc, char* argv[]) {
     if (!quarn::claimSingleInstance(instanceLock)) return 1;
 
     quarn::startCore(app);
+    // Pose captures read the program's tracker and clear its capture flag when they end.
+    quarn::GlobalData& data = *quarn::GlobalData::instance();
+    static quarn::TrackerFrameSource trackerFrames(data.tracker);
+    quarn::ActivityPoseController::instance().attach(trackerFrames, data.captureActive);
     return quarn::runShell(app);
 }
