@@ -1,14 +1,27 @@
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
+#include "digitizing/bike_geometry.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/tracker_frame_source.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
+#include "shell/activity_page_makers.h"
 #include "shell/start_shell.h"
 
 #include <QApplication>
 
 #include <clocale>
+
+namespace {
+
+// The pages of the libraries above the shell. Each real page replaces its
+// stand-in here with one line, e.g. `makers.activities.kro = [] { return new ActivityKroWidget; };`.
+quarn::ShellPageMakers programPages() {
+    quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    return makers;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -19,9 +32,10 @@ int main(int argc, char* argv[]) {
     if (!quarn::claimSingleInstance(instanceLock)) return 1;
 
     quarn::startCore(app);
+    quarn::installBikeGeometryMaker();  // from now on Kro activities derive their geometry
     // Pose captures read the program's tracker and clear its capture flag when they end.
     quarn::GlobalData& data = *quarn::GlobalData::instance();
     static quarn::TrackerFrameSource trackerFrames(data.tracker);
     quarn::ActivityPoseController::instance().attach(trackerFrames, data.captureActive);
-    return quarn::runShell(app);
+    return quarn::runShell(app, programPages());
 }

@@ -4,9 +4,12 @@
 
 #include <QGridLayout>
 
+#include <utility>
+
 namespace quarn {
 
-ActiveSessionWidget::ActiveSessionWidget(QWidget* parent) : QWidget(parent), gridLayout(new QGridLayout(this)) {}
+ActiveSessionWidget::ActiveSessionWidget(ActivityPageMakers pageMakers, QWidget* parent)
+    : QWidget(parent), makers(std::move(pageMakers)), gridLayout(new QGridLayout(this)) {}
 
 void ActiveSessionWidget::removeSession() {
     if (sessionTabs) sessionTabs->removeSession();
@@ -29,7 +32,7 @@ void ActiveSessionWidget::slotEnableNonSessionTabs() {
 void ActiveSessionWidget::slotActiveSessionAvailable() {
     retireSessionTabs();
 
-    sessionTabs = new SessionTabWidget(this);
+    sessionTabs = new SessionTabWidget(makers, this);
     connect(this, &ActiveSessionWidget::signalProfileChanged, sessionTabs, &SessionTabWidget::signalProfileChanged);
     connect(sessionTabs, &SessionTabWidget::signalDisableNonSessionTabs, this,
             &ActiveSessionWidget::slotDisableNonSessionTabs);

@@ -2,6 +2,8 @@
 // The page of the main window's active-session tab: holds the session tabs of
 // the active session and passes their tab locks and the profile changes on.
 
+#include "shell/activity_page_makers.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,7 +17,8 @@ class ActiveSessionWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ActiveSessionWidget(QWidget* parent = nullptr);
+    // Each session's pages are made by `makers`.
+    explicit ActiveSessionWidget(ActivityPageMakers makers, QWidget* parent = nullptr);
 
     // Closes the session on the session tabs, when there are any.
     void removeSession();
@@ -41,6 +44,7 @@ public slots:
 private:
     void retireSessionTabs();
 
+    ActivityPageMakers makers;
     SessionTabWidget* sessionTabs = nullptr;
     QGridLayout* gridLayout;
 };

@@ -4,4 +4,6 @@ namespace quarn {
 
 ActivityWidgetBase::ActivityWidgetBase(QWidget* parent) : QWidget(parent) {}
 
+void ActivityWidgetBase::slotProfileChanged() {}
+
 }  // namespace quarn

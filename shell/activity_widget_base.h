@@ -19,6 +19,12 @@ public:
     QString activityTitle;
     // Set by the page on a change, cleared after a successful save.
     bool dirtyBit = false;
+
+public slots:
+    // The operator's profile settings were saved. The session tabs call this on
+    // the Kro, pose and legacy assessment pages, which override it to reread
+    // what they show from the profile; other pages ignore it.
+    virtual void slotProfileChanged();
 };
 
 }  // namespace quarn

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quarn {
 namespace {
@@ -48,8 +49,9 @@ QString templateName(const QString& location) {
 
 }  // namespace
 
-FitterProfileEditor::FitterProfileEditor(QWidget* parent)
-    : ProfileEditor(QStringLiteral("Save Fitter Profile"), "saveFitterButton", parent) {
+FitterProfileEditor::FitterProfileEditor(MeasurementGroupEditorMaker groupEditorMaker, QWidget* parent)
+    : ProfileEditor(QStringLiteral("Save Fitter Profile"), "saveFitterButton", parent),
+      groupEditor(std::move(groupEditorMaker)) {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildGeneralSettings(), 0, 0);
@@ -196,7 +198,7 @@ void FitterProfileEditor::reloadMeasurementGroups() {
     }
     if (UserOperator* op = currentOperator()) {
         for (int i = 0; i < op->measurementGroupCount(); ++i) {
-            auto* row = new MeasurementGroupDisplayWidget(op->measurementGroup(i));
+            auto* row = new MeasurementGroupDisplayWidget(op->measurementGroup(i), groupEditor);
             groupRowsLayout->addWidget(row);
             connect(row, &MeasurementGroupDisplayWidget::signalReloadProfile, this,
                     &FitterProfileEditor::signalReloadRequested);
@@ -264,7 +266,11 @@ void FitterProfileEditor::saveOperatorFile(UserOperator& op) {
 }
 
 void FitterProfileEditor::slotCreateNewMeasGroup() {
-    // The group editor comes with the motion-capture pages.
+    // The editor adds a saved new group to the operator and writes its file.
+    if (runMeasurementGroupEditor(groupEditor, nullptr)) {
+        reloadMeasurementGroups();
+        return;
+    }
     tell(tr("Create New Group"), tr("Creating measurement groups is not available yet."));
 }
 

@@ -4,6 +4,7 @@
 // measurement groups, personal details and predefined texts), written to the
 // operator's file.
 
+#include "shell/activity_page_makers.h"
 #include "shell/profile_editor.h"
 
 #include <QString>
@@ -26,7 +27,8 @@ class FitterProfileEditor : public ProfileEditor {
     Q_OBJECT
 
 public:
-    explicit FitterProfileEditor(QWidget* parent);
+    // `groupEditor` makes the measurement-group editor (unset while none exists).
+    FitterProfileEditor(MeasurementGroupEditorMaker groupEditor, QWidget* parent);
     ~FitterProfileEditor() override;
 
     // Fills the controls and the group rows from the signed-in operator.
@@ -77,6 +79,7 @@ private:
     std::vector<QString> templatePaths;
 
     QPushButton* createGroupButton;
+    MeasurementGroupEditorMaker groupEditor;
     QVBoxLayout* groupRowsLayout;
 };
 

@@ -5,7 +5,7 @@
 #include "core/records/record_file_walk.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_button.h"

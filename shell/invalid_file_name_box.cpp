@@ -4,7 +4,7 @@
 #include "core/records/file_name_check.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/main_widget.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/operator_files.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/new_operator_dialog.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/app/global_data.h"
 #include "foundation/status.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/login_dialog.h"
 #include "tracker/tracker_quarn.h"
 

@@ -6,16 +6,15 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
-#include "shell/activity_page_factory.h"
+#include "shell/diagnostics/diagnostic_screen.h"
 #include "shell/gondrel_screen.h"
 #include "shell/home_screen.h"
 #include "shell/login_screen.h"
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
 #include "shell/profile_screen.h"
-#include "tracker/diagnostics/diagnostic_screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,11 +87,11 @@ private:
     QProgressBar* bar;
 };
 
-MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
+MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers, QWidget* parent)
     : QWidget(parent), programExit([](int exitCode) { QCoreApplication::exit(exitCode); }) {
     homePage = new HomeScreen(startUpScreen, nullptr);
 
-    activeSessionPage = new ActiveSessionWidget(this);
+    activeSessionPage = new ActiveSessionWidget(makers.activities, this);
     auto* noSessionPage = new QWidget(this);
     noSessionLabel =
         new QLabel(tr("No session selected. Please select a session from the client selection screen."), noSessionPage);
@@ -105,10 +104,9 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, QWidget* parent)
     pageStack->setCurrentIndex(0);
 
     diagnosticsPage = new DiagnosticScreen(this);
-    profilePage = new ProfileScreen(this);
+    profilePage = new ProfileScreen(makers.groupEditor, this);
     gondrelPage = new GondrelScreen(this);
-    // A stand-in until free measuring is part of the program.
-    freeMeasurePage = makeStandInPage(tr("Free Measure"), this);
+    freeMeasurePage = makers.freeMeasure(this);
     captionPage = new QWidget(this);
 
     tabs = new MainTabWidget(this);

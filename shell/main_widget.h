@@ -6,6 +6,8 @@
 // home screen, locks its tabs while a capture runs, asks about unsaved work when
 // a session closes, and runs the shutdown that ends the program.
 
+#include "shell/activity_page_makers.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -38,9 +40,10 @@ class MainWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds every page; the home screen reads the clients and, through the
-    // start-up screen, opens the tracker and brings up the login before this returns.
-    MainWidget(LoginScreen* startUpScreen, QWidget* parent = nullptr);
+    // Builds every page, those of the libraries above the shell through `makers`;
+    // the home screen reads the clients and, through the start-up screen, opens
+    // the tracker and brings up the login before this returns.
+    MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers, QWidget* parent = nullptr);
     ~MainWidget() override;
 
     // The titles of the active session's pages with unsaved changes.

@@ -4,17 +4,30 @@
 #include "core/app/global_data.h"
 #include "core/records/measurement_group.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+#include <utility>
+
 namespace quarn {
 
-MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* group, QWidget* parent)
-    : QWidget(parent), group_(group) {
+bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group) {
+    if (!maker) return false;
+    const std::unique_ptr<QDialog> dialog(maker(group, nullptr));
+    if (!dialog) return false;
+    dialog->exec();
+    return true;
+}
+
+MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* group,
+                                                             MeasurementGroupEditorMaker editorMaker, QWidget* parent)
+    : QWidget(parent), group_(group), editor(std::move(editorMaker)) {
     const DisplayProfile* profile = DisplayProfile::instance();
     titleLabel = new QLabel(group ? group->title : QString(), this);
     titleLabel->setFont(profile->fontNormal);
@@ -40,8 +53,11 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
 }
 
 void MeasurementGroupDisplayWidget::slotEditMeasGroupClicked() {
-    // The group editor comes with the motion-capture pages; until then the
-    // button says so and nothing changes, so there is nothing to reload.
+    if (runMeasurementGroupEditor(editor, group_)) {
+        emit signalReloadProfile();  // whatever the editor's outcome
+        return;
+    }
+    // Without an editor nothing changes, so there is nothing to reload.
     platform::askQuestion(this, tr("Edit Measurement Group"), tr("Editing measurement groups is not available yet."),
                           QMessageBox::Ok);
 }

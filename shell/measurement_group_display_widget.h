@@ -3,6 +3,8 @@
 // a delete and an edit button. Whatever a row changes, it asks the profile
 // screen to reload, and the screen rebuilds every row, this one included.
 
+#include "shell/activity_page_makers.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -16,8 +18,10 @@ class MeasurementGroupDisplayWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // The group belongs to the current operator and outlives the row.
-    explicit MeasurementGroupDisplayWidget(MeasurementGroup* group, QWidget* parent = nullptr);
+    // The group belongs to the current operator and outlives the row; `editor`
+    // makes the group's editor (unset while none exists).
+    MeasurementGroupDisplayWidget(MeasurementGroup* group, MeasurementGroupEditorMaker editor,
+                                  QWidget* parent = nullptr);
 
     MeasurementGroup* group() const { return group_; }
 
@@ -30,9 +34,14 @@ public slots:
 
 private:
     MeasurementGroup* group_;
+    MeasurementGroupEditorMaker editor;
     QLabel* titleLabel;
     QPushButton* deleteButton;
     QPushButton* editButton;
 };
+
+// Runs the editor that `maker` makes for `group` (null: a new group) modally
+// and deletes it. False, with nothing shown, when no editor exists.
+bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group);
 
 }  // namespace quarn

@@ -5,7 +5,7 @@
 #include "core/records/operator_files.h"
 #include "core/records/record_io.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/record_dialog_parts.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "shell/profile_editor.h"
 
 #include "core/app/display_profile.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 #include <QCommonStyle>
 #include <QGroupBox>

@@ -11,15 +11,17 @@
 #include <QHideEvent>
 #include <QLabel>
 
+#include <utility>
+
 namespace quarn {
 
-ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent) {
+ProfileScreen::ProfileScreen(MeasurementGroupEditorMaker groupEditor, QWidget* parent) : QWidget(parent) {
     const DisplayProfile* profile = DisplayProfile::instance();
     auto* fitterHeader = new QLabel(tr("My Profile Settings:"), this);
     fitterHeader->setFont(profile->fontLarge);
     auto* siteHeader = new QLabel(tr("Site Profile Settings:"), this);
     siteHeader->setFont(profile->fontLarge);
-    fitterEditor = new FitterProfileEditor(this);
+    fitterEditor = new FitterProfileEditor(std::move(groupEditor), this);
     siteEditor = new SiteProfileEditor(this);
 
     auto* layout = new QGridLayout(this);

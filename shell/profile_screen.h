@@ -6,6 +6,8 @@
 // an operator has signed in. Every reload ends with a save of the operator's
 // settings, and so does leaving the page.
 
+#include "shell/activity_page_makers.h"
+
 #include <QWidget>
 
 class QHideEvent;
@@ -19,7 +21,8 @@ class ProfileScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProfileScreen(QWidget* parent = nullptr);
+    // `groupEditor` makes the measurement-group editor (unset while none exists).
+    explicit ProfileScreen(MeasurementGroupEditorMaker groupEditor, QWidget* parent = nullptr);
     ~ProfileScreen() override;
 
 signals:

@@ -6,12 +6,13 @@
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
-#include "shell/activity_page_factory.h"
 #include "shell/session_tab_bar.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace quarn {
 namespace {
@@ -39,20 +40,13 @@ AssessmentFormat chooseAssessmentFormat() {
     return fitter && fitter->tarvelFitter ? AssessmentFormat::current : AssessmentFormat::legacy;
 }
 
-bool hasSignal(const QObject* object, const char* signature) {
-    return object->metaObject()->indexOfSignal(signature) >= 0;
-}
-
-bool hasSlot(const QObject* object, const char* signature) {
-    return object->metaObject()->indexOfSlot(signature) >= 0;
-}
-
 const QString lockedToolTip = QStringLiteral("Please stop the active operation before changing tabs");
 constexpr int loopStopPauseMs = 1000;
 
 }  // namespace
 
-SessionTabWidget::SessionTabWidget(QWidget* parent) : PlainTabWidget(parent) {
+SessionTabWidget::SessionTabWidget(ActivityPageMakers pageMakers, QWidget* parent)
+    : PlainTabWidget(parent), makers(std::move(pageMakers)) {
     setTabBar(new SessionTabBar(this));
     setIconSize(DisplayProfile::instance()->displayClass() == 1 ? QSize(50, 35) : QSize(75, 40));
 }
@@ -61,7 +55,6 @@ void SessionTabWidget::activeSessionAvailable() {
     qDebug() << "SessionTabWidget::activeSessionAvailable";
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const ActivityPageMakers& makers = activityPageMakers();
     const AssessmentFormat format = chooseAssessmentFormat();
     assessmentPage = format == AssessmentFormat::current ? makers.assessmentCurrent() : makers.assessmentLegacy();
     kroPage = makers.kro();
@@ -74,30 +67,20 @@ void SessionTabWidget::activeSessionAvailable() {
     for (ActivityWidgetBase* page : pages) addTab(page, QString());
     setTabPosition(QTabWidget::West);
 
-    for (ActivityWidgetBase* page : {posePage, kroPage, static_cast<ActivityWidgetBase*>(videoPage)}) {
-        connectCaptureSignals(page);
+    for (ActivityCapturePage* page : {posePage, kroPage, static_cast<ActivityCapturePage*>(videoPage)}) {
+        connect(page, &ActivityCapturePage::signalCaptureActive, this, &SessionTabWidget::slotDisableOtherTabs);
+        connect(page, &ActivityCapturePage::signalCaptureInactive, this, &SessionTabWidget::slotEnableTabs);
     }
-    // The current-format assessment page has no profile slot, so it gets no connection.
-    for (ActivityWidgetBase* page : {kroPage, posePage, assessmentPage}) connectProfileSlot(page);
+    // The current-format assessment page does not follow the profile.
+    std::vector<ActivityWidgetBase*> profileFollowers{kroPage, posePage};
+    if (format == AssessmentFormat::legacy) profileFollowers.push_back(assessmentPage);
+    for (ActivityWidgetBase* page : profileFollowers) {
+        connect(this, &SessionTabWidget::signalProfileChanged, page, &ActivityWidgetBase::slotProfileChanged);
+    }
     connect(this, &QTabWidget::currentChanged, this, &SessionTabWidget::slotHandleTabChange);
 
     slotEnableTabs();
     QApplication::restoreOverrideCursor();
-}
-
-void SessionTabWidget::connectCaptureSignals(ActivityWidgetBase* page) {
-    if (hasSignal(page, "signalCaptureActive()")) {
-        connect(page, SIGNAL(signalCaptureActive()), this, SLOT(slotDisableOtherTabs()));
-    }
-    if (hasSignal(page, "signalCaptureInactive()")) {
-        connect(page, SIGNAL(signalCaptureInactive()), this, SLOT(slotEnableTabs()));
-    }
-}
-
-void SessionTabWidget::connectProfileSlot(ActivityWidgetBase* page) {
-    if (hasSlot(page, "slotProfileChanged()")) {
-        connect(this, SIGNAL(signalProfileChanged()), page, SLOT(slotProfileChanged()));
-    }
 }
 
 void SessionTabWidget::removeSession() {

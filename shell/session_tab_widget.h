@@ -4,6 +4,7 @@
 // video page's frame loop while its tab is current, refreshes the report page
 // when its tab is entered, and lists the pages that hold unsaved changes.
 
+#include "shell/activity_page_makers.h"
 #include "shell/plain_tab_widget.h"
 
 #include <QStringList>
@@ -12,15 +13,12 @@
 
 namespace quarn {
 
-class ActivityWidgetBase;
-class ActivityVideoPage;
-class ActivityReportPage;
-
 class SessionTabWidget : public PlainTabWidget {
     Q_OBJECT
 
 public:
-    explicit SessionTabWidget(QWidget* parent = nullptr);
+    // The pages are made by `makers` when a session becomes available.
+    explicit SessionTabWidget(ActivityPageMakers makers, QWidget* parent = nullptr);
 
     // Builds the pages of GlobalData's active session.
     void activeSessionAvailable();
@@ -49,13 +47,12 @@ public slots:
     void slotEnableTabs();
 
 private:
-    void connectCaptureSignals(ActivityWidgetBase* page);
-    void connectProfileSlot(ActivityWidgetBase* page);
     QString enabledToolTip(const QWidget* page) const;
 
+    ActivityPageMakers makers;
     std::vector<ActivityWidgetBase*> pages;  // tab order; the tab widget owns them
-    ActivityWidgetBase* posePage = nullptr;
-    ActivityWidgetBase* kroPage = nullptr;
+    ActivityCapturePage* posePage = nullptr;
+    ActivityCapturePage* kroPage = nullptr;
     ActivityWidgetBase* assessmentPage = nullptr;
     ActivityVideoPage* videoPage = nullptr;
     ActivityReportPage* reportPage = nullptr;

@@ -4,7 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/record_io.h"
 #include "core/records/site.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

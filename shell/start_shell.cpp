@@ -10,14 +10,14 @@
 
 namespace quarn {
 
-int runShell(QApplication& app) {
+int runShell(QApplication& app, const ShellPageMakers& makers) {
     QApplication::processEvents();
     // Both windows live until the process ends.
     auto* startUpScreen = new LoginScreen(nullptr);
     startUpScreen->showForStartUp();
     QApplication::processEvents();
 
-    auto* mainWidget = new MainWidget(startUpScreen, nullptr);
+    auto* mainWidget = new MainWidget(startUpScreen, makers, nullptr);
     GlobalData* data = GlobalData::instance();
     data->mainWidget = mainWidget;
     ShutdownDevices devices;

@@ -8,7 +8,10 @@ class QApplication;
 
 namespace quarn {
 
-// Runs the steps above and returns the event loop's exit code.
-int runShell(QApplication& app);
+struct ShellPageMakers;
+
+// Runs the steps above, with the pages of the libraries above the shell made by
+// `makers`, and returns the event loop's exit code.
+int runShell(QApplication& app, const ShellPageMakers& makers);
 
 }  // namespace quarn

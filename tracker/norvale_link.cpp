@@ -32,10 +32,6 @@ int reply_buffer::frame_size() const {
     return size_ >= 2 ? bytes_[1] + 3 : -1;
 }
 
-bool reply_buffer::holds_frame() const {
-    return starts_with_mark() && size_ >= 2 && size_ >= frame_size();
-}
-
 namespace {
 
 // Reads up to `wanted` bytes that are already waiting. Returns false on a port

@@ -40,8 +40,6 @@ public:
     bool starts_with_mark() const;
     // The frame length n + 3, or -1 while the length byte has not arrived.
     int frame_size() const;
-    // A whole frame is buffered: the mark, and at least n + 3 bytes.
-    bool holds_frame() const;
 
 private:
     std::array<std::uint8_t, capacity> bytes_{};

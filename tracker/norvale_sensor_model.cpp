@@ -125,20 +125,8 @@ std::string tracker3d_info_block::serial_text() const {
     return std::string(text, length);
 }
 
-void tracker3d_info_block::set_serial_text(const std::string& text) {
-    std::memset(bytes_.data() + serial_offset, 0, serial_bytes);
-    std::memcpy(bytes_.data() + serial_offset, text.data(), std::min<std::size_t>(text.size(), serial_bytes - 1));
-}
-
 int tracker3d_info_block::year() const {
     return bytes_[year_offset] | bytes_[year_offset + 1] << 8;
-}
-
-void tracker3d_info_block::set_date(int year, int month, int day) {
-    bytes_[year_offset] = static_cast<std::uint8_t>(year & 0xFF);
-    bytes_[year_offset + 1] = static_cast<std::uint8_t>((year >> 8) & 0xFF);
-    bytes_[310] = static_cast<std::uint8_t>(month);
-    bytes_[311] = static_cast<std::uint8_t>(day);
 }
 
 std::string tracker3d_info_block::date_text() const {

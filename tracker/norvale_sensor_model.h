@@ -54,11 +54,9 @@ public:
     void set_valid(std::uint8_t value) { bytes_[0] = value; }
     // Up to 12 bytes, ending early at the first NUL.
     std::string serial_text() const;
-    void set_serial_text(const std::string& text);  // at most 11 characters kept
     int year() const;
     int month() const { return bytes_[310]; }
     int day() const { return bytes_[311]; }
-    void set_date(int year, int month, int day);
     // "%04d-%02d-%02d".
     std::string date_text() const;
 

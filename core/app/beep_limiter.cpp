@@ -1,7 +1,7 @@
 #include "core/app/beep_limiter.h"
 
-#include "platform/beeper.h"
 #include "platform/clock.h"
+#include "platform/gui/beeper.h"
 
 namespace quarn {
 

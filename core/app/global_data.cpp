@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/crash_handler.h"
 #include "platform/folders.h"
+#include "platform/gui/message_box.h"
 #include "platform/installed_version.h"
-#include "platform/message_box.h"
 #include "tracker/tracker_environment.h"
 
 #include <QDebug>

@@ -9,9 +9,9 @@
 #include "core/app/seed_files.h"
 #include "core/app/write_failure_log.h"
 #include "core/records/site.h"
-#include "platform/app_style.h"
 #include "platform/folders.h"
-#include "platform/message_box.h"
+#include "platform/gui/app_style.h"
+#include "platform/gui/message_box.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
-// Drives the X server as a user would, for the whole-program tests: keys and
-// clicks through xdotool, window states through an X connection of its own.
+// Drives the X server as a user would, for the whole-program tests: keys
+// through xdotool, window states through an X connection of its own, and
+// virtual screens of other sizes.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -60,10 +61,12 @@ inline void clickAt(const QString& window, int x, int y) {
     xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
 
-// A virtual X screen of the given size ("1366x768x24"), for as long as this
-// object lives.
+// A virtual X screen of its own (Xvfb), for as long as this object lives.
 class VirtualScreen {
 public:
+    VirtualScreen() = default;
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
     ~VirtualScreen() {
         if (server.state() == QProcess::NotRunning) return;
         server.terminate();
@@ -71,7 +74,8 @@ public:
         server.waitForFinished();
     }
 
-    // Xvfb picks a free display number and writes it to standard output.
+    // Starts a screen of `size` ("1024x768x24"); Xvfb picks a free display
+    // number and writes it to its standard output. Whether it started.
     bool start(const QString& size) {
         server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
         if (!server.waitForStarted(10000)) return false;
@@ -86,7 +90,7 @@ public:
         return true;
     }
 
-    QString name;
+    QString name;  // the display, such as ":5"
 
 private:
     QProcess server;

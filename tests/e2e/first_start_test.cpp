@@ -6,7 +6,6 @@
 #include "tests/e2e/program_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -56,7 +55,7 @@ TEST_F(FirstStartTest, AdminSetsPasswordLogsInAndClosesWithZero) {
 }
 
 TEST_F(FirstStartTest, ScreenBelow1280IsRefusedAfterTheLoginAndTheProgramEndsWithZero) {
-    VirtualScreen screen;
+    quarn::test::VirtualScreen screen;
     ASSERT_TRUE(screen.start("1024x768x24")) << "Xvfb could not start";
     useDisplay(screen.name);
     ASSERT_NO_FATAL_FAILURE(start());

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QPoint>
 #include <QRegularExpression>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -26,12 +26,16 @@ using quarn::test::XWindows;
 
 constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answers slowly
 
-// The New buttons at the top of the home screen's three columns, in the
-// coordinates of the main window as it opens on this screen (no window manager
-// maximises it here).
-const QPoint newClientButton(160, 225);
-const QPoint newBikeFrameButton(488, 236);
-const QPoint newSessionButton(964, 236);
+// The keys that reach and press each New button of the home screen, as a
+// keyboard user would: Tab moves the focus along the screen, Space presses the
+// button. The main window opens with the focus on its tab bar, and gets it back
+// on the button that opened a dialog once that dialog closes.
+const QStringList newClientKeys{"+Tab", "+space"};
+const QStringList newBikeFrameKeys{"+Tab", "+space"};
+// "New Session" is still clicked where it stands on this screen, in the main
+// window's coordinates (no window manager maximises it here).
+const int newSessionX = 964;
+const int newSessionY = 236;
 
 // The lines of a record file as the program writes them: CR LF after each.
 QByteArray recordText(std::initializer_list<const char*> lines) {
@@ -72,23 +76,20 @@ protected:
             stepMs);
     }
 
-    // Clicks a New button and returns the dialog it opens. A click that lands
-    // before the screen answers is repeated; once the dialog is up, the main
-    // window ignores clicks.
-    std::optional<QString> openDialog(const QString& mainWindow, QPoint button) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            clickAt(mainWindow, button.x(), button.y());
-            QString dialog;
-            const bool opened = until(
-                [&] {
-                    for (const QString& shown : visibleWindows()) {
-                        if (shown != mainWindow) dialog = shown;
-                    }
-                    return !dialog.isEmpty();
-                },
-                stepMs / 2);
-            if (opened) return dialog;
-        }
+    // Presses a New button (by `press`) and returns the dialog it opens. The
+    // window queues keys and clicks until it answers, so they are given once.
+    std::optional<QString> openDialog(const QString& mainWindow, const std::function<void()>& press) {
+        press();
+        QString dialog;
+        const bool opened = until(
+            [&] {
+                for (const QString& shown : visibleWindows()) {
+                    if (shown != mainWindow) dialog = shown;
+                }
+                return !dialog.isEmpty();
+            },
+            stepMs);
+        if (opened) return dialog;
         return std::nullopt;
     }
 
@@ -112,7 +113,7 @@ TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords
     // The client: the birthday keeps its first date; a Tab goes through its
     // day, month and year before the sex box, whose Down chooses "Female".
     const QString client = QStringLiteral("ann@example.com/");
-    const std::optional<QString> clientDialog = openDialog(*mainWindow, newClientButton);
+    const std::optional<QString> clientDialog = openDialog(*mainWindow, [&] { typeInto(*mainWindow, newClientKeys); });
     ASSERT_TRUE(clientDialog) << "no client dialog\n" << log().toStdString();
     ASSERT_TRUE(fillAndSave(*clientDialog,
                             {"Ann", "+Tab", "Smith", "+Tab", "Jr.", "+Tab", "ann@example.com", "+Tab", "555-0100",
@@ -125,7 +126,7 @@ TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords
     const QString year = QString::number(QDate::currentDate().year());
     const QString bike = client + "Alpha_Beta_" + year + "_56_Time Trial/";
     ASSERT_TRUE(onlyMainWindow(*mainWindow));
-    const std::optional<QString> bikeDialog = openDialog(*mainWindow, newBikeFrameButton);
+    const std::optional<QString> bikeDialog = openDialog(*mainWindow, [&] { typeInto(*mainWindow, newBikeFrameKeys); });
     ASSERT_TRUE(bikeDialog) << "no bike frame dialog\n" << log().toStdString();
     ASSERT_TRUE(fillAndSave(*bikeDialog,
                             {"+Down", "+Tab", "+space", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"},
@@ -135,7 +136,8 @@ TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords
     const QString session = bike + "First fit/";
     ASSERT_TRUE(onlyMainWindow(*mainWindow));
     const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    const std::optional<QString> sessionDialog = openDialog(*mainWindow, newSessionButton);
+    const std::optional<QString> sessionDialog =
+        openDialog(*mainWindow, [&] { clickAt(*mainWindow, newSessionX, newSessionY); });
     ASSERT_TRUE(sessionDialog) << "no session dialog\n" << log().toStdString();
     ASSERT_TRUE(fillAndSave(*sessionDialog, {"First fit"}, session + "info.session"))
         << dataFiles().join(' ').toStdString();

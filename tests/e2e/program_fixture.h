@@ -1,7 +1,7 @@
 #pragma once
-// The built program started on a fresh home, as a whole-program test sees it:
-// its process, its application-data files and the first steps every run takes
-// (the administrator's password, the login).
+// The built program started on a fresh home, as every whole-program test sees
+// it: its process and environment, its application-data files and the first
+// steps every run takes (the administrator's password, the login).
 
 #include "tests/e2e/desktop_driver.h"
 #include "tests/support/isolated_environment.h"
@@ -49,12 +49,17 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
+    // Sets a variable of the program's environment for its next start.
+    void setProgramVariable(const QString& name, const QString& value) {
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert(name, value);
+        program.setProcessEnvironment(env);
+    }
+
     // The program, xdotool and the X connections of this test use `display`.
     void useDisplay(const QString& display) {
         qputenv("DISPLAY", display.toLocal8Bit());
-        QProcessEnvironment env = program.processEnvironment();
-        env.insert("DISPLAY", display);
-        program.setProcessEnvironment(env);
+        setProgramVariable("DISPLAY", display);
     }
 
     // QProcess learns that its program ended only when asked to wait.
@@ -84,8 +89,7 @@ protected:
         const std::optional<QString> question = waitForWindow({"--class", "QuarnApp"});
         ASSERT_TRUE(question) << program.readAll().constData();
         typeInto(*question, {password, "+Tab", password, "+Return"});
-        ASSERT_TRUE(until([&] { return file("0.operator").contains("pbkdf2-sha256$"); }, waitMs))
-            << program.readAll().constData();
+        ASSERT_TRUE(waitForFile("0.operator", "pbkdf2-sha256$")) << program.readAll().constData();
         EXPECT_FALSE(file("0.operator").contains(password.toUtf8()));
     }
 
@@ -95,7 +99,7 @@ protected:
     // key that lands too early can bring a "Login Failed" box. Any box over the
     // start-up screen is dismissed before trying again.
     std::optional<QString> logIn() {
-        if (!until([&] { return file("log0.txt").contains("Global called open"); }, waitMs)) return std::nullopt;
+        if (!waitForFile("log0.txt", "Global called open")) return std::nullopt;
         QString startUpScreen;
         QElapsedTimer waited;
         waited.start();
@@ -119,6 +123,11 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // Waits until the application-data file `name` holds `text`; whether it did.
+    bool waitForFile(const QString& name, const QByteArray& text) const {
+        return until([&] { return file(name).contains(text); }, waitMs);
     }
 
     // A file of the application-data folder; empty when it can't be read.

@@ -10,7 +10,7 @@
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // main window, so the unsaved-data question decides whether anything changes.
 
 #include "shell/active_session_widget.h"
-#include "shell/activity_page_factory.h"
+#include "shell/activity_page_makers.h"
 #include "shell/main_widget.h"
 #include "shell/new_bike_frame_dialog.h"
 #include "shell/new_client_dialog.h"
@@ -33,13 +33,13 @@ protected:
         active.title = QStringLiteral("Fit");
         store(active, bikeFolder + QStringLiteral("/Fit"), "info.session");
 
-        savedMakers = activityPageMakers();
-        activityPageMakers().kro = [] {
-            ActivityWidgetBase* page = makeStandInPage(QStringLiteral("Kro Activity"));
+        ShellPageMakers makers = standInShellPageMakers();
+        makers.activities.kro = [standIn = makers.activities.kro] {
+            ActivityCapturePage* page = standIn();
             page->dirtyBit = true;
             return page;
         };
-        mainWindow = std::make_unique<MainWidget>(nullptr);
+        mainWindow = std::make_unique<MainWidget>(nullptr, makers);
         GlobalData::instance()->mainWidget = mainWindow.get();
         GlobalData::instance()->activeSession = &active;
         mainWindow->activeSessionWidget()->slotActiveSessionAvailable();
@@ -52,7 +52,6 @@ protected:
         GlobalData::instance()->mainWidget = nullptr;
         GlobalData::instance()->activeSession = nullptr;
         mainWindow.reset();
-        activityPageMakers() = savedMakers;
         DialogsTest::TearDown();
     }
 
@@ -70,7 +69,6 @@ protected:
     Session active{&frame, &client};
     QString clientFolder;
     QString bikeFolder;
-    ActivityPageMakers savedMakers;
     std::unique_ptr<MainWidget> mainWindow;
 };
 

@@ -7,7 +7,7 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
@@ -202,7 +202,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
     writeClient("ole", "Ole", "Lund", QDate(1980, 1, 1));
 
-    mainWindow = std::make_unique<MainWidget>(nullptr);
+    mainWindow = std::make_unique<MainWidget>(nullptr, standInShellPageMakers());
     mainWindow->setProgramExit([](int) {});
     GlobalData::instance()->mainWidget = mainWindow.get();
     HomeScreen& screen = *mainWindow->homeScreen();

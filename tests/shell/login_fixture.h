@@ -8,7 +8,7 @@
 #include "core/records/operator_files.h"
 #include "core/records/record_io.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/login_dialog.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/tracker/sim/simulated_tracker.h"

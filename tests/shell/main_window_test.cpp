@@ -8,9 +8,9 @@
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "shell/active_session_widget.h"
-#include "shell/activity_page_factory.h"
+#include "shell/activity_page_makers.h"
 #include "shell/home_screen.h"
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
@@ -44,7 +44,6 @@ protected:
         IsolatedTest::SetUp();
         platform::setClockSeam(this);
         DisplayProfile::instance()->setScreenSize(1280, 800);
-        savedMakers = activityPageMakers();
         platform::setMessageBoxAnswerer([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
             questions.push_back(text);
             return static_cast<int>(answer);
@@ -60,7 +59,13 @@ protected:
         fitter.set_file_name((scratch() / "1.operator").string());
         std::filesystem::create_directories(scratch());
 
-        window = std::make_unique<MainWidget>(nullptr);
+        buildWindow();
+    }
+
+    // A new window whose pages come from `makers`.
+    void buildWindow() {
+        window.reset();
+        window = std::make_unique<MainWidget>(nullptr, makers);
         window->setProgramExit([this](int code) { exitCodes.push_back(code); });
         GlobalData::instance()->mainWidget = window.get();
     }
@@ -70,7 +75,6 @@ protected:
         GlobalData::instance()->mainWidget = nullptr;
         GlobalData::instance()->activeSession = nullptr;
         GlobalData::instance()->currentOperator = nullptr;
-        activityPageMakers() = savedMakers;
         platform::setMessageBoxAnswerer({});
         platform::setClockSeam(nullptr);
         IsolatedTest::TearDown();
@@ -80,21 +84,21 @@ protected:
     void sleepMs(int ms) override { nowMs += ms; }
     QDateTime currentDateTime() override { return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC); }
 
-    // Session pages with the given titles dirty; the others clean.
+    // A window whose session pages with the given titles are dirty; the others clean.
     void useDirtyPages(const QStringList& dirtyTitles) {
-        ActivityPageMakers& makers = activityPageMakers();
-        auto page = [dirtyTitles](const QString& title) {
-            return [dirtyTitles, title]() {
-                ActivityWidgetBase* made = makeStandInPage(title);
-                made->activityTitle = title;
-                made->dirtyBit = dirtyTitles.contains(title);
-                return made;
+        const ActivityPageMakers standIns = standInPageMakers();
+        auto dirtyIfListed = [dirtyTitles](auto maker) {
+            return [dirtyTitles, maker] {
+                auto* page = maker();
+                page->dirtyBit = dirtyTitles.contains(page->activityTitle);
+                return page;
             };
         };
-        makers.assessmentCurrent = page(QStringLiteral("Assessment Activity"));
-        makers.assessmentLegacy = page(QStringLiteral("Assessment Activity"));
-        makers.kro = page(QStringLiteral("Kro Activity"));
-        makers.pose = page(QStringLiteral("3D Pose Activity"));
+        makers.activities.assessmentCurrent = dirtyIfListed(standIns.assessmentCurrent);
+        makers.activities.assessmentLegacy = dirtyIfListed(standIns.assessmentLegacy);
+        makers.activities.kro = dirtyIfListed(standIns.kro);
+        makers.activities.pose = dirtyIfListed(standIns.pose);
+        buildWindow();
     }
 
     void activate(Session* active) {
@@ -132,14 +136,12 @@ protected:
     BikeFrame frame{&client};
     Session session{&frame, &client};
     UserOperator fitter;
+    ShellPageMakers makers = standInShellPageMakers();
     std::unique_ptr<MainWidget> window;
     std::vector<QString> questions;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::vector<int> exitCodes;
     std::int64_t nowMs = 0;
-
-private:
-    ActivityPageMakers savedMakers;
 };
 
 TEST_F(MainWindowTest, ActiveSessionShowsItsPageAndCaption) {
@@ -182,6 +184,21 @@ TEST_F(MainWindowTest, CaptureLocksEveryTabButTheSessionTabAndItsEndUnlocksThem)
     emit window->activeSessionWidget()->signalEnableNonSessionTabs();
     EXPECT_EQ(tooltips(), ownTips);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowTest, TheFreeMeasureTabHoldsThePageItsMakerMadeForTheWindow) {
+    QWidget* parentGiven = nullptr;
+    ActivityWidgetBase* made = nullptr;
+    makers.freeMeasure = [&, standIn = makers.freeMeasure](QWidget* parent) {
+        parentGiven = parent;
+        made = standIn(parent);
+        return made;
+    };
+    buildWindow();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(parentGiven, window.get());
+    EXPECT_EQ(tabs()->widget(4), made);
+    EXPECT_EQ(tabs()->tabToolTip(4), "Free Measure");
 }
 
 TEST_F(MainWindowTest, CaptionTabFillsTheWidthTheOtherTabsLeaveNeverBelowZero) {

@@ -9,7 +9,7 @@
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "core/records/user_operator.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "resources/resources.h"
 #include "shell/profile_screen.h"
 #include "tests/shell/login_fixture.h"
@@ -80,7 +80,7 @@ protected:
     void useEnglishTemplate() { op.reportTemplateLocation = makeTemplate("Legacy_Reports", "English_USA"); }
 
     ProfileScreen& openScreen() {
-        screen = std::make_unique<ProfileScreen>();
+        screen = std::make_unique<ProfileScreen>(groupEditor);
         return *screen;
     }
 
@@ -108,7 +108,8 @@ protected:
 
     QString folder;
     std::pair<QString, QString> saved;
-    UserOperator op;  // outlives the screen, which points at it through GlobalData
+    UserOperator op;                          // outlives the screen, which points at it through GlobalData
+    MeasurementGroupEditorMaker groupEditor;  // none unless a test sets one before openScreen()
     std::unique_ptr<ProfileScreen> screen;
     std::vector<ShownMessage> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;

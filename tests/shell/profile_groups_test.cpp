@@ -1,16 +1,37 @@
 // The measurement-group list of the profile page: one row per group of the
-// signed-in operator, deleting a group through its row, and the editor buttons
-// that say the editor is not there yet.
+// signed-in operator, deleting a group through its row, and the editor buttons,
+// which run the editor the page was given or say that there is none.
 
 #include "tests/shell/profile_fixture.h"
 
 #include "shell/measurement_group_display_widget.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quarn::test {
 namespace {
+
+// An editor that adds "Neck" when made for a new group and renames a given one.
+class TestGroupEditor : public QDialog {
+public:
+    TestGroupEditor(MeasurementGroup* group, UserOperator& op) : group(group), op(op) {}
+
+    int exec() override {
+        if (group) {
+            group->title += QStringLiteral(" renamed");
+        } else {
+            op.addMeasurementGroup(std::make_unique<MeasurementGroup>(QStringLiteral("Neck")));
+        }
+        return Accepted;
+    }
+
+private:
+    MeasurementGroup* group;
+    UserOperator& op;
+};
 
 class ProfileGroupsTest : public ProfileTest {
 protected:
@@ -64,7 +85,30 @@ TEST_F(ProfileGroupsTest, DeletingAsksFirstAndAYesRemovesTheGroupEverywhere) {
     EXPECT_EQ(storedTitles(*stored()), QStringList({"Hips"}));  // the reload ends with a save
 }
 
-TEST_F(ProfileGroupsTest, TheEditorButtonsSayTheEditorIsNotThereYet) {
+TEST_F(ProfileGroupsTest, TheEditorRunsOnANewGroupOrTheRowsGroupAndTheListFollows) {
+    std::vector<MeasurementGroup*> editedGroups;
+    std::vector<QPointer<QDialog>> editors;
+    groupEditor = [&](MeasurementGroup* group, QWidget*) {
+        editedGroups.push_back(group);
+        editors.emplace_back(new TestGroupEditor(group, op));
+        return editors.back().data();
+    };
+    openScreen().slotReloadProfile();
+
+    screen->findChild<QPushButton*>("createGroupButton")->click();
+    MeasurementGroup* const hips = op.measurementGroup(1);
+    rows()[1]->findChild<QPushButton*>("editGroupButton")->click();
+
+    EXPECT_EQ(editedGroups, (std::vector<MeasurementGroup*>{nullptr, hips}));
+    QStringList shown;
+    for (const MeasurementGroupDisplayWidget* row : rows()) shown << title(row);
+    EXPECT_EQ(shown, QStringList({"Knees", "Hips renamed", "Neck"}));
+    EXPECT_TRUE(messages.empty());
+    for (const QPointer<QDialog>& editor : editors)
+        EXPECT_TRUE(editor.isNull()) << "each editor is deleted after its run";
+}
+
+TEST_F(ProfileGroupsTest, WithoutAnEditorTheButtonsSaySoAndChangeNothing) {
     QPushButton* const buttons[] = {rows()[1]->findChild<QPushButton*>("editGroupButton"),
                                     screen->findChild<QPushButton*>("createGroupButton")};
     for (QPushButton* button : buttons) {

@@ -34,7 +34,7 @@ TEST_F(AssessmentChoiceTest, TheSessionsFileDecidesThenTheFittersMethod) {
         SCOPED_TRACE(trace + (c.tarvelFitter ? "fitter" : ""));
         fitter.tarvelFitter = c.tarvelFitter;
 
-        ActiveSessionWidget active;
+        ActiveSessionWidget active(makers);
         active.slotActiveSessionAvailable();
         SessionTabWidget* tabs = active.sessionTabWidget();
         ASSERT_EQ(tabs->count(), 5);
@@ -49,7 +49,7 @@ TEST_F(AssessmentChoiceTest, WithoutSessionOrOperatorTheLegacyPageIsUsed) {
     touch("pelk.assessment");
     GlobalData::instance()->activeSession = nullptr;
     GlobalData::instance()->currentOperator = nullptr;
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.slotActiveSessionAvailable();
     EXPECT_EQ(active.sessionTabWidget()->widget(0)->objectName(), "legacy");
 }

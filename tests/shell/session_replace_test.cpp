@@ -13,7 +13,7 @@ using SessionReplaceTest = SessionTabsTest;
 
 TEST_F(SessionReplaceTest, ANewSessionDeletesThePreviousTabsAndPagesAtOnce) {
     useTestPages();
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.slotActiveSessionAvailable();
     QPointer<SessionTabWidget> first = active.sessionTabWidget();
     QPointer<ActivityWidgetBase> firstPage = qobject_cast<ActivityWidgetBase*>(first->widget(1));
@@ -35,7 +35,7 @@ TEST_F(SessionReplaceTest, TabsWhoseVideoLoopRunsAreDeletedOnlyAfterTheLoopRetur
         SCOPED_TRACE(closedFirst ? "closed first" : "replaced directly");
         videoPages.clear();
         useTestPages(/*loopingVideo=*/true);
-        ActiveSessionWidget active;
+        ActiveSessionWidget active(makers);
         active.slotActiveSessionAvailable();
         QPointer<SessionTabWidget> old = active.sessionTabWidget();
 

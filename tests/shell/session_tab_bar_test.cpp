@@ -20,7 +20,7 @@ QColor markerPixel(SessionTabBar* bar, int index) {
 }
 
 TEST_F(SessionTabBarTest, MarksTheCurrentTabAndTheEnabledTabUnderThePointer) {
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.resize(900, 700);
     active.slotActiveSessionAvailable();
     active.show();

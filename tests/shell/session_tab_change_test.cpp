@@ -12,7 +12,7 @@ using TabChangeTest = SessionTabsTest;
 
 TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingPausesWhenAStopWasNew) {
     useTestPages();
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.slotActiveSessionAvailable();
     SessionTabWidget* tabs = active.sessionTabWidget();
     TestVideoPage* video = videoPages.at(0);
@@ -44,7 +44,7 @@ TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingPausesWhenAStopWasNew) 
 
 TEST_F(TabChangeTest, LeavingTheVideoTabFromInsideItsLoopEndsTheLoop) {
     useTestPages(/*loopingVideo=*/true);
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.slotActiveSessionAvailable();
     SessionTabWidget* tabs = active.sessionTabWidget();
     TestVideoPage* video = videoPages.at(0);
@@ -66,7 +66,7 @@ TEST_F(TabChangeTest, LeavingTheVideoTabFromInsideItsLoopEndsTheLoop) {
 
 TEST_F(TabChangeTest, ClosingTheSessionStopsTheLoopAndAlwaysPausesOnce) {
     useTestPages();
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     active.removeSession();  // no session tabs yet: nothing to close
     EXPECT_TRUE(sleeps.empty());
 
@@ -78,7 +78,7 @@ TEST_F(TabChangeTest, ClosingTheSessionStopsTheLoopAndAlwaysPausesOnce) {
     EXPECT_EQ(videoPages.at(0)->stopCalls, 2);
     EXPECT_EQ(sleeps, std::vector<int>{1000});
 
-    SessionTabWidget withoutPages;
+    SessionTabWidget withoutPages(makers);
     withoutPages.slotHandleTabChange(0);  // ignored while there are no pages
     withoutPages.removeSession();
     EXPECT_EQ(sleeps, (std::vector<int>{1000, 1000}));

@@ -27,7 +27,7 @@ TEST_F(UnsavedActivitiesTest, ListsTheTitlesOfDirtyPagesInTabOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.titles.join(", ").toStdString());
-        ActiveSessionWidget active;
+        ActiveSessionWidget active(makers);
         active.slotActiveSessionAvailable();
         SessionTabWidget* tabs = active.sessionTabWidget();
         for (int index : c.dirtyTabs) page(tabs, index)->dirtyBit = true;
@@ -39,7 +39,7 @@ TEST_F(UnsavedActivitiesTest, ListsTheTitlesOfDirtyPagesInTabOrder) {
 }
 
 TEST_F(UnsavedActivitiesTest, NothingIsUnsavedAfterTheSessionIsClosedOrBeforeOneExists) {
-    ActiveSessionWidget active;
+    ActiveSessionWidget active(makers);
     QStringList titles{"left over"};
     EXPECT_FALSE(active.unsavedActivities(titles));
     EXPECT_TRUE(titles.isEmpty());
@@ -53,7 +53,7 @@ TEST_F(UnsavedActivitiesTest, NothingIsUnsavedAfterTheSessionIsClosedOrBeforeOne
 }
 
 TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
-    ActiveSessionWidget active;  // the stand-in pages, as the program has them today
+    ActiveSessionWidget active(makers);  // the stand-in pages, as the program has them today
     QSignalSpy disabled(&active, &ActiveSessionWidget::signalDisableNonSessionTabs);
     QSignalSpy enabled(&active, &ActiveSessionWidget::signalEnableNonSessionTabs);
     active.slotActiveSessionAvailable();
@@ -67,7 +67,9 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
         tabs->setCurrentIndex(capturingTab);
         disabled.clear();
         enabled.clear();
-        ASSERT_TRUE(QMetaObject::invokeMethod(tabs->widget(capturingTab), "signalCaptureActive"));
+        auto* capturing = qobject_cast<ActivityCapturePage*>(tabs->widget(capturingTab));
+        ASSERT_NE(capturing, nullptr);
+        emit capturing->signalCaptureActive();
         EXPECT_EQ(disabled.count(), 1);
         EXPECT_EQ(tabs->currentIndex(), capturingTab);
         for (int index = 0; index < tabs->count(); ++index) {
@@ -75,7 +77,7 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
             EXPECT_EQ(tabs->tabToolTip(index), index == capturingTab ? enabledTips[index] : lockedTip) << index;
         }
 
-        ASSERT_TRUE(QMetaObject::invokeMethod(tabs->widget(capturingTab), "signalCaptureInactive"));
+        emit capturing->signalCaptureInactive();
         EXPECT_EQ(enabled.count(), 1);
         for (int index = 0; index < tabs->count(); ++index) {
             EXPECT_TRUE(tabs->isTabEnabled(index)) << index;
@@ -84,22 +86,19 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
     }
 }
 
-TEST_F(ProfileChangeTest, ReachesThePagesThatHaveTheSlot) {
+TEST_F(ProfileChangeTest, ReachesTheKroAndPosePagesAndOnlyTheLegacyAssessmentPage) {
     useTestPages();
     for (const bool legacy : {true, false}) {
         SCOPED_TRACE(legacy);
         fitter.tarvelFitter = !legacy;
-        ActiveSessionWidget active;
+        ActiveSessionWidget active(makers);
         active.slotActiveSessionAvailable();
         SessionTabWidget* tabs = active.sessionTabWidget();
         emit active.signalProfileChanged();
 
-        for (const int index : {0, 1, 2}) {
-            auto* withSlot = qobject_cast<ProfileTestPage*>(tabs->widget(index));
-            ASSERT_EQ(withSlot != nullptr, index > 0 || legacy) << index;
-            if (withSlot) {
-                EXPECT_EQ(withSlot->profileChanges, 1) << index;
-            }
+        const std::vector<int> expected{legacy ? 1 : 0, 1, 1, 0, 0};
+        for (int index = 0; index < tabs->count(); ++index) {
+            EXPECT_EQ(profileChangesOf(tabs->widget(index)), expected.at(static_cast<std::size_t>(index))) << index;
         }
     }
 }

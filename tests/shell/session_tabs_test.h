@@ -1,12 +1,12 @@
 #pragma once
 // What the session tab tests share: a session folder on disk, GlobalData pointed
-// at it, a counting clock, and activity pages that record what the tabs do to them.
+// at it, a counting clock, and page makers whose pages record what the tabs do to them.
 
 #include "core/app/global_data.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
-#include "shell/activity_page_factory.h"
+#include "shell/activity_page_makers.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
@@ -20,38 +20,37 @@
 
 namespace quarn::test {
 
-// A page without slots or signals, named by its maker.
-class PlainTestPage : public ActivityWidgetBase {
-    Q_OBJECT
-
+// Counts the profile changes that reach the page.
+template <typename Base>
+class ProfileCounting : public Base {
 public:
-    PlainTestPage(const QString& name, const QString& title) {
-        setObjectName(name);
-        activityTitle = title;
-    }
+    using Base::Base;
+    void slotProfileChanged() override { ++profileChanges; }
+    int profileChanges = 0;
 };
 
-// A page with the profile slot and the capture signals, as the Kro and pose pages have.
-class ProfileTestPage : public PlainTestPage {
-    Q_OBJECT
+// The profile changes that reached a test page; -1 for any other widget.
+inline int profileChangesOf(QWidget* page) {
+    if (auto* plain = dynamic_cast<ProfileCounting<ActivityWidgetBase>*>(page)) return plain->profileChanges;
+    if (auto* capture = dynamic_cast<ProfileCounting<ActivityCapturePage>*>(page)) return capture->profileChanges;
+    if (auto* video = dynamic_cast<ProfileCounting<ActivityVideoPage>*>(page)) return video->profileChanges;
+    if (auto* report = dynamic_cast<ProfileCounting<ActivityReportPage>*>(page)) return report->profileChanges;
+    return -1;
+}
 
+// A page named by its maker, plain or capturing.
+template <typename Base>
+class NamedTestPage : public ProfileCounting<Base> {
 public:
-    using PlainTestPage::PlainTestPage;
-    int profileChanges = 0;
-
-signals:
-    void signalCaptureActive();
-    void signalCaptureInactive();
-
-public slots:
-    void slotProfileChanged() { ++profileChanges; }
+    NamedTestPage(const QString& name, const QString& title) {
+        this->setObjectName(name);
+        this->activityTitle = title;
+    }
 };
 
 // A video page whose frame loop, when asked to run, processes events until a
 // stop is requested, like the real page's loop.
-class TestVideoPage : public ActivityVideoPage {
-    Q_OBJECT
-
+class TestVideoPage : public ProfileCounting<ActivityVideoPage> {
 public:
     explicit TestVideoPage(bool runsLoop) : runsLoop(runsLoop) { activityTitle = QStringLiteral("Video Activity"); }
 
@@ -79,15 +78,9 @@ public:
     bool loopTimedOut = false;
     int stopCalls = 0;
     int mainLoopCalls = 0;
-
-signals:
-    void signalCaptureActive();
-    void signalCaptureInactive();
 };
 
-class TestReportPage : public ActivityReportPage {
-    Q_OBJECT
-
+class TestReportPage : public ProfileCounting<ActivityReportPage> {
 public:
     void refresh() override { ++refreshCalls; }
     int refreshCalls = 0;
@@ -98,7 +91,6 @@ protected:
     void SetUp() override {
         IsolatedTest::SetUp();
         platform::setClockSeam(this);
-        savedMakers = activityPageMakers();
         sessionFolder = scratch() / "Client" / "Bike" / "Session 1";
         std::filesystem::create_directories(sessionFolder);
         session.set_file_name((sessionFolder / "info.session").string());
@@ -109,18 +101,18 @@ protected:
     void TearDown() override {
         GlobalData::instance()->activeSession = nullptr;
         GlobalData::instance()->currentOperator = nullptr;
-        activityPageMakers() = savedMakers;
         platform::setClockSeam(nullptr);
         IsolatedTest::TearDown();
     }
 
     // Pages that record what the tabs do; the video loop runs when `loopingVideo`.
     void useTestPages(bool loopingVideo = false) {
-        ActivityPageMakers& makers = activityPageMakers();
-        makers.assessmentCurrent = [] { return new PlainTestPage("current", "Assessment Activity"); };
-        makers.assessmentLegacy = [] { return new ProfileTestPage("legacy", "Assessment Activity"); };
-        makers.kro = [] { return new ProfileTestPage("kro", "Kro Activity"); };
-        makers.pose = [] { return new ProfileTestPage("pose", "3D Pose Activity"); };
+        makers.assessmentCurrent = [] {
+            return new NamedTestPage<ActivityWidgetBase>("current", "Assessment Activity");
+        };
+        makers.assessmentLegacy = [] { return new NamedTestPage<ActivityWidgetBase>("legacy", "Assessment Activity"); };
+        makers.kro = [] { return new NamedTestPage<ActivityCapturePage>("kro", "Kro Activity"); };
+        makers.pose = [] { return new NamedTestPage<ActivityCapturePage>("pose", "3D Pose Activity"); };
         makers.video = [this, loopingVideo] {
             videoPages.emplace_back(new TestVideoPage(loopingVideo));
             return videoPages.back().data();
@@ -140,6 +132,7 @@ protected:
     }
     QDateTime currentDateTime() override { return QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC); }
 
+    ActivityPageMakers makers = standInPageMakers();  // the program's own until useTestPages()
     std::filesystem::path sessionFolder;
     Session session{nullptr, nullptr};
     UserOperator fitter;
@@ -147,9 +140,6 @@ protected:
     std::int64_t nowMs = 0;
     std::vector<QPointer<TestVideoPage>> videoPages;
     std::vector<QPointer<TestReportPage>> reportPages;
-
-private:
-    ActivityPageMakers savedMakers;
 };
 
 }  // namespace quarn::test

@@ -1,8 +1,8 @@
 #pragma once
 // Pins the monotonic clock for a test and records the beeps it would have made.
 
-#include "platform/beeper.h"
 #include "platform/clock.h"
+#include "platform/gui/beeper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/app/start_up.h"
 
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "platform/single_instance.h"
 #include "tests/support/isolated_environment.h"
 

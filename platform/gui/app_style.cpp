@@ -1,4 +1,4 @@
-#include "platform/app_style.h"
+#include "platform/gui/app_style.h"
 
 #include <QApplication>
 #include <QFont>

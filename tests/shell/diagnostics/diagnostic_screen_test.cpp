@@ -2,15 +2,15 @@
 // reset with each tracker kind and the texts they show, the channel change and
 // the channel suggestion of the Norvale, and the refusals on the 7300.
 
-#include "tracker/diagnostics/diagnostic_screen.h"
+#include "shell/diagnostics/diagnostic_screen.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
+#include "shell/diagnostics/diagnostic_widget_tracker.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/tracker/norvale_test_sim.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
-#include "tracker/diagnostics/diagnostic_widget_tracker.h"
 #include "tracker/tracker3d_wait.h"
 #include "tracker/tracker_quarn.h"
 

@@ -1,8 +1,8 @@
-#include "tracker/diagnostics/diagnostic_widget_tracker.h"
+#include "shell/diagnostics/diagnostic_widget_tracker.h"
 
 #include "core/app/display_profile.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
+#include "platform/gui/message_box.h"
 #include "tracker/tracker_quarn.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "tracker/diagnostics/diagnostic_screen.h"
+#include "shell/diagnostics/diagnostic_screen.h"
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
-#include "tracker/diagnostics/diagnostic_widget_tracker.h"
+#include "shell/diagnostics/diagnostic_widget_tracker.h"
 
 #include <QComboBox>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/beeper.h"
+#include "platform/gui/beeper.h"
 
 #include <QApplication>
 
