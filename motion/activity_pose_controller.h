@@ -46,8 +46,6 @@ public:
     // which leaves the running capture alone.
     int runAcquisition(Motion& motion);
 
-    bool isCapturing() const { return running_; }
-
 signals:
     // Once per good tracker frame, before it is added to the Motion.
     void signalNewMotionDataAvailable();
