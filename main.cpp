@@ -1,6 +1,9 @@
+#include "core/app/global_data.h"
 #include "core/app/start_up.h"
 #include "digitizing/activity_kro_widget.h"
 #include "digitizing/bike_geometry.h"
+#include "motion/activity_pose_controller.h"
+#include "motion/tracker_frame_source.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
 #include "shell/activity_page_makers.h"
@@ -32,5 +35,9 @@ int main(int argc, char* argv[]) {
 
     quarn::startCore(app);
     quarn::installBikeGeometryMaker();  // from now on Kro activities derive their geometry
+    // Pose captures read the program's tracker and clear its capture flag when they end.
+    quarn::GlobalData& data = *quarn::GlobalData::instance();
+    static quarn::TrackerFrameSource trackerFrames(data.tracker);
+    quarn::ActivityPoseController::instance().attach(trackerFrames, data.captureActive);
     return quarn::runShell(app, programPages());
 }

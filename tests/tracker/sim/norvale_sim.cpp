@@ -155,9 +155,11 @@ std::string NorvaleSimProtocol::frameReplies(int sequence) const {
         if (s == silentSensor) continue;
         std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(s / 2), static_cast<std::uint8_t>(s & 1), seq};
         const Sensor& d = model[static_cast<std::size_t>(s)];
+        const std::map<int, Point>& placed =
+            ride.empty() ? markers : ride[static_cast<std::size_t>(sequence) % ride.size()];
         for (std::uint8_t id : markerList) {
-            const auto where = markers.find(id);
-            if (where == markers.end()) {
+            const auto where = placed.find(id);
+            if (where == placed.end()) {
                 payload.insert(payload.end(), {0x80, 0x80, 0x80, 0x00});
                 continue;
             }

@@ -41,6 +41,9 @@ public:
     // Settings and faults; change them under SimulatedTracker::lockProtocol().
     Model model{};                 // what the streamed readings follow
     std::map<int, Point> markers;  // marker id -> where it is; others are not seen
+    // A recorded movement: when not empty, frame `sequence` places the markers of
+    // ride[sequence % size] in place of `markers`.
+    std::vector<std::map<int, Point>> ride;
     int channel = 0;
     std::array<std::uint8_t, 16> noise{};
     int framesPerStart = 60;  // frames streamed after each start

@@ -19,18 +19,35 @@ double T7300Sim::markerX(int hardwareId, int frame) const {
     return markerPositions.at(hardwareId)[0] + frame;
 }
 
+namespace {
+
+std::string seenMarkerLine(int slot, double x, double y, double z, double time) {
+    char line[160];
+    std::snprintf(line, sizeof line, "*%d %1.1f %1.1f %1.1f %4X %1.3f\n", slot, x, y, z, 0x1000u, time);
+    return line;
+}
+
+}  // namespace
+
 std::string T7300Sim::markerLine(int hardwareId, int slot, int frame) const {
     const auto& p = markerPositions.at(hardwareId);
-    char line[160];
-    std::snprintf(line, sizeof line, "*%d %1.1f %1.1f %1.1f %4X %1.3f\n", slot, markerX(hardwareId, frame), p[1], p[2],
-                  0x1000u, frame * 0.01);
-    return line;
+    return seenMarkerLine(slot, markerX(hardwareId, frame), p[1], p[2], frame * 0.01);
 }
 
 std::string T7300Sim::frame() {
     std::string text = frameExtra;
-    for (const auto& [id, slot] : slotOfOutput_)
-        if (markerPositions.count(id)) text += markerLine(id, slot, frameNumber_);
+    for (const auto& [id, slot] : slotOfOutput_) {
+        if (!ride.empty()) {
+            const auto& shown = ride[static_cast<std::size_t>(frameNumber_ - 1) % ride.size()];
+            const auto where = shown.find(id);
+            if (where != shown.end()) {
+                const auto& [x, y, z, time] = where->second;
+                text += seenMarkerLine(slot, x, y, z, time);
+            }
+        } else if (markerPositions.count(id)) {
+            text += markerLine(id, slot, frameNumber_);
+        }
+    }
     if (frameEndOn_) {
         char end[32];
         std::snprintf(end, sizeof end, "__ %X\n", static_cast<unsigned>(frameNumber_));

@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quarn::test {
 
@@ -38,6 +39,10 @@ public:
     Info info;
     // Marker positions (x, y, z in mm) by hardware id.
     std::map<int, std::array<double, 3>> markerPositions;
+    // A recorded movement: when not empty, frame n (from 1) shows the markers of
+    // ride[(n - 1) % size] (x, y, z in mm and the sample time in s by hardware id)
+    // in place of markerPositions; a marker it leaves out is not sent.
+    std::vector<std::map<int, std::array<double, 4>>> ride;
     // Lines (each ended by a line feed) put in front of the marker lines of every frame.
     std::string frameExtra;
     // The per-sensor line that follows each diagnostic "e" line.
