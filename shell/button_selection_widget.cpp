@@ -10,21 +10,26 @@
 
 namespace quarn {
 
+QPushButton* ButtonSelectionWidget::makeNewButton(const QString& kind, QWidget* parent) {
+    auto* button = new QPushButton(tr("New ") + kind, parent);
+    button->setCheckable(true);
+    button->setMinimumSize(200, 85);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setFont(DisplayProfile::instance()->fontMedium);
+    button->setStyleSheet(QStringLiteral("QPushButton {color: white}"));
+    return button;
+}
+
 ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* parent, bool mayCreate)
     : QWidget(parent),
       columnLayout(new QVBoxLayout(this)),
-      newRecordButton(new QPushButton(tr("New ") + kind, this)),
+      newRecordButton(makeNewButton(kind, this)),
       group(new QButtonGroup(this)),
       spacer(new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding)) {
     group->setExclusive(true);
     connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &ButtonSelectionWidget::slotSelectionMade);
 
-    newRecordButton->setCheckable(true);
-    newRecordButton->setMinimumSize(200, 85);
-    newRecordButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    newRecordButton->setFont(DisplayProfile::instance()->fontMedium);
-    newRecordButton->setStyleSheet(QStringLiteral("QPushButton {color: white}"));
     newRecordButton->setVisible(mayCreate);
     group->addButton(newRecordButton);
     columnLayout->addItem(spacer);

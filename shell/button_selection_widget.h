@@ -36,6 +36,10 @@ public:
 
     QPushButton* newButton() const { return newRecordButton; }
 
+    // The "New <kind>" button on top of a column: checkable, in the medium font,
+    // white text.
+    static QPushButton* makeNewButton(const QString& kind, QWidget* parent);
+
 signals:
     void sigSelectionMade(QAbstractButton* button);
     void sigCreateNew();

@@ -18,22 +18,37 @@ bool UserClientButton::isEqualTo(const SortableButton* other) const {
 
 bool UserClientButton::isLessThan(const SortableButton* other) const {
     const auto* that = dynamic_cast<const UserClientButton*>(other);
-    if (!that) return false;
-    if (const int order = localeOrder(client->lastName, that->client->lastName)) return order < 0;
-    if (const int order = localeOrder(client->firstName, that->client->firstName)) return order < 0;
-    return client->age() < that->client->age();
+    return that && sortsBefore(*client, *that->client);
+}
+
+bool UserClientButton::sortsBefore(const UserClient& a, const UserClient& b) {
+    if (const int order = localeOrder(a.lastName, b.lastName)) return order < 0;
+    if (const int order = localeOrder(a.firstName, b.firstName)) return order < 0;
+    return a.age() < b.age();
 }
 
 QString UserClientButton::mainText() const {
-    return client->lastName + QStringLiteral(", ") + client->firstName;
+    return mainTextOf(*client);
 }
 
 QString UserClientButton::bottomLeftText() const {
-    return tr("Age: ") + QString::number(client->age());
+    return ageTextOf(*client);
 }
 
 QString UserClientButton::bottomRightText() const {
-    return client->birthday.isValid() ? QLocale::system().toString(client->birthday, QLocale::ShortFormat) : QString();
+    return birthdayTextOf(*client);
+}
+
+QString UserClientButton::mainTextOf(const UserClient& client) {
+    return client.lastName + QStringLiteral(", ") + client.firstName;
+}
+
+QString UserClientButton::ageTextOf(const UserClient& client) {
+    return tr("Age: ") + QString::number(client.age());
+}
+
+QString UserClientButton::birthdayTextOf(const UserClient& client) {
+    return client.birthday.isValid() ? QLocale::system().toString(client.birthday, QLocale::ShortFormat) : QString();
 }
 
 void UserClientButton::slotEditButtonClicked() {

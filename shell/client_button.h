@@ -23,6 +23,14 @@ public:
     QString bottomLeftText() const override;
     QString bottomRightText() const override;
 
+    // What a client's button shows and where it sorts, for a client's row in a
+    // list too: "Last, First", "Age: n", the birthday (empty when not known),
+    // and last name, first name, then age (the younger first).
+    static QString mainTextOf(const UserClient& client);
+    static QString ageTextOf(const UserClient& client);
+    static QString birthdayTextOf(const UserClient& client);
+    static bool sortsBefore(const UserClient& a, const UserClient& b);
+
 private slots:
     // Edits the client; an accepted edit clicks the button, which reloads its frames.
     void slotEditButtonClicked() override;

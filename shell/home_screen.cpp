@@ -8,7 +8,7 @@
 #include "platform/gui/message_box.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
-#include "shell/client_button.h"
+#include "shell/client_column.h"
 #include "shell/login_screen.h"
 #include "shell/main_widget.h"
 #include "shell/new_bike_frame_dialog.h"
@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScrollArea>
 
 namespace quarn {
@@ -65,7 +64,7 @@ ButtonSelectionWidget* HomeScreen::makeSessionColumn() {
 }
 
 void HomeScreen::buildScreen() {
-    clientButtons = new ButtonSelectionWidget(tr("Client"), this, true);
+    clientRows = new ClientColumn(this);
     bikeFrameButtons = new ButtonSelectionWidget(tr("Bike Frame"), this, true);
     bikeFrameButtons->hide();  // until it is placed in the bike frame area
     sessionButtons = makeSessionColumn();
@@ -74,10 +73,10 @@ void HomeScreen::buildScreen() {
     searchBox = new QLineEdit(this);
     searchBox->setObjectName(QStringLiteral("searchBox"));
 
-    connect(clientButtons, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewClient);
+    connect(clientRows, &ClientColumn::sigCreateNew, this, &HomeScreen::slotCreateNewClient);
     connect(bikeFrameButtons, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewBikeFrame);
     connect(searchBox, &QLineEdit::textChanged, this, &HomeScreen::slotSearchClicked);
-    connect(clientButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotClientSelected);
+    connect(clientRows, &ClientColumn::sigSelectionMade, this, &HomeScreen::slotClientSelected);
     connect(bikeFrameButtons, &ButtonSelectionWidget::sigSelectionMade, this, &HomeScreen::slotBikeFrameSelected);
 
     clientHeader = makeCentredLabel(tr("Select Client"));
@@ -85,7 +84,7 @@ void HomeScreen::buildScreen() {
     sessionHeader = makeCentredLabel(tr("Select Session"));
 
     clientArea = makeSelectionArea(this);
-    clientArea->setWidget(clientButtons);
+    clientArea->setWidget(clientRows);
     bikeFrameArea = makeSelectionArea(this);
     bikeFrameArea->setWidget(clientPlaceholder);
     sessionArea = makeSelectionArea(this);
@@ -110,20 +109,23 @@ QWidget* HomeScreen::sessionAreaWidget() const {
 }
 
 void HomeScreen::loadClients() {
-    clientButtons->clearButtons();
+    clientRows->setClients({});
     clients.clear();
-    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"), [this](const QString& path) {
+    std::vector<UserClient*> readable;
+    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"), [&](const QString& path) {
         auto* record = keep(std::make_unique<UserClient>());
         record->set_file_name(toPath(path));
         const KZ::status read = record->read_file();
         clients.push_back(record);
         if (read.is_okay()) {
-            clientButtons->insertButton(new UserClientButton(record, true, this));
+            readable.push_back(record);
         } else {
             qDebug() << "Error reading in client from file: " << path;
         }
         emit sigClientsLoaded(static_cast<int>(clients.size()));
     });
+    // Sorted once, in the order of reading where clients sort alike.
+    clientRows->setClients(std::move(readable));
     emit sigClientsLoadingComplete(static_cast<int>(clients.size()));
 }
 
@@ -162,10 +164,9 @@ void HomeScreen::loadSessions(UserClient* owner, BikeFrame* frame) {
     sessionButtons->show();
 }
 
-void HomeScreen::slotClientSelected(QAbstractButton* button) {
-    auto* chosen = qobject_cast<UserClientButton*>(button);
+void HomeScreen::slotClientSelected(UserClient* chosen) {
     if (!chosen) return;
-    client = chosen->record();
+    client = chosen;
     loadBikeFrames(client);
     // The frames of another client have other sessions: until one is chosen the
     // session area asks for it. Replacing the area's widget deletes what it
@@ -228,9 +229,8 @@ void HomeScreen::slotCreateNewSession() {
 
 void HomeScreen::slotClientCreated(UserClient* newClient) {
     keep(std::unique_ptr<UserClient>(newClient));
-    auto* button = new UserClientButton(newClient, true, this);
-    clientButtons->insertButton(button);
-    button->click();
+    clientRows->insertClient(newClient);
+    clientRows->choose(newClient);
 }
 
 void HomeScreen::slotBikeFrameCreated(BikeFrame* newBikeFrame) {
@@ -252,37 +252,7 @@ void HomeScreen::slotSessionCreated(Session* newSession) {
 }
 
 void HomeScreen::slotSearchClicked() {
-    // Showing a button lays out its whole column at once while the column is
-    // shown; with thousands of clients the column is hidden while they change and
-    // laid out once when it shows again.
-    const bool columnShown = clientButtons->isVisible();
-    if (columnShown) clientButtons->hide();
-    filterClientColumn(searchBox->text());
-    // Laid out while hidden: moving thousands of shown buttons one by one costs
-    // each of them a walk over all the others.
-    clientButtons->layout()->activate();
-    if (columnShown) clientButtons->show();
-}
-
-void HomeScreen::filterClientColumn(const QString& text) {
-    const QList<QAbstractButton*> buttons = clientButtons->buttons();
-    if (text.isEmpty()) {
-        for (QAbstractButton* button : buttons) button->show();
-        return;
-    }
-    QRegularExpression pattern(QStringLiteral("^") + text + QStringLiteral(".*"),
-                               QRegularExpression::CaseInsensitiveOption);
-    if (!pattern.isValid()) {
-        // Half-typed patterns such as "(" or "[" filter by their literal text.
-        pattern.setPattern(QStringLiteral("^") + QRegularExpression::escape(text) + QStringLiteral(".*"));
-    }
-    for (int i = 1; i < buttons.size(); ++i) {
-        const auto* button = qobject_cast<UserClientButton*>(buttons[i]);
-        if (!button) continue;
-        const UserClient* person = button->record();
-        buttons[i]->setVisible(pattern.match(person->firstName).hasMatch() ||
-                               pattern.match(person->lastName).hasMatch());
-    }
+    clientRows->setSearchText(searchBox->text());
 }
 
 }  // namespace quarn

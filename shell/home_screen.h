@@ -24,6 +24,7 @@ namespace quarn {
 
 class BikeFrame;
 class ButtonSelectionWidget;
+class ClientColumn;
 class LoginScreen;
 class Session;
 class UserClient;
@@ -44,7 +45,7 @@ public:
     // Every client record read, in reading order (also the unreadable ones).
     const std::vector<UserClient*>& clientList() const { return clients; }
 
-    ButtonSelectionWidget* clientColumn() const { return clientButtons; }
+    ClientColumn* clientColumn() const { return clientRows; }
     ButtonSelectionWidget* bikeFrameColumn() const { return bikeFrameButtons; }
     ButtonSelectionWidget* sessionColumn() const { return sessionButtons; }
     QLineEdit* searchField() const { return searchBox; }
@@ -69,7 +70,7 @@ public slots:
     void slotSessionCreated(Session* newSession);
 
 private slots:
-    void slotClientSelected(QAbstractButton* button);
+    void slotClientSelected(UserClient* chosen);
     void slotBikeFrameSelected(QAbstractButton* button);
     void slotSessionSelected(QAbstractButton* button);
     void slotCreateNewClient();
@@ -81,7 +82,6 @@ private:
     void buildScreen();
     ButtonSelectionWidget* makeSessionColumn();
     void makeActive(Session* chosen);
-    void filterClientColumn(const QString& text);
     template <class Record>
     Record* keep(std::unique_ptr<Record> record);
 
@@ -91,7 +91,7 @@ private:
     QLabel* clientPlaceholder;
     QLabel* sessionPlaceholder;
     QLineEdit* searchBox;
-    ButtonSelectionWidget* clientButtons;
+    ClientColumn* clientRows;
     ButtonSelectionWidget* bikeFrameButtons;
     ButtonSelectionWidget* sessionButtons;
     QScrollArea* clientArea;

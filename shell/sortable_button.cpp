@@ -29,18 +29,19 @@ RecordButton::RecordButton(bool showEditButton, const QSize& minimumSize, QWidge
 void RecordButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     QPainter painter(this);
+    drawRecordTexts(painter, rect(), mainText(), bottomLeftText(), bottomRightText(), bottomFont());
+}
+
+void drawRecordTexts(QPainter& painter, const QRect& buttonRect, const QString& main, const QString& bottomLeft,
+                     const QString& bottomRight, const QFont& bottomFont) {
     painter.save();
-    const QRect area = rect().adjusted(6, 10, -6, -10);
-    const DisplayProfile* profile = DisplayProfile::instance();
+    const QRect area = buttonRect.adjusted(6, 10, -6, -10);
+    painter.setFont(DisplayProfile::instance()->fontMedium);
+    painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(main, Qt::ElideRight, area.width()));
 
-    painter.setFont(profile->fontMedium);
-    const QString main = painter.fontMetrics().elidedText(mainText(), Qt::ElideRight, area.width());
-    painter.drawText(area, Qt::AlignCenter, main);
-
-    painter.setFont(bottomFont());
-    painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, bottomLeftText());
-    const QString right = bottomRightText();
-    if (!right.isEmpty()) painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, right);
+    painter.setFont(bottomFont);
+    painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, bottomLeft);
+    if (!bottomRight.isEmpty()) painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, bottomRight);
     painter.restore();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+class QPainter;
+
 namespace quarn {
 
 class SortableButton : public QPushButton {
@@ -48,6 +50,12 @@ private slots:
 private:
     QPushButton* edit = nullptr;
 };
+
+// Draws a record button's texts over its face at `buttonRect`, in the painter's
+// pen: the main text in the medium font, elided and centred, the bottom texts in
+// `bottomFont` (an empty bottom-right text is left out).
+void drawRecordTexts(QPainter& painter, const QRect& buttonRect, const QString& main, const QString& bottomLeft,
+                     const QString& bottomRight, const QFont& bottomFont);
 
 // -1, 0 or 1 by QString::localeAwareCompare, for chaining the keys of isLessThan.
 int localeOrder(const QString& a, const QString& b);

@@ -12,20 +12,29 @@
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_button.h"
+#include "shell/client_column.h"
+#include "shell/client_list_model.h"
+#include "shell/client_row_delegate.h"
 #include "shell/home_screen.h"
 #include "shell/main_tab_widget.h"
 #include "shell/main_widget.h"
+#include "shell/new_client_dialog.h"
 #include "shell/session_button.h"
 #include "shell/session_tab_widget.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +119,43 @@ protected:
         return texts;
     }
 
+    // The client rows the column shows, top to bottom, as their buttons read.
+    static QStringList shownOrder(const ClientColumn* column) {
+        QStringList texts;
+        const QAbstractItemModel* rows = column->shownRows();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const UserClient* client = clientOf(rows->index(row, 0));
+            texts << UserClientButton::mainTextOf(*client) + " " + UserClientButton::ageTextOf(*client);
+        }
+        return texts;
+    }
+
+    static UserClient* clientOf(const QModelIndex& row) {
+        return row.data(ClientListModel::ClientRole).value<UserClient*>();
+    }
+
+    // The first shown row whose client's button reads `text`: its main text, or
+    // that and its age as shownOrder gives them.
+    static QModelIndex rowOf(const ClientColumn* column, const QString& text) {
+        const QAbstractItemModel* rows = column->shownRows();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex at = rows->index(row, 0);
+            const QString main = at.data().toString();
+            if (main == text || main + " " + UserClientButton::ageTextOf(*clientOf(at)) == text) return at;
+        }
+        return QModelIndex();
+    }
+
+    static void chooseClient(ClientColumn* column, const QString& mainText) {
+        const QModelIndex row = rowOf(column, mainText);
+        ASSERT_TRUE(row.isValid()) << mainText.toStdString();
+        column->choose(clientOf(row));
+    }
+
+    static bool isMarked(const ClientColumn* column, const QString& mainText) {
+        return rowOf(column, mainText).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+
     template <class Button>
     static Button* findButton(const ButtonSelectionWidget* column, const QString& mainText) {
         for (QAbstractButton* b : column->buttons()) {
@@ -147,7 +193,7 @@ TEST_F(HomeBrowserTest, ColumnsAreSorted) {
     EXPECT_EQ(shownOrder(screen.clientColumn()),
               (QStringList{"Aas, Carl Age: 56", "Berg, Anna Age: 26", "Berg, Anna Age: 36", "Berg, Ole Age: 46"}));
 
-    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    chooseClient(screen.clientColumn(), "Berg, Anna Age: 36");
     EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), (QStringList{"Alto, Z", "Cervo, R5", "Cervo, R5", "Zeta, Q"}));
     QStringList years;
     for (int i = 0; i < screen.bikeFrameColumn()->layout()->count(); ++i) {
@@ -184,11 +230,8 @@ TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText)
     for (const Case& c : cases) {
         screen.searchField()->setText(c.text);
         QStringList shown;
-        for (QAbstractButton* b : screen.clientColumn()->buttons()) {
-            if (auto* client = qobject_cast<UserClientButton*>(b); client && !client->isHidden()) {
-                shown << client->record()->lastName;
-            }
-        }
+        const QAbstractItemModel* rows = screen.clientColumn()->shownRows();
+        for (int row = 0; row < rows->rowCount(); ++row) shown << clientOf(rows->index(row, 0))->lastName;
         shown.sort();
         EXPECT_EQ(shown, c.shown) << c.text.toStdString();
         EXPECT_FALSE(screen.clientColumn()->newButton()->isHidden()) << "the New button stays";
@@ -211,7 +254,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     EXPECT_TRUE(screen.bikeFrameColumn()->isHidden()) << "not placed yet";
     EXPECT_EQ(qobject_cast<QLabel*>(screen.bikeFrameAreaWidget())->text(), "Please select a Client first");
 
-    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    chooseClient(screen.clientColumn(), "Berg, Anna");
     EXPECT_EQ(screen.bikeFrameAreaWidget(), screen.bikeFrameColumn());
     EXPECT_EQ(qobject_cast<QLabel*>(screen.sessionAreaWidget())->text(), "Please select a Bike Frame first");
     findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
@@ -231,12 +274,12 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     EXPECT_EQ(mainWindow->tabWidget()->tabText(2), "Anna Berg on a 2019 Cervo R5 (-) ");
 
     // Another client: the sessions give way to the placeholder until a frame is chosen.
-    findButton<UserClientButton>(screen.clientColumn(), "Lund, Ole")->click();
+    chooseClient(screen.clientColumn(), "Lund, Ole");
     EXPECT_EQ(qobject_cast<QLabel*>(screen.sessionAreaWidget())->text(), "Please select a Bike Frame first");
 
     // The same session read again is a new record of the same file: it is still
     // the active one, and choosing it closes nothing.
-    findButton<UserClientButton>(screen.clientColumn(), "Berg, Anna")->click();
+    chooseClient(screen.clientColumn(), "Berg, Anna");
     findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
     SessionButton* again = findButton<SessionButton>(screen.sessionColumn(), "First fit");
     ASSERT_NE(again->record(), active);
@@ -246,6 +289,55 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     EXPECT_EQ(GlobalData::instance()->activeSession, active);
     EXPECT_EQ(available.count(), 1);
     EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);
+}
+
+TEST_F(HomeBrowserTest, ClickingARowOrSpaceOnItChoosesItsClient) {
+    const fs::path anna = writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    writeFrame(anna / "f", "Cervo", "R5", 2019);
+    writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
+    HomeScreen& screen = loadHome();
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ClientColumn* column = screen.clientColumn();
+    QListView* view = column->listView();
+    const auto rowRect = [&](const QString& mainText) { return view->visualRect(rowOf(column, mainText)); };
+
+    // On the row, away from its Edit button: the client is chosen and marked.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect("Berg, Anna").center() - QPoint(60, 0));
+    EXPECT_EQ(screen.selectedClient(), clientOf(rowOf(column, "Berg, Anna")));
+    EXPECT_TRUE(isMarked(column, "Berg, Anna"));
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Cervo, R5"});
+
+    // Space on the current row chooses it as well.
+    view->setFocus();
+    view->setCurrentIndex(rowOf(column, "Lund, Ole"));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(screen.selectedClient()->firstName, "Ole");
+    EXPECT_TRUE(isMarked(column, "Lund, Ole"));
+    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
+}
+
+TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewButton) {
+    writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
+    HomeScreen& screen = loadHome();
+    ClientColumn* column = screen.clientColumn();
+    chooseClient(column, "Berg, Anna");
+
+    screen.searchField()->setText("Lu");
+    EXPECT_FALSE(rowOf(column, "Berg, Anna").isValid()) << "hidden by the search";
+    screen.searchField()->clear();
+    EXPECT_TRUE(isMarked(column, "Berg, Anna")) << "shown again, still chosen";
+    EXPECT_FALSE(column->newButton()->isChecked());
+
+    // One mark at a time: "New Client" takes it (the create dialog is cancelled).
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    column->newButton()->click();
+    EXPECT_TRUE(column->newButton()->isChecked());
+    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
 }
 
 TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
@@ -261,6 +353,7 @@ TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
     screen.slotClientCreated(made);
     EXPECT_EQ(screen.selectedClient(), made);
     EXPECT_EQ(shownOrder(screen.clientColumn()).first(), "Aas, Bo Age: -1");
+    EXPECT_TRUE(isMarked(screen.clientColumn(), "Aas, Bo"));
     EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Cervo, R5"}) << "its frames are loaded";
 
     auto* frame = new BikeFrame(made);
@@ -309,7 +402,7 @@ TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound
     HomeScreen& screen = loadHome();
     EXPECT_EQ(shownOrder(screen.clientColumn()),
               (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36", "Kept, Old Age: 36"}));
-    findButton<UserClientButton>(screen.clientColumn(), "Kept, Old")->click();
+    chooseClient(screen.clientColumn(), "Kept, Old");
     EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 2);  // the frame and the New button
 }
 

@@ -5,6 +5,8 @@
 #include "resources/resources.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_button.h"
+#include "shell/client_column.h"
+#include "shell/client_row_delegate.h"
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
 
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QListView>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -67,6 +70,41 @@ TEST_F(StyleAppliedTest, NewButtonsAndChosenRecordsTakeTheirRules) {
     // The chosen record carries the accent border.
     chosen->setChecked(true);
     EXPECT_EQ(pixelOf(*chosen, QPoint(1, chosen->height() / 2)), QColor("#00A0DF"));
+}
+
+TEST_F(StyleAppliedTest, ClientRowsLookLikeClientButtons) {
+    ClientColumn column(nullptr);
+    UserClient ann;
+    ann.firstName = QStringLiteral("Ann");
+    ann.lastName = QStringLiteral("Smith");
+    UserClient bob;
+    bob.firstName = QStringLiteral("Bob");
+    bob.lastName = QStringLiteral("Young");
+    column.setClients({&bob, &ann});
+    column.choose(&ann);
+    column.resize(300, 400);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+
+    EXPECT_EQ(pixelOf(*column.newButton(), QPoint(8, column.newButton()->height() / 2)), QColor("#3D3834"));
+    QListView* view = column.listView();
+    const QRect chosen = view->visualRect(view->model()->index(0, 0));
+    const QRect other = view->visualRect(view->model()->index(1, 0));
+    EXPECT_GE(chosen.height(), 85);
+    const QImage rows = view->viewport()->grab().toImage();
+    EXPECT_EQ(rows.pixelColor(chosen.left() + 1, chosen.center().y()), QColor("#00A0DF")) << "the chosen mark";
+    EXPECT_EQ(rows.pixelColor(other.left() + 8, other.center().y()), QColor("#3D3834")) << "the button face";
+
+    // The Edit button's text and the main text are drawn over the face.
+    const auto drawnOnFace = [&](const QRect& area) {
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) drawn += rows.pixelColor(x, y) != QColor("#3D3834");
+        }
+        return drawn;
+    };
+    EXPECT_GT(drawnOnFace(column.rowDelegate()->editRect(other).adjusted(4, 4, -4, -4)), 0) << "Edit";
+    EXPECT_GT(drawnOnFace(QRect(other.left() + 10, other.top() + 20, other.width() / 2, 30)), 0) << "Young, Bob";
 }
 
 TEST_F(StyleAppliedTest, StartUpScreenIsBlack) {
