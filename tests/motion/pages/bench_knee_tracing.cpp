@@ -93,7 +93,8 @@ void BM_KneeViewPaint(benchmark::State& state) {
     knee.resize(400, 400);
     knee.setKneePath('L', kneePath());
     knee.updateKneePath();
-    auto* view = knee.findChild<QGraphicsView*>();
+    // The view as a widget, painted the way the screen paints it.
+    QWidget* view = knee.findChild<QGraphicsView*>();
     QImage image(knee.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         view->render(&image);
