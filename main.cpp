@@ -1,4 +1,5 @@
 #include "core/app/start_up.h"
+#include "digitizing/bike_geometry.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
 #include "shell/activity_page_makers.h"
@@ -28,5 +29,6 @@ int main(int argc, char* argv[]) {
     if (!quarn::claimSingleInstance(instanceLock)) return 1;
 
     quarn::startCore(app);
+    quarn::installBikeGeometryMaker();  // from now on Kro activities derive their geometry
     return quarn::runShell(app, programPages());
 }

@@ -8,6 +8,8 @@
 #include "foundation/vector3.h"
 #include "motion/motion.h"
 
+#include <QString>
+
 #include <array>
 
 namespace quarn {
@@ -25,6 +27,11 @@ public:
     // Analyses `motion` in place (hand in a copy you own): its frame count after
     // resampling, or 0 when nothing was analysed.
     int Analyze(Motion* motion);
+
+    // The text of one pose parameter code: lengths in whole millimetres and angles
+    // in whole degrees when `inDegrees` (else metres and radians), with the unit
+    // on request; "-" where the analysis has no value.
+    QString textOfParam(int code, bool inDegrees, bool withUnit) const;
 
     // Shown around the pedal-spindle search; installed by a page that has a window.
     SpindleSearchNotice spindleSearchNotice;

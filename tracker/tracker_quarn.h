@@ -11,6 +11,7 @@
 #include "tracker/t7300_driver.h"
 #include "tracker/tracked_body.h"
 #include "tracker/tracker3d_datum.h"
+#include "tracker/tracker_axes.h"
 
 #include <QObject>
 
@@ -65,9 +66,9 @@ public:
 
     // Axes of the digitizing views; the opposite of axis3 is the probe menu's
     // pointing axis.
-    XYZ::vector3 axis1{-1.0, 0.0, 0.0};
-    XYZ::vector3 axis2{0.0, 0.0, -1.0};
-    XYZ::vector3 axis3{0.0, -1.0, 0.0};
+    XYZ::vector3 axis1 = trackerAxis1;
+    XYZ::vector3 axis2 = trackerAxis2;
+    XYZ::vector3 axis3 = trackerAxis3;
     int stopClicked = 0;  // set by the probe pages' stop button
 
 signals:

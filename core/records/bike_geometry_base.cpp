@@ -1,5 +1,7 @@
 #include "core/records/bike_geometry_base.h"
 
+#include "foundation/constants.h"
+
 #include <utility>
 
 namespace quarn {
@@ -9,6 +11,7 @@ namespace {
 class UnderivedGeometry : public BikeGeometryBase {
 public:
     void reset() override {}
+    double DeriveGeometryFromData(const BikePoints&) override { return KZ::unsetValue; }
     QString textOfParam(int code, bool, bool) const override {
         return QStringLiteral("Unknown parameter code: ") + QString::number(code);
     }

@@ -11,12 +11,17 @@
 
 namespace quarn {
 
+class BikePoints;
+
 class BikeGeometryBase {
 public:
     virtual ~BikeGeometryBase() = default;
 
     // Back to the underived state (after an activity is read).
     virtual void reset() = 0;
+    // Derives the geometry from the activity's points; returns a fit-quality
+    // figure, or NaN when no bike frame can be built (always, until derived).
+    virtual double DeriveGeometryFromData(const BikePoints& points) = 0;
     // The report text of a code from 72000; unknown codes give
     // "Unknown parameter code: <code>".
     virtual QString textOfParam(int code, bool inMillimetres, bool withUnit) const = 0;

@@ -170,6 +170,7 @@ class RecordingGeometry : public BikeGeometryBase {
 public:
     explicit RecordingGeometry(int* resets) : resets_(resets) {}
     void reset() override { ++*resets_; }
+    double DeriveGeometryFromData(const BikePoints&) override { return 0.0; }
     QString textOfParam(int code, bool inMillimetres, bool withUnit) const override {
         return QStringLiteral("geometry %1 %2 %3").arg(code).arg(inMillimetres).arg(withUnit);
     }

@@ -1,0 +1,92 @@
+#pragma once
+// The widget on which the digitizing pages show what the probe captures: a square
+// metric grid on a dark rounded background, a status text of up to two lines and,
+// while a capture runs, the live trace of the probe samples with a glowing marker
+// on the newest one. Subclasses decide what is shown when no capture runs.
+//
+// Painting is timed: slow paints raise drawPointsEveryNSamples, the number of
+// samples the capture code lets pass between repaints, fast paints lower it again.
+
+#include "foundation/vector3.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quarn {
+
+class KroGridDrawing : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit KroGridDrawing(QWidget* parent = nullptr);
+
+    // Stores the text and repaints at once.
+    void setStatusText(const QString& text);
+    const QString& statusText() const { return statusText_; }
+
+    // A capture shows the live trace until endCapture, which drops the samples.
+    void beginCapture();
+    void endCapture();
+    bool isLive() const { return live_; }
+
+    // The point of the samples shown in the middle of the live view (metres).
+    void setViewCenter(double x, double y);
+    // Appends a sample (metres) without repainting: the capture code repaints
+    // every drawPointsEveryNSamples samples.
+    void addSample(const XYZ::vector3& point);
+    const std::vector<XYZ::vector3>& samples() const { return samples_; }
+
+    // The grid's scale label: "10 cm" for 0.1 m, "1 m" for 1 m, "5 mm" for 5 mm.
+    static QString scaleLabel(double gridStepMetres);
+    // The step after one paint that took paintMs: slower than 40 ms raises it up
+    // to 10, otherwise it falls towards 0 (so slow paints at 10 alternate 9 and 10).
+    static unsigned nextRepaintStep(unsigned step, std::int64_t paintMs);
+    // A status text too wide for one line breaks at the first space from
+    // n/2 - n/10 on (n characters); the second line keeps that space. Without
+    // such a space the text stays one line.
+    static QStringList splitStatusText(const QString& text);
+
+    double viewExtent = 2.0;  // metres: the side of the square area shown
+    double gridStep = 0.1;    // metres between grid lines
+    // Repaint step for live samples; 0 and 1 both mean every sample.
+    unsigned drawPointsEveryNSamples = 0;
+
+protected:
+    // Paints the whole content with `painter`.
+    virtual void draw() = 0;
+    void paintEvent(QPaintEvent* event) override;
+
+    // Begins painting on the widget with antialiasing, draws the live samples
+    // while a capture runs and the idle picture otherwise, and ends painting.
+    void drawLiveOr(const std::function<void()>& idlePicture);
+
+    void drawBackground();
+    void drawGrid();
+    void drawStatusText();
+    void drawLiveSamples();
+
+    // The centred square of the widget that the grid and pictures map onto.
+    QRect squareViewport() const;
+
+    QPainter painter;
+    QColor innerColour{Qt::black};
+    QColor outerColour{Qt::black};
+
+private:
+    void drawTrace();
+
+    QString statusText_;
+    double viewCenterX_ = 0.0;
+    double viewCenterY_ = 0.0;
+    bool live_ = false;
+    std::vector<XYZ::vector3> samples_;
+};
+
+}  // namespace quarn
