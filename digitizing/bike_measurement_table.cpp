@@ -125,7 +125,7 @@ const Row rows[] = {
 
 // One measurement set: its picture per class (null for none), the measurements
 // appended in order, and the classes for which they are appended.
-struct SetSpec {
+struct SetLayout {
     const char* pictures[classCount];
     std::initializer_list<int> members;
     Classes appendedFor;
@@ -133,7 +133,7 @@ struct SetSpec {
 
 constexpr const char* none = nullptr;
 
-const SetSpec setSpecs[BikeMeasurementInit::setCount] = {
+const SetLayout setLayouts[BikeMeasurementInit::setCount] = {
     /* 0 */ {{"SaddleHeight", "SaddleHeight", "SaddleHeight", "SaddleHeight", "SaddleHeight"}, {0}, allClasses},
     /* 1 */ {{"SaddleSetback", "SaddleSetback", "SaddleSetback", "SaddleSetback", "SaddleSetback"}, {1}, allClasses},
     /* 2 */ {{"SaddleAngle", "SaddleAngle", "SaddleAngle", "SaddleAngle", "SaddleAngle"}, {2}, allClasses},
@@ -212,12 +212,12 @@ void BikeMeasurementInit::computeValues() {
 
 void BikeMeasurementInit::buildMeasurementSets() {
     for (int i = 0; i < setCount; ++i) {
-        const SetSpec& spec = setSpecs[i];
-        if (const char* picture = spec.pictures[frameClass_]) {
+        const SetLayout& layout = setLayouts[i];
+        if (const char* picture = layout.pictures[frameClass_]) {
             sets_[i].picture = QStringLiteral(":/Icons/") + QLatin1String(picture) + QStringLiteral(".png");
         }
-        if (!includes(spec.appendedFor, frameClass_)) continue;
-        for (int member : spec.members) sets_[i].append(measurements_[member]);
+        if (!includes(layout.appendedFor, frameClass_)) continue;
+        for (int member : layout.members) sets_[i].append(measurements_[member]);
     }
 }
 
