@@ -1,0 +1,146 @@
+#include "motion/pages/cyclist_pose_drawing.h"
+
+#include "core/app/global_data.h"
+#include "core/app/theme_colors.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+
+namespace quarn {
+
+namespace {
+
+MarkerFrame makeDefaultPose() {
+    // Metres in the tracker's x-y plane, foot to wrist.
+    static constexpr double xy[harnessMarkerCount][2] = {
+        {0.0173851, 0.436891},  {-0.139006, 0.396906},   {-0.117411, 0.342895}, {-0.00795854, -0.0243617},
+        {-0.384466, -0.190609}, {-0.0278977, -0.593397}, {0.149267, -0.374537}, {0.384429, -0.235831},
+    };
+    MarkerFrame pose;
+    for (int m = 0; m < harnessMarkerCount; ++m) {
+        MarkerSample& sample = pose.samples[static_cast<std::size_t>(m)];
+        sample.state = 'f';
+        sample.position = {xy[m][0], xy[m][1], 0.0};
+    }
+    return pose;
+}
+
+QPointF planar(const XYZ::vector3& p) {
+    return {p.x, p.y};
+}
+
+QPen roundPen(const QColor& colour, double width) {
+    return QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+}  // namespace
+
+// Until the first frame the widget shows the default figure.
+CyclistPoseDrawing::CyclistPoseDrawing(QWidget* parent) : QWidget(parent), markers_(defaultPose()) {}
+
+const MarkerFrame& CyclistPoseDrawing::defaultPose() {
+    static const MarkerFrame pose = makeDefaultPose();
+    return pose;
+}
+
+void CyclistPoseDrawing::setFrame(char side, const XYZ::vector3& origin, MarkerFrame frame) {
+    if (side != '?') side_ = side;
+    origin_ = origin;
+    for (std::size_t m = 0; m < frame.samples.size(); ++m) {
+        const MarkerSample& sample = frame.samples[m];
+        if (sample.state == 's') {
+            markers_.samples[m] = sample;
+            markers_.samples[m].position.x -= origin.x;
+            markers_.samples[m].position.y -= origin.y;
+        } else {
+            markers_.samples[m] = defaultPose().samples[m];
+        }
+    }
+    update();
+}
+
+void CyclistPoseDrawing::showDefaultPose(char side) {
+    setFrame(side, XYZ::origin, defaultPose());
+}
+
+void CyclistPoseDrawing::setSpindlePoint(double x, double y, double z) {
+    spindle_ = {x, y, z};
+}
+
+void CyclistPoseDrawing::setCrankCircle(const XYZ::circle& circle) {
+    crankCentre_ = circle.center();
+    crankAxisA_ = circle.semiAxisA();
+    crankAxisB_ = circle.semiAxisB();
+}
+
+void CyclistPoseDrawing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter);
+    setUpCoordinates(painter);
+    if (spindle_.isValid()) {
+        const double radius = crankAxisA_.length();
+        qDebug().noquote() << "Pedal spindle Circle center: " + QString::number(crankCentre_.x) + ", " +
+                                  QString::number(crankCentre_.y) + ", " + QString::number(crankCentre_.z);
+        qDebug().noquote() << "Pedal spindle Circle radius: " + QString::number(radius);
+        paintCrank(painter, planar(spindle_), planar(crankCentre_), radius);
+    }
+    paintBody(painter);
+    paintMarkers(painter);
+    painter.restore();
+}
+
+void CyclistPoseDrawing::paintBackground(QPainter& painter) const {
+    QRadialGradient gradient(width() / 2, height() / 2, 1.5 * std::max(width(), height()));
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::darkGray);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(rect(), 5, 5);
+}
+
+void CyclistPoseDrawing::setUpCoordinates(QPainter& painter) const {
+    const int side = std::min(width(), height());
+    painter.setViewport((width() - side) / 2, (height() - side) / 2, side, side);
+    const int half = static_cast<int>(windowSize / 2);
+    painter.setWindow(-half, -half, 2 * half, 2 * half);
+    painter.setWorldTransform(QTransform::fromScale(-1000.0, 1000.0));
+}
+
+void CyclistPoseDrawing::paintCrank(QPainter& painter, const QPointF& spindle, const QPointF& centre, double radius) {
+    painter.setPen(roundPen(Qt::white, lineWidth));
+    painter.setBrush(themeColors::grey);
+    painter.drawLine(spindle, centre);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::blue, Qt::SolidPattern));
+    painter.drawEllipse(spindle, crankDotRadius, crankDotRadius);
+    painter.drawEllipse(centre, crankDotRadius, crankDotRadius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(roundPen(Qt::blue, lineWidth / 4));
+    painter.drawEllipse(centre, radius, radius);
+}
+
+void CyclistPoseDrawing::paintBody(QPainter& painter) const {
+    painter.setPen(roundPen(themeColors::grey, lineWidth));
+    painter.setBrush(themeColors::grey);
+    for (std::size_t m = 0; m + 1 < markers_.samples.size(); ++m) {
+        painter.drawLine(planar(markers_.samples[m].position), planar(markers_.samples[m + 1].position));
+    }
+}
+
+void CyclistPoseDrawing::paintMarkers(QPainter& painter) const {
+    const bool capturing = GlobalData::instance()->captureActive;
+    painter.setPen(Qt::NoPen);
+    for (const MarkerSample& sample : markers_.samples) {
+        QColor colour = Qt::lightGray;
+        if (capturing) colour = sample.state == 's' ? themeColors::accent : QColor(Qt::darkRed);
+        painter.setBrush(colour);
+        painter.drawEllipse(planar(sample.position), markerRadius, markerRadius);
+    }
+}
+
+}  // namespace quarn

@@ -1,0 +1,67 @@
+#pragma once
+// The rider as a stick figure: the eight harness markers of one tracker frame
+// joined from foot to wrist, with the crank arm and crank circle once the pedal
+// spindle is known. Draws the tracker's x-y plane on a dark panel and shows a
+// built-in figure when there is no data. Markers are grey between captures; during
+// a capture seen markers are blue and the others red at their default places.
+
+#include "foundation/curves.h"
+#include "foundation/vector3.h"
+#include "tracker/marker_frame.h"
+
+#include <QWidget>
+
+class QPainter;
+
+namespace quarn {
+
+class CyclistPoseDrawing : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CyclistPoseDrawing(QWidget* parent = nullptr);
+
+    // Markers in state 's' are drawn at their position less the origin's x and y;
+    // every other marker at its default place. A side of '?' keeps the stored one.
+    void setFrame(char side, const XYZ::vector3& origin, MarkerFrame frame);
+    void showDefaultPose(char side);
+    // Metres; a point with a coordinate that is not finite hides the crank. No repaint.
+    void setSpindlePoint(double x, double y, double z);
+    // Keeps the centre and both semi-axes; the first one's length is the radius. No repaint.
+    void setCrankCircle(const XYZ::circle& circle);
+
+    char side() const { return side_; }
+    const MarkerFrame& markers() const { return markers_; }
+    static const MarkerFrame& defaultPose();
+
+    // The logical size across the painted square, in millimetres.
+    static constexpr double windowSize = 2000.0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // The dark panel over the whole widget, in widget pixels.
+    void paintBackground(QPainter& painter) const;
+    // Metres in the tracker's x-y plane onto the largest centred square: x mirrored,
+    // y downwards, the tracker origin at the centre and 2 m across.
+    void setUpCoordinates(QPainter& painter) const;
+    void paintBody(QPainter& painter) const;
+    void paintMarkers(QPainter& painter) const;
+    // The spindle-to-centre line, the two dots and the circle.
+    static void paintCrank(QPainter& painter, const QPointF& spindle, const QPointF& centre, double radius);
+
+    static constexpr double markerRadius = 0.05;  // m
+    static constexpr double lineWidth = 0.025;    // m
+    static constexpr double crankDotRadius = 0.1 / 3.0;
+
+private:
+    char side_ = 'L';
+    MarkerFrame markers_;
+    XYZ::vector3 origin_ = XYZ::origin;
+    XYZ::vector3 spindle_ = XYZ::invalidPoint;
+    XYZ::vector3 crankCentre_ = XYZ::invalidPoint;
+    XYZ::vector3 crankAxisA_ = XYZ::invalidPoint;
+    XYZ::vector3 crankAxisB_ = XYZ::invalidPoint;
+};
+
+}  // namespace quarn

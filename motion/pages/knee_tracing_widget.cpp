@@ -1,0 +1,276 @@
+#include "motion/pages/knee_tracing_widget.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/app/theme_colors.h"
+#include "core/records/user_operator.h"
+#include "foundation/box.h"
+#include "foundation/constants.h"
+#include "foundation/point_set.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quarn {
+
+namespace {
+
+constexpr double metresPerMillimetre = 0.001;
+constexpr int fadingSegments = 5;
+
+QPen pathPen(const QBrush& brush, double width) {
+    return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The newest stretch of the path fades from grey (k = 5 segments back) to the
+// accent colour (k = 0), each channel truncated.
+QColor fadeColour(int k) {
+    const QColor& a = themeColors::accent;
+    const QColor& g = themeColors::grey;
+    const double f = static_cast<double>(k) / fadingSegments;
+    return QColor(static_cast<int>(a.red() + f * (g.red() - a.red())),
+                  static_cast<int>(a.green() + f * (g.green() - a.green())),
+                  static_cast<int>(a.blue() + f * (g.blue() - a.blue())));
+}
+
+// Twice the larger distance of the extremes from the centre, in whole millimetres.
+std::int64_t extent(double minimum, double maximum, double centre) {
+    const auto low = static_cast<std::int64_t>(std::fabs(minimum - centre) / metresPerMillimetre);
+    const auto high = static_cast<std::int64_t>(std::fabs(maximum - centre) / metresPerMillimetre);
+    return 2 * std::max(low, high);
+}
+
+bool isFiniteBox(const XYZ::box& box) {
+    return box.minimum.isValid() && box.maximum.isValid();
+}
+
+QImage blankImage() {
+    QImage image(25, 25, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+}  // namespace
+
+KneeTracingWidget::KneeTracingWidget(QWidget* parent)
+    : QWidget(parent),
+      scene_(std::make_unique<QGraphicsScene>()),
+      tiltValue_(KZ::unsetValue),
+      tiltLow_(KZ::unsetValue),
+      tiltHigh_(KZ::unsetValue) {
+    scene_->installEventFilter(this);
+    view_ = new QGraphicsView(this);
+    view_->installEventFilter(this);
+    view_->setFocusPolicy(Qt::WheelFocus);
+    setFocusPolicy(Qt::WheelFocus);
+    installEventFilter(this);
+    setObjectName(QStringLiteral("kneeTracingWidget"));
+
+    view_->setBackgroundBrush(Qt::transparent);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setScene(scene_.get());
+    view_->setAttribute(Qt::WA_TranslucentBackground, false);
+    view_->setAttribute(Qt::WA_OpaquePaintEvent, true);
+
+    redraw();
+}
+
+KneeTracingWidget::~KneeTracingWidget() {
+    // The view is a child and goes after this body; detach it from the scene first.
+    view_->setScene(nullptr);
+}
+
+void KneeTracingWidget::setKneePath(char side, std::vector<XYZ::vector3> points) {
+    side_ = side;
+    kneePoints_ = std::move(points);
+}
+
+void KneeTracingWidget::setKneeTilt(double value, double low, double high) {
+    tiltValue_ = value;
+    tiltLow_ = low;
+    tiltHigh_ = high;
+}
+
+bool KneeTracingWidget::rangesShown() {
+    const UserOperator* op = GlobalData::instance()->currentOperator;
+    return op != nullptr && op->displayQuarnRanges;
+}
+
+void KneeTracingWidget::fitView() {
+    // A widget that has no area yet draws at the scale of one pixel, never of zero.
+    viewScale_ = std::max(1, std::min(width(), height())) / static_cast<double>(sceneSize);
+    view_->setTransform(QTransform::fromScale(side_ == 'L' ? viewScale_ : -viewScale_, viewScale_));
+}
+
+void KneeTracingWidget::resetScene() {
+    fitView();
+    scene_->setSceneRect(-sceneSize / 2, -sceneSize / 2, sceneSize, sceneSize);
+    view_->setGeometry(rect());
+    view_->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+
+    const double w = width() / viewScale_;
+    const double h = height() / viewScale_;
+    const double corner = 5 / viewScale_;
+    QPainterPath panel;
+    panel.setFillRule(Qt::WindingFill);
+    panel.addRoundedRect(QRectF(-w / 2, -h / 2, w, h), corner, corner);
+    QRadialGradient gradient(0, 0, 1.5 * sceneSize);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::darkGray);
+    scene_->addPath(panel, Qt::NoPen, gradient);
+}
+
+void KneeTracingWidget::redraw() {
+    scene_->clear();
+    resetScene();
+    if (rangesShown()) drawTiltGauge();
+    addBikeFrameLabel();
+}
+
+void KneeTracingWidget::updateKneePath() {
+    const int n = static_cast<int>(kneePoints_.size());
+    if (n < minimumPathPoints) return;
+    scene_->clear();
+    fitView();
+    resetScene();
+
+    const bool ranges = rangesShown();
+    const XYZ::box box = XYZ::box::fromPoints(XYZ::pointSet(kneePoints_));
+    if (isFiniteBox(box)) {
+        const XYZ::vector3 centre = box.center();
+        const double offset = ranges ? sceneSize / 4.0 : 0.0;
+        for (XYZ::vector3& p : kneePoints_) {
+            p.x = (p.x - centre.x) / metresPerMillimetre;
+            p.y = (p.y - centre.y) / metresPerMillimetre;
+            p.z = offset + (p.z - centre.z) / metresPerMillimetre;
+        }
+        // Drawn in the (z, y) plane.
+        const auto at = [this](int i) {
+            const XYZ::vector3& p = kneePoints_[static_cast<std::size_t>(i)];
+            return QPointF(p.z, p.y);
+        };
+
+        // The older part is one item so that a full capture redraws within a frame.
+        const int firstFading = n - 1 - fadingSegments;
+        QPainterPath older(at(1));
+        for (int i = 2; i <= firstFading; ++i) older.lineTo(at(i));
+        scene_->addPath(older, pathPen(themeColors::grey, 5), Qt::NoBrush);
+
+        for (int i = firstFading; i < n - 1; ++i) {
+            const int k = n - 1 - i;
+            QLinearGradient fade(at(i), at(i + 1));
+            fade.setColorAt(0, fadeColour(k));
+            fade.setColorAt(1, fadeColour(k - 1));
+            scene_->addLine(QLineF(at(i), at(i + 1)), pathPen(fade, 5));
+        }
+
+        const QPointF newest = at(n - 1);
+        scene_->addEllipse(QRectF(newest.x() - 6, newest.y() - 6, 12, 12), Qt::NoPen, QBrush(Qt::black));
+        scene_->addEllipse(QRectF(newest.x() - 5, newest.y() - 5, 10, 10), Qt::NoPen, QBrush(Qt::white));
+    }
+
+    if (ranges) drawTiltGauge();
+    addBikeFrameLabel();
+}
+
+void KneeTracingWidget::drawTiltGauge() {
+    if (!XYZ::isFinite(tiltHigh_) || !rangesShown()) return;
+    constexpr double b = sceneSize / 4.0;
+    constexpr double c = sceneSize / 1.5;
+
+    // The recommended range as a sector centred on the upward vertical.
+    auto* sector = scene_->addEllipse(QRectF(-c - b, c / 2 - c, 2 * c, 2 * c),
+                                      QPen(QBrush(themeColors::grey), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
+                                      QBrush(themeColors::accent));
+    const int span = static_cast<int>(tiltHigh_ * 2 * gaugeFactor * 16);
+    sector->setSpanAngle(span);
+    sector->setStartAngle(static_cast<int>(1440 - span / 2.0));
+
+    const QPointF hub(-b, c / 2);
+    scene_->addLine(QLineF(-b, c / 2 - 6, -b, -c / 2),
+                    QPen(QBrush(themeColors::grey), 6, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+
+    if (!XYZ::isFinite(tiltValue_)) return;
+    // The needle never leaves 45 degrees either side of the vertical.
+    const double limit = 45.0 / std::fabs(gaugeFactor);
+    tiltValue_ = std::clamp(tiltValue_, -limit, limit);
+    QLineF needle = QLineF::fromPolar(c, tiltValue_ * gaugeFactor + 90.0);
+    needle.translate(hub);
+    const bool outside = tiltValue_ < tiltLow_ || tiltValue_ > tiltHigh_;
+    scene_->addLine(needle, QPen(QBrush(outside ? Qt::red : Qt::black), 4, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+}
+
+void KneeTracingWidget::addBikeFrameLabel() {
+    const bool left = side_ == 'L';
+    const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
+    QGraphicsTextItem* label = scene_->addText(text, DisplayProfile::instance()->displayFont(5));
+    label->setDefaultTextColor(themeColors::accent);
+    // The right side's view is mirrored; the label's own mirror lets it read normally.
+    label->setPos(left ? -90 : 70, -sceneSize / 2);
+    label->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+}
+
+QImage KneeTracingWidget::renderImage() {
+    const XYZ::box box = XYZ::box::fromPoints(XYZ::pointSet(kneePoints_));
+    if (kneePoints_.empty() || !isFiniteBox(box)) return blankImage();
+
+    const XYZ::vector3 centre = box.center();
+    const std::int64_t across =
+        std::max(extent(box.minimum.z, box.maximum.z, centre.z), extent(box.minimum.y, box.maximum.y, centre.y));
+    const int size = static_cast<int>(across + 25);
+    const int corner = size / -2;
+
+    QGraphicsScene scene;
+    const QRectF area(corner, corner, size, size);
+    scene.setSceneRect(area);
+    scene.addRect(area, Qt::NoPen, QBrush(Qt::white));
+
+    for (XYZ::vector3& p : kneePoints_) {
+        p.x = (p.x - centre.x) / metresPerMillimetre;
+        p.y = (p.y - centre.y) / metresPerMillimetre;
+        p.z = -(p.z - centre.z) / metresPerMillimetre;
+    }
+    for (std::size_t a = 1; a + 1 < kneePoints_.size(); ++a) {
+        const XYZ::vector3& from = kneePoints_[a];
+        const XYZ::vector3& to = kneePoints_[a + 1];
+        const QColor colour = from.z > to.z ? Qt::red : Qt::green;
+        scene.addLine(QLineF(from.y, from.z, to.y, to.z), pathPen(colour, 2));
+    }
+
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(image.rect()), area, Qt::KeepAspectRatio);
+    painter.end();
+    return image;
+}
+
+bool KneeTracingWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KneeTracingWidget::keyPressEvent(QKeyEvent* event) {
+    if (!keySequence_.press(event->key()) || !hiddenPoseWindowMaker_) return;
+    if (QWidget* window = hiddenPoseWindowMaker_()) window->show();
+}
+
+}  // namespace quarn

@@ -1,0 +1,284 @@
+#include "motion/pages/knee_tracing_widget.h"
+
+#include "core/app/global_data.h"
+#include "core/app/theme_colors.h"
+#include "core/records/user_operator.h"
+#include "foundation/constants.h"
+#include "tests/support/isolated_environment.h"
+
+#include <gtest/gtest.h>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QLinearGradient>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+class KneeTracingWidgetTest : public test::IsolatedTest {
+protected:
+    void TearDown() override {
+        GlobalData::instance()->currentOperator = nullptr;
+        IsolatedTest::TearDown();
+    }
+
+    void showRanges(bool on) {
+        fitter.displayQuarnRanges = on;
+        GlobalData::instance()->currentOperator = &fitter;
+    }
+
+    // n knee points centred on (1, 0, 0) m: z steps 2 mm from -(n-1) mm, y
+    // alternates between +10 and -10 mm.
+    static std::vector<XYZ::vector3> zigzag(int n) {
+        std::vector<XYZ::vector3> points;
+        for (int i = 0; i < n; ++i) points.push_back({1.0, i % 2 == 0 ? 0.01 : -0.01, (2 * i - (n - 1)) * 0.001});
+        return points;
+    }
+    static bool near(const QPointF& a, const QPointF& b) {
+        return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
+    }
+    // Where zigzag point i is drawn: scene x = z, scene y = y, in mm from the centre.
+    static QPointF drawnAt(int i, int n) { return {2.0 * i - (n - 1), i % 2 == 0 ? 10.0 : -10.0}; }
+
+    template <class Item>
+    static std::vector<Item*> itemsOf(const KneeTracingWidget& w, std::function<bool(Item*)> keep = nullptr) {
+        std::vector<Item*> found;
+        for (QGraphicsItem* item : w.scene()->items(Qt::AscendingOrder)) {
+            auto* typed = qgraphicsitem_cast<Item*>(item);
+            if (typed != nullptr && (!keep || keep(typed))) found.push_back(typed);
+        }
+        return found;
+    }
+    static std::vector<QGraphicsLineItem*> linesOfWidth(const KneeTracingWidget& w, double width) {
+        return itemsOf<QGraphicsLineItem>(w, [width](QGraphicsLineItem* l) { return l->pen().widthF() == width; });
+    }
+    static std::vector<QGraphicsEllipseItem*> sectors(const KneeTracingWidget& w) {
+        return itemsOf<QGraphicsEllipseItem>(
+            w, [](QGraphicsEllipseItem* e) { return e->brush().color() == themeColors::accent; });
+    }
+
+    UserOperator fitter;
+};
+
+TEST_F(KneeTracingWidgetTest, BelowTwentyPointsTheSceneStaysAsItWas) {
+    KneeTracingWidget w;
+    w.resize(300, 300);
+    w.setKneePath('L', zigzag(20));
+    w.updateKneePath();
+    const QList<QGraphicsItem*> before = w.scene()->items();
+    ASSERT_EQ(itemsOf<QGraphicsPathItem>(w).size(), 2u);  // panel and path
+
+    w.setKneePath('L', zigzag(19));
+    w.updateKneePath();
+    EXPECT_EQ(w.scene()->items(), before);
+}
+
+TEST_F(KneeTracingWidgetTest, TwentyPointsDrawTheGreyPathThenFadeIntoTheAccentColour) {
+    const int n = 20;
+    KneeTracingWidget w;
+    w.resize(300, 300);
+    w.setKneePath('L', zigzag(n));
+    w.updateKneePath();
+
+    // The grey part: one path from point 1 to point 14; point 0 is not joined.
+    const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
+    ASSERT_EQ(grey.size(), 1u);
+    const QPainterPath path = grey[0]->path();
+    ASSERT_EQ(path.elementCount(), 14);
+    for (int e = 0; e < path.elementCount(); ++e) {
+        EXPECT_TRUE(near(path.elementAt(e), drawnAt(e + 1, n))) << e;
+    }
+    EXPECT_EQ(grey[0]->pen().color(), themeColors::grey);
+
+    // The newest five segments, point 14 to point 19, fade channel by channel.
+    const auto fading = linesOfWidth(w, 5);
+    ASSERT_EQ(fading.size(), 5u);
+    // Indexed by segments back from the newest point.
+    const QColor byK[] = {themeColors::accent,  QColor(23, 151, 200), QColor(47, 142, 178),
+                          QColor(71, 133, 156), QColor(95, 124, 134), themeColors::grey};
+    for (int s = 0; s < 5; ++s) {
+        const QLineF line = fading[static_cast<std::size_t>(s)]->line();
+        EXPECT_TRUE(near(line.p1(), drawnAt(14 + s, n))) << s;
+        EXPECT_TRUE(near(line.p2(), drawnAt(15 + s, n))) << s;
+        const auto* gradient = fading[static_cast<std::size_t>(s)]->pen().brush().gradient();
+        ASSERT_NE(gradient, nullptr);
+        ASSERT_EQ(gradient->stops().size(), 2);
+        EXPECT_EQ(gradient->stops()[0].second, byK[5 - s]) << s;
+        EXPECT_EQ(gradient->stops()[1].second, byK[4 - s]) << s;
+    }
+
+    // The white dot sits on the newest point.
+    const auto white = itemsOf<QGraphicsEllipseItem>(
+        w, [](QGraphicsEllipseItem* e) { return e->brush().color() == QColor(Qt::white); });
+    ASSERT_EQ(white.size(), 1u);
+    EXPECT_TRUE(near(white[0]->rect().center(), drawnAt(19, n)));
+    EXPECT_EQ(white[0]->rect().width(), 10);
+}
+
+TEST_F(KneeTracingWidgetTest, TheRangeDisplayShiftsThePathAQuarterOfTheScene) {
+    showRanges(true);
+    KneeTracingWidget w;
+    w.setKneePath('L', zigzag(20));
+    w.updateKneePath();
+    const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
+    ASSERT_EQ(grey.size(), 1u);
+    EXPECT_TRUE(near(grey[0]->path().elementAt(0), drawnAt(1, 20) + QPointF(150, 0)));
+}
+
+TEST_F(KneeTracingWidgetTest, TheTiltNeedleIsClampedAndColouredByTheRange) {
+    struct Case {
+        double value;
+        double stored;
+        double angle;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {20.0, 11.25, 45.0, Qt::red}, {-20.0, -11.25, 135.0, Qt::red}, {-3.0, -3.0, 102.0, Qt::black},
+        {2.0, 2.0, 82.0, Qt::black},  {-6.0, -6.0, 114.0, Qt::red},
+    };
+    showRanges(true);
+    for (const Case& c : cases) {
+        KneeTracingWidget w;
+        w.setKneeTilt(c.value, -5.0, 5.0);
+        w.redraw();
+        EXPECT_DOUBLE_EQ(w.tiltValue(), c.stored);
+        const auto needles = linesOfWidth(w, 4);
+        ASSERT_EQ(needles.size(), 1u) << c.value;
+        const QLineF needle = needles[0]->line();
+        EXPECT_EQ(needle.p1(), QPointF(-150, 200));
+        EXPECT_NEAR(needle.length(), 400.0, 1e-9);
+        EXPECT_NEAR(needle.angle(), c.angle, 1e-9) << c.value;
+        EXPECT_EQ(needles[0]->pen().color(), c.colour) << c.value;
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, TheGaugeShowsWhatItsValuesAllow) {
+    struct Case {
+        bool ranges;
+        double value;
+        double high;
+        std::size_t sectors;
+        std::size_t needles;
+    };
+    const Case cases[] = {
+        {true, 2.0, 5.0, 1, 1},
+        {true, KZ::unsetValue, 5.0, 1, 0},
+        {true, 2.0, KZ::unsetValue, 0, 0},
+        {false, 2.0, 5.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        showRanges(c.ranges);
+        KneeTracingWidget w;
+        w.setKneeTilt(c.value, -5.0, c.high);
+        w.redraw();
+        const auto found = sectors(w);
+        ASSERT_EQ(found.size(), c.sectors);
+        EXPECT_EQ(linesOfWidth(w, 6).size(), c.sectors);  // the vertical reference
+        EXPECT_EQ(linesOfWidth(w, 4).size(), c.needles);
+        if (!found.empty()) {
+            // 4 x 5 degrees either side of the upward vertical around (-150, 200).
+            EXPECT_EQ(found[0]->rect(), QRectF(-550, -200, 800, 800));
+            EXPECT_EQ(found[0]->spanAngle(), -640);
+            EXPECT_EQ(found[0]->startAngle(), 1760);
+        }
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, TheRightSideMirrorsTheViewButNotTheLabel) {
+    struct Case {
+        char side;
+        QString text;
+        double viewScaleSign;
+        double labelScale;
+        QPointF pos;
+    };
+    const Case cases[] = {
+        {'L', "<- Bike Frame", 1.0, 1.0, {-90, -300}},
+        {'R', "Bike Frame ->", -1.0, -1.0, {70, -300}},
+        {'?', "Bike Frame ->", -1.0, -1.0, {70, -300}},
+    };
+    for (const Case& c : cases) {
+        KneeTracingWidget w;
+        w.resize(300, 200);
+        w.setKneePath(c.side, zigzag(25));
+        w.updateKneePath();
+        const auto labels = itemsOf<QGraphicsTextItem>(w);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->toPlainText(), c.text);
+        EXPECT_EQ(labels[0]->transform().m11(), c.labelScale);
+        EXPECT_EQ(labels[0]->pos(), c.pos);
+        const auto* view = w.findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_DOUBLE_EQ(view->transform().m11(), c.viewScaleSign * 200.0 / 600.0) << c.side;
+        EXPECT_DOUBLE_EQ(view->transform().m22(), 200.0 / 600.0);
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, RenderedImageIsSizedByTheLargerHalfExtent) {
+    // (y, z) in mm around a centre of (0, 0): z spans 80.5 mm and y 60 mm.
+    const std::vector<XYZ::vector3> points = {
+        {0.0, 0.0, 0.0}, {0.0, -0.030, -0.04025}, {0.0, 0.0, 0.04025}, {0.0, 0.030, -0.04025}};
+    KneeTracingWidget w;
+    w.setKneePath('L', points);
+    const QImage image = w.renderImage();
+    ASSERT_EQ(image.size(), QSize(105, 105));  // 40.25 truncated to 40, doubled, plus 25
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+
+    // Pixels are scene units less the corner at -52; the image shows z upwards.
+    const auto pixel = [&](double y, double zUp) { return image.pixelColor(int(y + 52), int(-zUp + 52)); };
+    const QColor rising = pixel(-15, 0);  // point 1 to point 2: z grows
+    const QColor falling = pixel(15, 0);  // point 2 to point 3: z falls
+    EXPECT_GT(rising.red(), 200);
+    EXPECT_LT(rising.green(), 100);
+    EXPECT_GT(falling.green(), 200);
+    EXPECT_LT(falling.red(), 100);
+    EXPECT_EQ(pixel(-15, -20), QColor(Qt::white));  // point 0 is not joined
+}
+
+TEST_F(KneeTracingWidgetTest, RenderedImageOfNothingDrawableIsABlankSquare) {
+    const std::vector<std::vector<XYZ::vector3>> paths = {
+        {},
+        {{0.0, 0.0, 0.0}, {0.0, KZ::unsetValue, 0.01}, {0.0, 0.02, 0.02}},
+        {{0.0, 0.0, std::numeric_limits<double>::infinity()}, {0.0, 0.01, 0.0}},
+    };
+    for (const auto& path : paths) {
+        KneeTracingWidget w;
+        w.setKneePath('R', path);
+        const QImage image = w.renderImage();
+        ASSERT_EQ(image.size(), QSize(25, 25)) << path.size();
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 0; x < 25; ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white));
+        }
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, TheKeySequenceInTheViewOpensOneWindowEachTime) {
+    KneeTracingWidget w;
+    std::vector<std::unique_ptr<QWidget>> opened;
+    w.setHiddenPoseWindowMaker([&opened] {
+        opened.push_back(std::make_unique<QWidget>());
+        return opened.back().get();
+    });
+    auto* view = w.findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    const auto typeSequence = [&](QWidget* target) {
+        for (int key : HiddenPoseKeySequence::keys()) QTest::keyClick(target, static_cast<Qt::Key>(key));
+    };
+    typeSequence(view);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0]->isVisible());
+    typeSequence(&w);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quarn
