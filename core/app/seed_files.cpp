@@ -25,7 +25,18 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
     if (seedFolder.isEmpty() || appDataFolder.isEmpty() || !QFileInfo(seedFolder).isDir()) return result;
     const QDir seed(seedFolder);
     const QDir target(appDataFolder);
-    // Hidden files (a placeholder such as ".keep") and hidden folders are not seeds.
+    // Hidden files (a placeholder such as ".keep") and hidden folders are not
+    // seeds, but the folders they keep are: an empty template folder is still
+    // where the operators' templates go.
+    QDirIterator folders(seedFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        const QString relative = seed.relativeFilePath(folders.next());
+        if (!QDir().mkpath(target.filePath(relative))) {
+            ++result.failed;
+            qDebug() << "Could not make seed folder" << relative << "in" << appDataFolder;
+        }
+    }
     QDirIterator it(seedFolder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();

@@ -47,13 +47,14 @@ TEST_F(SeedFilesTest, CopiesMissingFilesWithTheirFoldersAndKeepsExistingOnes) {
     EXPECT_TRUE(QDir(target).entryList({"*.seeding"}, QDir::Files).isEmpty());
 }
 
-TEST_F(SeedFilesTest, HiddenFilesAndFoldersStayBehind) {
+TEST_F(SeedFilesTest, HiddenFilesAndFoldersStayBehindButTheFoldersTheyKeepAreMade) {
     write(seed + "/Resources/ReportResources/.keep", "");
     write(seed + "/.git/config", "placeholder");
     write(seed + "/1.operator", "seed operator");
     EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 1);
     EXPECT_EQ(read(target + "1.operator"), "seed operator");
     EXPECT_FALSE(QFileInfo::exists(target + "Resources/ReportResources/.keep"));
+    EXPECT_TRUE(QFileInfo(target + "Resources/ReportResources").isDir());
     EXPECT_FALSE(QFileInfo::exists(target + ".git"));
 }
 
