@@ -1,0 +1,35 @@
+#include "digitizing/kro_probe.h"
+
+#include "core/app/global_data.h"
+#include "tracker/tracker_quarn.h"
+
+namespace quarn {
+
+bool TrackerKroProbe::connect() {
+    return tracker_.ConnectProbe();
+}
+
+void TrackerKroProbe::standby() {
+    tracker_.stopStreaming();
+}
+
+int TrackerKroProbe::samplePoints(std::vector<XYZ::vector3>& points, double distance,
+                                  const ProbePointCallback& callback, QObject* page, bool reorder) {
+    return ProbeSamplePoints(tracker_, points, distance, callback, page, reorder);
+}
+
+int TrackerKroProbe::samplePointsForALocation(std::vector<XYZ::vector3>& points, double distance,
+                                              const ProbePointCallback& callback, QObject* page) {
+    return ProbeSamplePointsForALocation(tracker_, points, distance, callback, page);
+}
+
+int TrackerKroProbe::menuIndex(int count, bool& released) {
+    return ProbeMenuIndex(tracker_, count, XYZ::oppositeUnit(tracker_.axis3), released);
+}
+
+KroProbe& programKroProbe() {
+    static TrackerKroProbe probe(GlobalData::instance()->tracker);
+    return probe;
+}
+
+}  // namespace quarn

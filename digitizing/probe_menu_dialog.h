@@ -1,0 +1,54 @@
+#pragma once
+// The Accept / Redo / Skip menu that the fitter answers with the Kro probe
+// itself: tilting the probe moves the focus between the buttons and releasing
+// its button picks the focused one. A mouse click works as well. The retry menu
+// has no Accept.
+
+#include <QDialog>
+#include <QPixmap>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace quarn {
+
+class KroProbe;
+
+// The answers of the menu; undecided while it is open.
+enum ProbeMenuChoice : int { probeMenuSkip = 0, probeMenuRedo = 1, probeMenuAccept = 2, probeMenuUndecided = 3 };
+
+class ProbeMenuDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ProbeMenuDialog(KroProbe& probe, bool retryOnly, QWidget* parent = nullptr);
+
+    // Shows the menu and polls the probe until a release or a click decides;
+    // returns the ProbeMenuChoice.
+    int exec() override;
+
+    // The menu arrow turned by `degrees`.
+    static QPixmap arrowPixmap(int degrees);
+
+    bool choiceMade = false;
+    const bool retryOnly;
+    int choice = probeMenuUndecided;
+    QHBoxLayout* buttonLayout;
+    QPushButton* acceptButton;
+    QPushButton* skipButton;
+    QPushButton* redoButton;
+
+public slots:
+    void acceptSelected();
+    void redoSelected();
+    void skipSelected();
+
+private:
+    void select(int chosen);
+    // The button of a probe position: 0 Skip, 1 Redo, 2 Accept.
+    QPushButton* buttonAt(int position) const;
+
+    KroProbe& probe_;
+};
+
+}  // namespace quarn
