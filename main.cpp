@@ -1,4 +1,5 @@
 #include "core/app/start_up.h"
+#include "digitizing/activity_kro_free_measure_widget.h"
 #include "digitizing/bike_geometry.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
@@ -15,6 +16,7 @@ namespace {
 // stand-in here with one line, e.g. `makers.activities.kro = [] { return new ActivityKroWidget; };`.
 quarn::ShellPageMakers programPages() {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
     return makers;
 }
 
