@@ -1,5 +1,6 @@
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
+#include "digitizing/activity_kro_free_measure_widget.h"
 #include "digitizing/activity_kro_widget.h"
 #include "digitizing/bike_geometry.h"
 #include "motion/activity_pose_controller.h"
@@ -20,6 +21,7 @@ namespace {
 quarn::ShellPageMakers programPages() {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
     makers.activities.kro = [] { return new quarn::ActivityKroWidget; };
+    makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
     return makers;
 }
 

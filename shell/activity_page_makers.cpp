@@ -70,7 +70,7 @@ ShellPageMakers standInShellPageMakers() {
     ShellPageMakers makers;
     makers.activities = standInPageMakers();
     makers.freeMeasure = [](QWidget* parent) {
-        return new StandIn<ActivityWidgetBase>(QCoreApplication::translate("MainWidget", "Free Measure"), parent);
+        return new StandIn<ActivityCapturePage>(QCoreApplication::translate("MainWidget", "Free Measure"), parent);
     };
     return makers;
 }

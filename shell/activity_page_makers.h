@@ -39,8 +39,9 @@ using MeasurementGroupEditorMaker = std::function<QDialog*(MeasurementGroup* gro
 // Everything the main window makes through a maker.
 struct ShellPageMakers {
     ActivityPageMakers activities;
-    // The main window's "Free Measure" page, made with the window as parent.
-    std::function<ActivityWidgetBase*(QWidget* parent)> freeMeasure;
+    // The main window's "Free Measure" page, made with the window as parent; its
+    // captures lock the other main tabs.
+    std::function<ActivityCapturePage*(QWidget* parent)> freeMeasure;
     // Unset while no editor exists: the profile page then says it is not available.
     MeasurementGroupEditorMaker groupEditor;
 };

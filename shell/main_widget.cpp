@@ -132,6 +132,9 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     connect(activeSessionPage, &ActiveSessionWidget::signalDisableNonSessionTabs, this,
             &MainWidget::slotDisableNonSessionTabs);
     connect(activeSessionPage, &ActiveSessionWidget::signalEnableNonSessionTabs, this, &MainWidget::slotEnableTabs);
+    connect(freeMeasurePage, &ActivityCapturePage::signalCaptureActive, this,
+            &MainWidget::slotDisableNonFreeMeasureTabs);
+    connect(freeMeasurePage, &ActivityCapturePage::signalCaptureInactive, this, &MainWidget::slotEnableTabs);
     connect(profilePage, &ProfileScreen::signalProfileChanged, activeSessionPage,
             &ActiveSessionWidget::signalProfileChanged);
 
@@ -193,8 +196,16 @@ QString MainWidget::enabledToolTip(const QWidget* page) const {
 }
 
 void MainWidget::slotDisableNonSessionTabs() {
+    lockTabsExcept(pageStack);
+}
+
+void MainWidget::slotDisableNonFreeMeasureTabs() {
+    lockTabsExcept(freeMeasurePage);
+}
+
+void MainWidget::lockTabsExcept(const QWidget* page) {
     for (int index = 0; index < tabs->count(); ++index) {
-        if (tabs->widget(index) == pageStack) continue;
+        if (tabs->widget(index) == page) continue;
         tabs->setTabToolTip(index, tr(lockedToolTip));
         tabs->setTabEnabled(index, false);
     }

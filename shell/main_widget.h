@@ -68,6 +68,8 @@ private slots:
     void slotStart();
     void slotActiveSessionAvailable();
     void slotDisableNonSessionTabs();
+    // A free-measure capture runs: every tab but the free-measure tab is locked.
+    void slotDisableNonFreeMeasureTabs();
     void slotEnableTabs();
 
 protected:
@@ -78,6 +80,7 @@ protected:
 
 private:
     QString enabledToolTip(const QWidget* page) const;
+    void lockTabsExcept(const QWidget* page);
     void writeOperatorFile() const;
     void runShutdownSteps();
 
@@ -89,7 +92,7 @@ private:
     ActiveSessionWidget* activeSessionPage;
     QLabel* noSessionLabel;
     GondrelScreen* gondrelPage;
-    QWidget* freeMeasurePage;
+    ActivityCapturePage* freeMeasurePage;
     DiagnosticScreen* diagnosticsPage;
     ProfileScreen* profilePage;
     QWidget* captionPage;

@@ -28,6 +28,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -170,25 +171,46 @@ TEST_F(MainWindowTest, SessionSignalWithoutActiveSessionChangesNothing) {
     EXPECT_TRUE(tabs()->tabText(MainTabBar::captionTab).isEmpty());
 }
 
-TEST_F(MainWindowTest, CaptureLocksEveryTabButTheSessionTabAndItsEndUnlocksThem) {
+TEST_F(MainWindowTest, CaptureLocksEveryTabButTheCapturingTabAndItsEndUnlocksThem) {
     const std::vector<QString> ownTips{"Home Screen",  "Active Session", "",       "Gondrel",
                                        "Free Measure", "Diagnostics",    "Profile"};
     EXPECT_EQ(tooltips(), ownTips);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
 
-    emit window->activeSessionWidget()->signalDisableNonSessionTabs();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, false, false, false, false}));
-    EXPECT_EQ(tooltips(), (std::vector<QString>{lockedTip, "Active Session", lockedTip, lockedTip, lockedTip, lockedTip,
-                                                lockedTip}));
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+        std::function<void()> end;
+        int keptTab;
+    };
+    auto* freeMeasure = qobject_cast<ActivityCapturePage*>(tabs()->widget(4));
+    ASSERT_NE(freeMeasure, nullptr);
+    const std::vector<Case> cases = {
+        {"session capture", [&] { emit window->activeSessionWidget()->signalDisableNonSessionTabs(); },
+         [&] { emit window->activeSessionWidget()->signalEnableNonSessionTabs(); }, 1},
+        {"free-measure capture", [&] { emit freeMeasure->signalCaptureActive(); },
+         [&] { emit freeMeasure->signalCaptureInactive(); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> onlyKept(7, false);
+        onlyKept[c.keptTab] = true;
+        std::vector<QString> lockedTips(7, lockedTip);
+        lockedTips[c.keptTab] = ownTips[c.keptTab];
 
-    emit window->activeSessionWidget()->signalEnableNonSessionTabs();
-    EXPECT_EQ(tooltips(), ownTips);
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
+        c.begin();
+        EXPECT_EQ(enabled(), onlyKept);
+        EXPECT_EQ(tooltips(), lockedTips);
+
+        c.end();
+        EXPECT_EQ(tooltips(), ownTips);
+        EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
+    }
 }
 
 TEST_F(MainWindowTest, TheFreeMeasureTabHoldsThePageItsMakerMadeForTheWindow) {
     QWidget* parentGiven = nullptr;
-    ActivityWidgetBase* made = nullptr;
+    ActivityCapturePage* made = nullptr;
     makers.freeMeasure = [&, standIn = makers.freeMeasure](QWidget* parent) {
         parentGiven = parent;
         made = standIn(parent);
