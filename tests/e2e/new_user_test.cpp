@@ -29,9 +29,10 @@ constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answ
 // The keys that reach and press each New button of the home screen, as a
 // keyboard user would: Tab moves the focus along the screen, Space presses the
 // button. The main window opens with the focus on its tab bar, and gets it back
-// on the button that opened a dialog once that dialog closes.
+// on the button that opened a dialog once that dialog closes; the client list
+// between two New buttons takes one Tab of its own.
 const QStringList newClientKeys{"+Tab", "+space"};
-const QStringList newBikeFrameKeys{"+Tab", "+space"};
+const QStringList newBikeFrameKeys{"+Tab", "+Tab", "+space"};
 // "New Session" is still clicked where it stands on this screen, in the main
 // window's coordinates (no window manager maximises it here).
 const int newSessionX = 964;
