@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <optional>
 
@@ -73,14 +72,14 @@ protected:
     // The first visible window that xdotool finds by `query` (such as "--class"
     // and a pattern), once one exists.
     std::optional<QString> waitForWindow(const QStringList& query) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < waitMs && running()) {
-            const QString ids = xdotool(QStringList{"search", "--onlyvisible"} + query);
-            if (!ids.isEmpty()) return ids.split('\n').first();
-            QThread::msleep(100);
-        }
-        return std::nullopt;
+        QString ids;
+        until(
+            [&] {
+                return !running() || !(ids = xdotool(QStringList{"search", "--onlyvisible"} + query)).isEmpty();
+            },
+            waitMs);
+        if (ids.isEmpty()) return std::nullopt;
+        return ids.split('\n').first();
     }
 
     // The first start has an administrator without a password: it must set one
