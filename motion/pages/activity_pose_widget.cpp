@@ -1,0 +1,535 @@
+#include "motion/pages/activity_pose_widget.h"
+
+#include "core/app/display_profile.h"
+#include "core/app/global_data.h"
+#include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
+#include "core/records/unit_format.h"
+#include "core/records/user_operator.h"
+#include "foundation/matrix3.h"
+#include "foundation/rigid_transform.h"
+#include "motion/activity_pose_controller.h"
+#include "motion/motion.h"
+#include "motion/pages/cyclist_pose_drawing.h"
+#include "motion/pages/knee_tracing_widget.h"
+#include "platform/clock.h"
+#include "platform/gui/message_box.h"
+#include "shell/invalid_file_name_box.h"
+#include "shell/save_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommonStyle>
+#include <QDebug>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+
+#include <vector>
+
+namespace quarn {
+namespace {
+
+// Refreshes between two analyses of the live capture once its window is full.
+constexpr int analysisInterval = 17;
+
+const QString leftSuffix = QStringLiteral(" (Left)");
+const QString rightSuffix = QStringLiteral(" (Right)");
+
+const UserOperator* currentOperator() {
+    return GlobalData::instance()->currentOperator;
+}
+
+bool diffColumnShown() {
+    const UserOperator* op = currentOperator();
+    return op != nullptr && op->displayDiffColumn;
+}
+
+// The operator's moving-average window, in seconds.
+double movingAverageSeconds() {
+    const UserOperator* op = currentOperator();
+    return op != nullptr ? op->slidingWindowStrokeCount : UserOperator().slidingWindowStrokeCount;
+}
+
+XYZ::circle unsetCircle() {
+    return XYZ::circle(XYZ::invalidPoint, XYZ::invalidPoint, KZ::unsetValue);
+}
+
+// The title a stored capture is offered under: without the side it was saved with.
+QString titleWithoutSide(const QString& title) {
+    for (const QString& suffix : {leftSuffix, rightSuffix}) {
+        if (title.endsWith(suffix)) return title.left(title.size() - suffix.size());
+    }
+    return title;
+}
+
+}  // namespace
+
+ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
+    : ActivityCapturePage(parent), live_(std::make_unique<Motion>()) {
+    activityTitle = tr("3D Pose Activity");
+    const DisplayProfile* display = DisplayProfile::instance();
+
+    notesLabel = new QLabel(tr("Capture Notes: "), this);
+    groupLabel = new QLabel(tr("Measurement Group: "), this);
+    wattsLabel = new QLabel(tr("Watts: "), this);
+    for (QLabel* label : {notesLabel, groupLabel, wattsLabel}) label->setFont(display->displayFont(7));
+
+    startButton = new QPushButton(tr("Start Capture"), this);
+    stopButton = new QPushButton(tr("Stop Capture"), this);
+    resetButton = new QPushButton(tr("Reset"), this);
+    saveButton = new QPushButton(tr("Save"), this);
+    loadFirstColumnButton = new QPushButton(tr("Load Column 1"), this);
+    loadSecondColumnButton = new QPushButton(tr("Load Column 2"), this);
+    loadThirdColumnButton = new QPushButton(tr("Load Column 3"), this);
+    measurementGroupCombo = new QComboBox(this);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{startButton, stopButton, resetButton, saveButton, loadFirstColumnButton,
+                                         loadSecondColumnButton, loadThirdColumnButton, measurementGroupCombo}) {
+        w->setFont(display->displayFont(3));
+    }
+    saveButton->setEnabled(false);
+
+    kneeTracing = new KneeTracingWidget(this);
+    poseDrawing = new CyclistPoseDrawing(this);
+    for (QWidget* view : std::initializer_list<QWidget*>{kneeTracing, poseDrawing}) {
+        view->setMinimumSize(220, 220);
+        view->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    }
+
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(groupLabel, 1);
+    groupRow->addWidget(measurementGroupCombo, 1);
+    auto* loadRow = new QHBoxLayout;
+    for (QPushButton* load : {loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton})
+        loadRow->addWidget(load);
+
+    notesEdit = new QTextEdit(this);
+    wattsEdit = new QLineEdit(this);
+    wattsEdit->setValidator(new QIntValidator(wattsEdit));
+
+    tableScrollArea = new QScrollArea(this);
+    auto* plainStyle = new QCommonStyle;
+    plainStyle->setParent(tableScrollArea);
+    tableScrollArea->setStyle(plainStyle);
+    tableScrollArea->setWidgetResizable(true);
+    tableScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    buildMeasurementTable();
+
+    connect(startButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStartButtonClicked);
+    connect(stopButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStopButtonClicked);
+    connect(resetButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotResetButtonClicked);
+    connect(saveButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotSaveButtonClicked);
+    connect(loadFirstColumnButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotLoadFirstColumnButtonClicked);
+    connect(loadSecondColumnButton, &QPushButton::clicked, this,
+            &ActivityPoseWidget::slotLoadSecondColumnButtonClicked);
+    connect(loadThirdColumnButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotLoadThirdColumnButtonClicked);
+    connect(this, &ActivityPoseWidget::signalFinishAcquisition, &ActivityPoseController::instance(),
+            &ActivityPoseController::slotFinishAcquisition);
+    connect(measurementGroupCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { slotMeasComboBoxChanged(measurementGroupCombo->itemText(index)); });
+    connect(notesEdit, &QTextEdit::textChanged, this, &ActivityPoseWidget::slotSetDirtyBit);
+
+    pageLayout = new QGridLayout(this);
+    pageLayout->addLayout(groupRow, 0, 0, 1, 25);
+    pageLayout->addLayout(loadRow, 1, 0, 1, 25);
+    pageLayout->addWidget(tableScrollArea, 3, 0, 12, 25);
+    pageLayout->addWidget(kneeTracing, 0, 26, 8, 10);
+    pageLayout->addWidget(poseDrawing, 8, 26, 7, 10);
+    pageLayout->addWidget(wattsLabel, 0, 37, 1, 10);
+    pageLayout->addWidget(wattsEdit, 1, 37, 1, 10);
+    pageLayout->addWidget(notesLabel, 2, 37, 1, 10);
+    pageLayout->addWidget(notesEdit, 3, 37, 10, 10);
+    pageLayout->addWidget(startButton, 13, 37, 1, 5);
+    pageLayout->addWidget(stopButton, 13, 42, 1, 5);
+    pageLayout->addWidget(resetButton, 14, 37, 1, 5);
+    pageLayout->addWidget(saveButton, 14, 42, 1, 5);
+
+    buildMeasurementTable();
+    layoutMeasurementTable();
+    fillMeasurementGroupCombo();
+
+    startButton->setEnabled(true);
+    stopButton->setEnabled(false);
+    saveButton->setEnabled(false);
+    if (diffColumnShown()) loadSecondColumnButton->setText(secondColumnButtonText());
+
+    poseDrawing->showDefaultPose(live_->viewedSide);
+    poseDrawing->repaint();
+    poseDrawing->show();
+
+    analyzeFirstColumn();
+    analyzeSecondColumn();
+    analyzeThirdColumn();
+}
+
+ActivityPoseWidget::~ActivityPoseWidget() {
+    // A page closed with its session during a capture leaves the controller
+    // nothing of its own to fill.
+    if (capturing_) {
+        emit signalFinishAcquisition();
+        disconnect(&ActivityPoseController::instance(), nullptr, this, nullptr);
+    }
+    restoreWaitCursor();
+}
+
+void ActivityPoseWidget::slotStartButtonClicked() {
+    if (capturing_) return;
+    if (dirtyBit && platform::askQuestion(nullptr, tr("Unsaved Pose data"),
+                                          tr("You have unsaved pose data, do you wish to overwrite this data?"),
+                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+
+    qDebug() << "ActivityPoseWidget::slotStartButtonClicked";
+    live_ = std::make_unique<Motion>();
+    live_->resetReferenceStatistics();
+    live_->clearFrames();
+    windowFull_ = false;
+    analysisStep_ = 0;
+
+    ActivityPoseController& controller = ActivityPoseController::instance();
+    connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,
+            &ActivityPoseWidget::slotNewMotionDataAvailable, Qt::DirectConnection);
+    showWaitCursor();
+    capturing_ = true;
+    emit signalCaptureActive();
+    GlobalData::instance()->captureActive = true;
+    stopButton->setEnabled(true);
+    for (QPushButton* refused :
+         {startButton, saveButton, resetButton, loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton}) {
+        refused->setEnabled(false);
+    }
+    live_->dateTime = platform::currentDateTime();
+    loadThirdColumnButton->setText(QStringLiteral("3: ") + tr("Now"));
+
+    const int result = controller.runAcquisition(*live_);
+    capturing_ = false;
+
+    switch (result) {
+        case captureResult::notTracking:
+        case captureResult::markersLost:
+            slotStopButtonClicked();
+            restoreWaitCursor();
+            platform::showPlainMessage(
+                result == captureResult::notTracking
+                    ? tr("Error: 3D Tracker can not properly track the harness, please check the diagnostic screen.")
+                    : tr("Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D "
+                         "tracker has been stopped."));
+            break;
+        case captureResult::refused:
+            // Another capture holds the tracker: leave it running.
+            endCaptureOnPage();
+            restoreWaitCursor();
+            platform::showPlainMessage(tr("Error: 3D Tracker is busy with another capture, please try again later."));
+            return;
+        default:
+            analyzeThirdColumn();
+            if (diffColumnShown()) analyzeSecondColumn();
+            slotSetDirtyBit();
+            break;
+    }
+    slotStopButtonClicked();
+}
+
+void ActivityPoseWidget::slotStopButtonClicked() {
+    emit signalFinishAcquisition();
+    endCaptureOnPage();
+    GlobalData::instance()->captureActive = false;
+}
+
+void ActivityPoseWidget::endCaptureOnPage() {
+    emit signalCaptureInactive();
+    disconnect(&ActivityPoseController::instance(), &ActivityPoseController::signalNewMotionDataAvailable, this,
+               &ActivityPoseWidget::slotNewMotionDataAvailable);
+    stopButton->setEnabled(false);
+    // Inside the capture (Stop clicked) the rest waits until the controller has
+    // returned, so no click can replace the capture it still holds.
+    if (!capturing_) setIdleButtons();
+    poseDrawing->showDefaultPose(live_->viewedSide);
+    poseDrawing->setCrankCircle(unsetCircle());
+    poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);
+}
+
+void ActivityPoseWidget::setIdleButtons() {
+    for (QPushButton* button :
+         {startButton, resetButton, loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton}) {
+        button->setEnabled(true);
+    }
+    saveButton->setEnabled(dirtyBit);
+}
+
+void ActivityPoseWidget::slotResetButtonClicked() {
+    if (capturing_) return;
+    slotStopButtonClicked();
+    live_ = std::make_unique<Motion>();
+}
+
+void ActivityPoseWidget::slotSetDirtyBit() {
+    dirtyBit = true;
+    saveButton->setEnabled(!capturing_);
+    saveButton->setText(tr("Save"));
+}
+
+void ActivityPoseWidget::markSaved() {
+    dirtyBit = false;
+    saveButton->setEnabled(false);
+    saveButton->setText(tr("Saved"));
+}
+
+void ActivityPoseWidget::showWaitCursor() {
+    if (waitCursorShown_) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitCursorShown_ = true;
+}
+
+void ActivityPoseWidget::restoreWaitCursor() {
+    if (!waitCursorShown_) return;
+    QApplication::restoreOverrideCursor();
+    waitCursorShown_ = false;
+}
+
+void ActivityPoseWidget::slotNewMotionDataAvailable() {
+    if (live_->frameCount() < 3) {
+        qDebug() << " third motion data has less than three sample groups";
+        return;
+    }
+    restoreWaitCursor();
+    updateDrawings();
+
+    const int before = live_->frameCount();
+    if (live_->trimToSeconds(movingAverageSeconds()) < before) windowFull_ = true;
+    if (!windowFull_) {
+        clearThirdColumn();
+        return;
+    }
+    if (analysisStep_ == analysisInterval - 1) {
+        analyzeThirdColumn();
+        analysisStep_ = -1;
+    }
+    ++analysisStep_;
+}
+
+void ActivityPoseWidget::updateDrawings() {
+    const XYZ::rigidTransform toTracker =
+        analysedCopy_ ? analysedCopy_->analysisTransform().inverse() : XYZ::invalidTransform;
+    if (!toTracker.isValid()) {
+        poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);
+    } else {
+        const XYZ::circle analysed = analysedCopy_->crankCircle();
+        XYZ::circle crank = analysed;
+        if (analysed.isValid()) {
+            crank = XYZ::circle::copyCenterAndRadius(analysed);
+            crank.setCenter(toTracker.apply(analysed.center()));
+        }
+        poseDrawing->setCrankCircle(crank);
+        updateSpindlePoint();
+    }
+
+    const char side = thirdColumnSide();
+    if (live_->frameCount() > 0) {
+        poseDrawing->setFrame(side, XYZ::origin, *live_->lastFrame());
+    } else {
+        poseDrawing->showDefaultPose(side);
+    }
+
+    std::vector<XYZ::vector3> kneePath;
+    kneePath.reserve(static_cast<std::size_t>(live_->frameCount()));
+    for (const MotionFrame* f = live_->firstFrame(); f != nullptr; f = live_->nextFrame(f)) {
+        if (f->seen(marker::knee)) kneePath.push_back(f->position(marker::knee));
+    }
+    kneeTracing->setKneePath(live_->viewedSide, std::move(kneePath));
+    kneeTracing->updateKneePath();
+}
+
+// The pedal spindle from the newest frame's foot and heel and the offset the
+// analysis found: the offset turns with the foot in the tracker's x-y plane.
+void ActivityPoseWidget::updateSpindlePoint() {
+    const MotionFrame* newest = live_->lastFrame();
+    const XYZ::vector3 offset = live_->pedalSpindleOffset();
+    if (newest == nullptr || !newest->seen(marker::foot) || !newest->seen(marker::heel) || !offset.isValid()) return;
+
+    const XYZ::vector3 foot = newest->position(marker::foot);
+    const XYZ::vector3 heel = newest->position(marker::heel);
+    const XYZ::vector3 d = XYZ::vector3(foot.x - heel.x, foot.y - heel.y, 0.0).unit();
+    const XYZ::vector3 trackerForward(-1.0, 0.0, 0.0);
+    const XYZ::vector3 trackerUpward(0.0, -1.0, 0.0);
+    const XYZ::vector3 trackerLateral(0.0, 0.0, -1.0);
+    double angle = XYZ::angleBetweenUnits(d, trackerForward);
+    if (XYZ::dot(d, trackerUpward) < 0) angle = -angle;
+    XYZ::matrix3 turn;
+    turn.setRotation(trackerLateral, -angle);
+    const XYZ::vector3 footOffset(-offset.x, live_->viewedSide == 'L' ? offset.z : -offset.z, 0.0);
+    const XYZ::vector3 spindle = foot + XYZ::multiply(turn, footOffset);
+    if (spindle.isValid()) {
+        poseDrawing->setSpindlePoint(spindle.x, spindle.y, spindle.z);
+    } else {
+        poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);
+    }
+}
+
+void ActivityPoseWidget::slotSaveButtonClicked() {
+    if (!dirtyBit || capturing_) return;
+
+    QString title;
+    {
+        SaveDialog dialog(titleWithoutSide(live_->title));
+        if (dialog.exec() != QDialog::Accepted) return;
+        title = dialog.title();
+    }
+
+    QString suffix;
+    if (live_->viewedSide == 'L') {
+        suffix = leftSuffix;
+    } else if (live_->viewedSide == 'R') {
+        suffix = rightSuffix;
+    } else {
+        platform::askQuestion(nullptr, tr("Can't determine viewing side"),
+                              tr("There was not enough data to determine which side was being viewed and therefore "
+                                 "this data set cannot be saved."),
+                              QMessageBox::Yes | QMessageBox::No);
+        return;
+    }
+    live_->title = title + suffix;
+    live_->notes = notesEdit->toPlainText();
+    live_->watts = wattsEdit->text();
+
+    const Session* session = GlobalData::instance()->activeSession;
+    const QString folder = session != nullptr ? folderOfFile(toQString(session->file_name())) : QString();
+    const QString target = folder.isEmpty() ? QString() : childPath(folder, live_->title + QStringLiteral(".pose"));
+    // The new file replaces the old one only once it is safely written.
+    if (!target.isEmpty() && QFile::exists(target) &&
+        platform::askQuestion(nullptr, QStringLiteral("File Override?"),
+                              QStringLiteral("This Pose file name already exists, would you like to override this "
+                                             "file?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+
+    const XYZ::vector3 offset = live_->pedalSpindleOffset();
+    if (offset.isValid()) {
+        qDebug() << "ActivityPoseWidget::slotSaveButtonClicked"
+                 << " mThirdColumnMotionData->pedalSpindleOffset().X(): " << offset.x;
+    }
+    live_->set_file_name(toString8(target));
+    if (target.isEmpty() || !live_->write_file().is_okay()) {
+        showFileWriteErrorBox(nullptr);
+        return;
+    }
+    markSaved();
+}
+
+void ActivityPoseWidget::runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*)) {
+    (void)chosen;
+}
+
+void ActivityPoseWidget::slotLoadFirstColumnButtonClicked() {
+    if (capturing_) return;
+    runSelectionWindow(&ActivityPoseWidget::slotFirstColumnDataSelected);
+}
+
+void ActivityPoseWidget::slotLoadSecondColumnButtonClicked() {
+    if (capturing_) return;
+    if (diffColumnShown()) {
+        platform::askQuestion(nullptr, tr("Can not load value with current options"),
+                              tr("Please deselect the \"Display diff column in 3D Capture\" option in your profile "
+                                 "before attempting to load a pose into this column."),
+                              QMessageBox::Ok);
+        return;
+    }
+    runSelectionWindow(&ActivityPoseWidget::slotSecondColumnDataSelected);
+}
+
+void ActivityPoseWidget::slotLoadThirdColumnButtonClicked() {
+    if (capturing_) return;
+    runSelectionWindow(&ActivityPoseWidget::slotThirdColumnDataSelected);
+    markSaved();
+}
+
+void ActivityPoseWidget::slotFirstColumnDataSelected(Motion* motion, BikeFrame*) {
+    if (motion == nullptr) return;
+    firstColumn_.reset(motion);
+    qDebug() << "Reseting first pose dyn";
+    resetFirstColumnAnalysis();
+    loadFirstColumnButton->setText(QStringLiteral("1: ") + motion->title);
+    if (diffColumnShown()) analyzeSecondColumn();
+    analyzeFirstColumn();
+}
+
+void ActivityPoseWidget::slotSecondColumnDataSelected(Motion* motion, BikeFrame*) {
+    if (motion == nullptr) return;
+    secondColumn_.reset(motion);
+    qDebug() << "Reseting second pose dyn";
+    resetSecondColumnAnalysis();
+    loadSecondColumnButton->setText(QStringLiteral("2: ") + motion->title);
+    analyzeSecondColumn();
+}
+
+void ActivityPoseWidget::slotThirdColumnDataSelected(Motion* motion, BikeFrame*) {
+    if (motion == nullptr || capturing_) return;
+    live_.reset(motion);
+    qDebug() << "Reseting third pose dyn";
+    resetThirdColumnAnalysis();
+    loadThirdColumnButton->setText(QStringLiteral("3: ") + motion->title);
+    notesEdit->setPlainText(motion->notes);
+    wattsEdit->setText(motion->watts);
+    analyzeThirdColumn();
+    updateDrawings();
+}
+
+QString ActivityPoseWidget::secondColumnButtonText() const {
+    if (diffColumnShown()) return QStringLiteral("2: ") + tr("Difference");
+    if (secondColumn_) return QStringLiteral("2: ") + secondColumn_->title;
+    return tr("Load Column 2");
+}
+
+void ActivityPoseWidget::slotProfileChanged() {
+    fillMeasurementGroupCombo();
+    measurementGroupCombo->setCurrentIndex(0);
+    loadSecondColumnButton->setText(secondColumnButtonText());
+    rebuildTableWhenRangesChanged();
+    analyzeThirdColumn();
+    analyzeSecondColumn();
+}
+
+void ActivityPoseWidget::resizeEvent(QResizeEvent* event) {
+    kneeTracing->redraw();
+    ActivityCapturePage::resizeEvent(event);
+}
+
+// TEMPORARY until the measurement table lands.
+void ActivityPoseWidget::buildMeasurementTable() {}
+void ActivityPoseWidget::layoutMeasurementTable() {
+    slotNewMotionDataAvailable();
+}
+void ActivityPoseWidget::fillMeasurementGroupCombo() {}
+void ActivityPoseWidget::slotMeasComboBoxChanged(const QString&) {}
+void ActivityPoseWidget::analyzeFirstColumn() {}
+void ActivityPoseWidget::analyzeSecondColumn() {}
+void ActivityPoseWidget::analyzeThirdColumn() {
+    restoreWaitCursor();
+    analysedCopy_ = std::make_unique<Motion>(*live_);
+    analysedCopy_->setPedalSpindleOffset(live_->pedalSpindleOffset().x, live_->pedalSpindleOffset().y,
+                                         live_->pedalSpindleOffset().z);
+    analysisCount_++;
+}
+void ActivityPoseWidget::clearThirdColumn() {
+    clearCount_++;
+}
+void ActivityPoseWidget::resetFirstColumnAnalysis() {}
+void ActivityPoseWidget::resetSecondColumnAnalysis() {}
+void ActivityPoseWidget::resetThirdColumnAnalysis() {}
+void ActivityPoseWidget::rebuildTableWhenRangesChanged() {}
+char ActivityPoseWidget::thirdColumnSide() const {
+    return live_->viewedSide;
+}
+
+}  // namespace quarn
