@@ -13,6 +13,9 @@
 #include "motion/motion.h"
 #include "motion/pages/cyclist_pose_drawing.h"
 #include "motion/pages/knee_tracing_widget.h"
+#include "motion/pages/pose_measurement_table.h"
+#include "motion/pages/pose_selection_window.h"
+#include "motion/pose_dynamics.h"
 #include "platform/clock.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
@@ -122,7 +125,9 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     tableScrollArea->setWidgetResizable(true);
     tableScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    buildMeasurementTable();
+    // The table follows the group box by itself.
+    table = new PoseMeasurementTable(tableScrollArea, measurementGroupCombo, this);
+    table->buildMeasurementTable();
 
     connect(startButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStartButtonClicked);
     connect(stopButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStopButtonClicked);
@@ -134,13 +139,14 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     connect(loadThirdColumnButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotLoadThirdColumnButtonClicked);
     connect(this, &ActivityPoseWidget::signalFinishAcquisition, &ActivityPoseController::instance(),
             &ActivityPoseController::slotFinishAcquisition);
-    connect(measurementGroupCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { slotMeasComboBoxChanged(measurementGroupCombo->itemText(index)); });
     connect(notesEdit, &QTextEdit::textChanged, this, &ActivityPoseWidget::slotSetDirtyBit);
+    connect(table, &PoseMeasurementTable::sigTableLaidOut, this, &ActivityPoseWidget::slotNewMotionDataAvailable);
+    connect(table, &PoseMeasurementTable::sigKneeTilt, kneeTracing, &KneeTracingWidget::setKneeTilt);
 
     pageLayout = new QGridLayout(this);
     pageLayout->addLayout(groupRow, 0, 0, 1, 25);
     pageLayout->addLayout(loadRow, 1, 0, 1, 25);
+    pageLayout->addLayout(table->headerGrid(), 2, 0, 1, 25);
     pageLayout->addWidget(tableScrollArea, 3, 0, 12, 25);
     pageLayout->addWidget(kneeTracing, 0, 26, 8, 10);
     pageLayout->addWidget(poseDrawing, 8, 26, 7, 10);
@@ -153,9 +159,9 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     pageLayout->addWidget(resetButton, 14, 37, 1, 5);
     pageLayout->addWidget(saveButton, 14, 42, 1, 5);
 
-    buildMeasurementTable();
-    layoutMeasurementTable();
-    fillMeasurementGroupCombo();
+    table->buildMeasurementTable();
+    table->layoutMeasurementTable();
+    table->fillMeasurementGroupCombo();
 
     startButton->setEnabled(true);
     stopButton->setEnabled(false);
@@ -166,8 +172,8 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     poseDrawing->repaint();
     poseDrawing->show();
 
-    analyzeFirstColumn();
-    analyzeSecondColumn();
+    table->analyzeFirstColumn();
+    table->analyzeSecondColumn();
     analyzeThirdColumn();
 }
 
@@ -189,6 +195,7 @@ void ActivityPoseWidget::slotStartButtonClicked() {
         return;
     }
 
+    table->columnAnalysis(3).crankAttempts = 0;
     qDebug() << "ActivityPoseWidget::slotStartButtonClicked";
     live_ = std::make_unique<Motion>();
     live_->resetReferenceStatistics();
@@ -238,6 +245,12 @@ void ActivityPoseWidget::slotStartButtonClicked() {
             break;
     }
     slotStopButtonClicked();
+}
+
+bool ActivityPoseWidget::mayReplaceUnsavedCapture() {
+    return !dirtyBit || platform::askQuestion(nullptr, tr("Unsaved Pose data"),
+                                              tr("You have unsaved pose data, do you wish to overwrite this data?"),
+                                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ActivityPoseWidget::slotStopButtonClicked() {
@@ -293,8 +306,9 @@ void ActivityPoseWidget::showWaitCursor() {
 
 void ActivityPoseWidget::restoreWaitCursor() {
     if (!waitCursorShown_) return;
-    QApplication::restoreOverrideCursor();
     waitCursorShown_ = false;
+    // The table's analysis may have taken it down already.
+    if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
 }
 
 void ActivityPoseWidget::slotNewMotionDataAvailable() {
@@ -308,7 +322,7 @@ void ActivityPoseWidget::slotNewMotionDataAvailable() {
     const int before = live_->frameCount();
     if (live_->trimToSeconds(movingAverageSeconds()) < before) windowFull_ = true;
     if (!windowFull_) {
-        clearThirdColumn();
+        table->clearThirdColumn();
         return;
     }
     if (analysisStep_ == analysisInterval - 1) {
@@ -318,13 +332,19 @@ void ActivityPoseWidget::slotNewMotionDataAvailable() {
     ++analysisStep_;
 }
 
+void ActivityPoseWidget::analyzeThirdColumn() {
+    restoreWaitCursor();
+    table->analyzeThirdColumn(*live_);
+}
+
 void ActivityPoseWidget::updateDrawings() {
+    const Motion* analysedCopy = table->analysedCopy();
     const XYZ::rigidTransform toTracker =
-        analysedCopy_ ? analysedCopy_->analysisTransform().inverse() : XYZ::invalidTransform;
+        analysedCopy != nullptr ? analysedCopy->analysisTransform().inverse() : XYZ::invalidTransform;
     if (!toTracker.isValid()) {
         poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);
     } else {
-        const XYZ::circle analysed = analysedCopy_->crankCircle();
+        const XYZ::circle analysed = analysedCopy->crankCircle();
         XYZ::circle crank = analysed;
         if (analysed.isValid()) {
             crank = XYZ::circle::copyCenterAndRadius(analysed);
@@ -334,7 +354,7 @@ void ActivityPoseWidget::updateDrawings() {
         updateSpindlePoint();
     }
 
-    const char side = thirdColumnSide();
+    const char side = table->columnAnalysis(3).side;
     if (live_->frameCount() > 0) {
         poseDrawing->setFrame(side, XYZ::origin, *live_->lastFrame());
     } else {
@@ -427,8 +447,16 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
     markSaved();
 }
 
-void ActivityPoseWidget::runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*)) {
-    (void)chosen;
+bool ActivityPoseWidget::runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*)) {
+    bool picked = false;
+    PoseSelectionWindow window;
+    connect(&window, &PoseSelectionWindow::sigPoseActivitySelected, this,
+            [this, chosen, &picked](Motion* motion, BikeFrame* bikeFrame) {
+                picked = true;
+                (this->*chosen)(motion, bikeFrame);
+            });
+    window.exec();
+    return picked;
 }
 
 void ActivityPoseWidget::slotLoadFirstColumnButtonClicked() {
@@ -449,35 +477,34 @@ void ActivityPoseWidget::slotLoadSecondColumnButtonClicked() {
 }
 
 void ActivityPoseWidget::slotLoadThirdColumnButtonClicked() {
-    if (capturing_) return;
-    runSelectionWindow(&ActivityPoseWidget::slotThirdColumnDataSelected);
-    markSaved();
+    if (capturing_ || !mayReplaceUnsavedCapture()) return;
+    // Closed without a choice, the window leaves the capture and its unsaved mark.
+    if (runSelectionWindow(&ActivityPoseWidget::slotThirdColumnDataSelected)) markSaved();
 }
 
 void ActivityPoseWidget::slotFirstColumnDataSelected(Motion* motion, BikeFrame*) {
     if (motion == nullptr) return;
-    firstColumn_.reset(motion);
     qDebug() << "Reseting first pose dyn";
-    resetFirstColumnAnalysis();
+    table->loadFirstColumn(std::unique_ptr<Motion>(motion));
     loadFirstColumnButton->setText(QStringLiteral("1: ") + motion->title);
-    if (diffColumnShown()) analyzeSecondColumn();
-    analyzeFirstColumn();
+    if (diffColumnShown()) table->analyzeSecondColumn();
+    table->analyzeFirstColumn();
 }
 
 void ActivityPoseWidget::slotSecondColumnDataSelected(Motion* motion, BikeFrame*) {
     if (motion == nullptr) return;
-    secondColumn_.reset(motion);
     qDebug() << "Reseting second pose dyn";
-    resetSecondColumnAnalysis();
+    table->loadSecondColumn(std::unique_ptr<Motion>(motion));
     loadSecondColumnButton->setText(QStringLiteral("2: ") + motion->title);
-    analyzeSecondColumn();
+    table->analyzeSecondColumn();
 }
 
 void ActivityPoseWidget::slotThirdColumnDataSelected(Motion* motion, BikeFrame*) {
     if (motion == nullptr || capturing_) return;
     live_.reset(motion);
     qDebug() << "Reseting third pose dyn";
-    resetThirdColumnAnalysis();
+    table->columnAnalysis(3).reset();
+    table->columnAnalysis(3).crankAttempts = 0;
     loadThirdColumnButton->setText(QStringLiteral("3: ") + motion->title);
     notesEdit->setPlainText(motion->notes);
     wattsEdit->setText(motion->watts);
@@ -487,49 +514,18 @@ void ActivityPoseWidget::slotThirdColumnDataSelected(Motion* motion, BikeFrame*)
 
 QString ActivityPoseWidget::secondColumnButtonText() const {
     if (diffColumnShown()) return QStringLiteral("2: ") + tr("Difference");
-    if (secondColumn_) return QStringLiteral("2: ") + secondColumn_->title;
+    if (const Motion* second = table->secondColumnMotion()) return QStringLiteral("2: ") + second->title;
     return tr("Load Column 2");
 }
 
 void ActivityPoseWidget::slotProfileChanged() {
-    fillMeasurementGroupCombo();
-    measurementGroupCombo->setCurrentIndex(0);
     loadSecondColumnButton->setText(secondColumnButtonText());
-    rebuildTableWhenRangesChanged();
-    analyzeThirdColumn();
-    analyzeSecondColumn();
+    table->applyProfileChange(*live_);
 }
 
 void ActivityPoseWidget::resizeEvent(QResizeEvent* event) {
     kneeTracing->redraw();
     ActivityCapturePage::resizeEvent(event);
-}
-
-// TEMPORARY until the measurement table lands.
-void ActivityPoseWidget::buildMeasurementTable() {}
-void ActivityPoseWidget::layoutMeasurementTable() {
-    slotNewMotionDataAvailable();
-}
-void ActivityPoseWidget::fillMeasurementGroupCombo() {}
-void ActivityPoseWidget::slotMeasComboBoxChanged(const QString&) {}
-void ActivityPoseWidget::analyzeFirstColumn() {}
-void ActivityPoseWidget::analyzeSecondColumn() {}
-void ActivityPoseWidget::analyzeThirdColumn() {
-    restoreWaitCursor();
-    analysedCopy_ = std::make_unique<Motion>(*live_);
-    analysedCopy_->setPedalSpindleOffset(live_->pedalSpindleOffset().x, live_->pedalSpindleOffset().y,
-                                         live_->pedalSpindleOffset().z);
-    analysisCount_++;
-}
-void ActivityPoseWidget::clearThirdColumn() {
-    clearCount_++;
-}
-void ActivityPoseWidget::resetFirstColumnAnalysis() {}
-void ActivityPoseWidget::resetSecondColumnAnalysis() {}
-void ActivityPoseWidget::resetThirdColumnAnalysis() {}
-void ActivityPoseWidget::rebuildTableWhenRangesChanged() {}
-char ActivityPoseWidget::thirdColumnSide() const {
-    return live_->viewedSide;
 }
 
 }  // namespace quarn

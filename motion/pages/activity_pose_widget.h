@@ -30,6 +30,7 @@ class BikeFrame;
 class CyclistPoseDrawing;
 class KneeTracingWidget;
 class Motion;
+class PoseMeasurementTable;
 
 class ActivityPoseWidget : public ActivityCapturePage {
     Q_OBJECT
@@ -40,10 +41,8 @@ public:
 
     // Column 3: the capture being made, or the pose loaded into it.
     const Motion& liveMotion() const { return *live_; }
-    // Loaded into columns 1 and 2; null until one is.
-    const Motion* firstColumnMotion() const { return firstColumn_.get(); }
-    const Motion* secondColumnMotion() const { return secondColumn_.get(); }
     bool isCapturing() const { return capturing_; }
+    PoseMeasurementTable* measurementTable() const { return table; }
 
     QLabel* groupLabel;
     QComboBox* measurementGroupCombo;
@@ -74,7 +73,6 @@ public slots:
     void slotLoadFirstColumnButtonClicked();
     void slotLoadSecondColumnButtonClicked();
     void slotLoadThirdColumnButtonClicked();
-    void slotMeasComboBoxChanged(const QString& title);
     // Once per tracker frame during a capture, before the frame is added.
     void slotNewMotionDataAvailable();
     void slotProfileChanged() override;
@@ -92,7 +90,8 @@ private:
     void updateDrawings();
     void updateSpindlePoint();
     // Runs the selection window; `chosen` receives the pose picked, if any.
-    void runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*));
+    // Whether one was.
+    bool runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*));
     // Stops the capture's effects on the page without asking the controller to
     // stop; Start, Save and the Loads come back only once no capture runs.
     void endCaptureOnPage();
@@ -100,29 +99,14 @@ private:
     void showWaitCursor();
     void restoreWaitCursor();
     void markSaved();
+    // Asks before an unsaved capture is replaced; true to go on.
+    bool mayReplaceUnsavedCapture();
     QString secondColumnButtonText() const;
-
-    // The measurement table's operations.
-    void buildMeasurementTable();
-    void layoutMeasurementTable();
-    void fillMeasurementGroupCombo();
-    void analyzeFirstColumn();
-    void analyzeSecondColumn();
     void analyzeThirdColumn();
-    // Column 3 reads "-" in every row.
-    void clearThirdColumn();
-    void resetFirstColumnAnalysis();
-    void resetSecondColumnAnalysis();
-    void resetThirdColumnAnalysis();
-    void rebuildTableWhenRangesChanged();
-    // The side the last analysis of column 3 found.
-    char thirdColumnSide() const;
 
     QGridLayout* pageLayout;
+    PoseMeasurementTable* table;
     std::unique_ptr<Motion> live_;
-    std::unique_ptr<Motion> analysedCopy_;
-    std::unique_ptr<Motion> firstColumn_;
-    std::unique_ptr<Motion> secondColumn_;
     bool capturing_ = false;
     bool waitCursorShown_ = false;
     // Set once the live capture has filled the moving-average window; the
@@ -130,10 +114,6 @@ private:
     // start afresh with each capture.
     bool windowFull_ = false;
     int analysisStep_ = 0;
-
-public:
-    int analysisCount_ = 0;
-    int clearCount_ = 0;
 };
 
 }  // namespace quarn
