@@ -2,6 +2,7 @@
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
@@ -240,7 +241,7 @@ void ActivityPoseWidget::slotStartButtonClicked() {
             return;
         default:
             analyzeThirdColumn();
-            if (diffColumnShown()) analyzeSecondColumn();
+            if (diffColumnShown()) table->analyzeSecondColumn();
             slotSetDirtyBit();
             break;
     }

@@ -90,7 +90,9 @@ TEST_F(PosePageTable, TheLiveColumnWaitsForTheWindowThenIsAnalysedEverySeventeen
             const int expected = s < full ? 0 : static_cast<int>((s - full + 1) / 17);
             ASSERT_EQ(steps[s].analyses - steps[0].analyses, expected);
             // From the third frame on (before, the refresh only logs).
-            if (s >= 3 && s < full + 16) ASSERT_TRUE(steps[s].dashes);
+            if (s >= 3 && s < full + 16) {
+                ASSERT_TRUE(steps[s].dashes);
+            }
         }
         EXPECT_FALSE(steps.back().dashes);
     }
