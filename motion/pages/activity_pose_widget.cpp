@@ -8,7 +8,6 @@
 #include "core/records/session.h"
 #include "core/records/unit_format.h"
 #include "core/records/user_operator.h"
-#include "foundation/matrix3.h"
 #include "foundation/rigid_transform.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/motion.h"
@@ -189,12 +188,7 @@ ActivityPoseWidget::~ActivityPoseWidget() {
 }
 
 void ActivityPoseWidget::slotStartButtonClicked() {
-    if (capturing_) return;
-    if (dirtyBit && platform::askQuestion(nullptr, tr("Unsaved Pose data"),
-                                          tr("You have unsaved pose data, do you wish to overwrite this data?"),
-                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-        return;
-    }
+    if (capturing_ || !mayReplaceUnsavedCapture()) return;
 
     table->columnAnalysis(3).crankAttempts = 0;
     qDebug() << "ActivityPoseWidget::slotStartButtonClicked";
@@ -352,7 +346,7 @@ void ActivityPoseWidget::updateDrawings() {
             crank.setCenter(toTracker.apply(analysed.center()));
         }
         poseDrawing->setCrankCircle(crank);
-        updateSpindlePoint();
+        updateSpindlePoint(*analysedCopy, toTracker);
     }
 
     const char side = table->columnAnalysis(3).side;
@@ -371,25 +365,18 @@ void ActivityPoseWidget::updateDrawings() {
     kneeTracing->updateKneePath();
 }
 
-// The pedal spindle from the newest frame's foot and heel and the offset the
-// analysis found: the offset turns with the foot in the tracker's x-y plane.
-void ActivityPoseWidget::updateSpindlePoint() {
+// The pedal spindle of the newest frame as the analysis defines it: the
+// offset it found, turned with the foot in its own frame, and brought back
+// into the tracker's coordinates.
+void ActivityPoseWidget::updateSpindlePoint(const Motion& analysed, const XYZ::rigidTransform& toTracker) {
     const MotionFrame* newest = live_->lastFrame();
     const XYZ::vector3 offset = live_->pedalSpindleOffset();
     if (newest == nullptr || !newest->seen(marker::foot) || !newest->seen(marker::heel) || !offset.isValid()) return;
 
-    const XYZ::vector3 foot = newest->position(marker::foot);
-    const XYZ::vector3 heel = newest->position(marker::heel);
-    const XYZ::vector3 d = XYZ::vector3(foot.x - heel.x, foot.y - heel.y, 0.0).unit();
-    const XYZ::vector3 trackerForward(-1.0, 0.0, 0.0);
-    const XYZ::vector3 trackerUpward(0.0, -1.0, 0.0);
-    const XYZ::vector3 trackerLateral(0.0, 0.0, -1.0);
-    double angle = XYZ::angleBetweenUnits(d, trackerForward);
-    if (XYZ::dot(d, trackerUpward) < 0) angle = -angle;
-    XYZ::matrix3 turn;
-    turn.setRotation(trackerLateral, -angle);
-    const XYZ::vector3 footOffset(-offset.x, live_->viewedSide == 'L' ? offset.z : -offset.z, 0.0);
-    const XYZ::vector3 spindle = foot + XYZ::multiply(turn, footOffset);
+    MotionFrame footAndHeel = *newest;
+    for (int m : {int(marker::foot), int(marker::heel)})
+        analysed.analysisTransform().applyInPlace(footAndHeel.position(m));
+    const XYZ::vector3 spindle = toTracker.apply(analysed.pedalSpindlePosition(footAndHeel, offset));
     if (spindle.isValid()) {
         poseDrawing->setSpindlePoint(spindle.x, spindle.y, spindle.z);
     } else {

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+namespace XYZ {
+struct rigidTransform;
+}
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -88,7 +92,7 @@ protected:
 private:
     // The stick figure, crank and knee path from the live capture.
     void updateDrawings();
-    void updateSpindlePoint();
+    void updateSpindlePoint(const Motion& analysed, const XYZ::rigidTransform& toTracker);
     // Runs the selection window; `chosen` receives the pose picked, if any.
     // Whether one was.
     bool runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*));

@@ -3,6 +3,7 @@
 // once the capture ends and again when the saved capture is loaded, and which
 // columns may be loaded.
 
+#include "motion/pages/cyclist_pose_drawing.h"
 #include "motion/pages/pose_measurement_table.h"
 #include "motion/pages/pose_measurement_widget.h"
 #include "motion/pages/pose_selection_window.h"
@@ -95,6 +96,40 @@ TEST_F(PosePageTable, TheLiveColumnWaitsForTheWindowThenIsAnalysedEverySeventeen
             }
         }
         EXPECT_FALSE(steps.back().dashes);
+    }
+}
+
+TEST_F(PosePageTable, TheFigureShowsTheCrankAndSpindleTheAnalysisFound) {
+    for (bool fromRight : {false, true}) {
+        SCOPED_TRACE(fromRight ? "seen from the right" : "seen from the left");
+        makePage();
+        replay = FrameReplay{};
+        RideConstruction construction;
+        construction.seenFromRight = fromRight;
+        auto ride = syntheticRide(construction);
+        script(*ride);
+        const int lastRead = readsBeforeCaptureLoop + ride->frameCount() - 1;
+        bool checked = false;
+        replay.beforeRead = [&](int read) {
+            if (read != lastRead) return;
+            checked = true;
+            // The figure was drawn from the frame before the newest one.
+            const Motion& live = page->liveMotion();
+            const double t = live.previousFrame(live.lastFrame())->frameTime() - 12.5;
+            const double theta = crankAngleAt(construction, t);
+            const XYZ::vector3 spindle =
+                toTracker(construction, XYZ::vector3(construction.crankLength * std::sin(theta), RiderPose::legPlane,
+                                                     construction.crankLength * std::cos(theta)));
+            const XYZ::vector3 bracket = toTracker(construction, XYZ::vector3(0.0, RiderPose::legPlane, 0.0));
+            const CyclistPoseDrawing& drawing = *page->poseDrawing;
+            EXPECT_LT(XYZ::distance(drawing.spindlePoint(), spindle), 0.005);
+            EXPECT_LT(XYZ::distance(drawing.crankCentre(), bracket), 0.005);
+            EXPECT_NEAR(drawing.crankRadius(), construction.crankLength, 0.002);
+        };
+        page->startButton->click();
+        ASSERT_TRUE(checked);
+        // Once stopped, the figure hides the crank.
+        EXPECT_FALSE(page->poseDrawing->spindlePoint().isValid());
     }
 }
 
