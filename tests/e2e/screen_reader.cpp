@@ -59,6 +59,7 @@ QDBusArgument firstArgument(const QDBusPendingCall& pending) {
 }  // namespace
 
 AccessibilityBus::~AccessibilityBus() {
+    if (!accessibilityAddress.isEmpty()) QProcess::execute(QStringLiteral("xprop"), {"-root", "-remove", "AT_SPI_BUS"});
     stop(launcher);
     stop(sessionBus);
 }
@@ -73,6 +74,9 @@ bool AccessibilityBus::start() {
     // that bus when it is first asked for its address.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionAddress);
+    // Without a display the launcher leaves the screen's root window alone: an
+    // address it left there would outlive this bus and mislead the next program.
+    env.remove(QStringLiteral("DISPLAY"));
     launcher.setProcessEnvironment(env);
     launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), QStringList());
     if (!launcher.waitForStarted(10000)) return false;
@@ -93,7 +97,11 @@ bool AccessibilityBus::start() {
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("quarn-test-session"));
-    return !accessibilityAddress.isEmpty();
+    if (accessibilityAddress.isEmpty()) return false;
+    // A program finds the bus on the screen's root window as it starts; asked
+    // on the session bus instead, it would offer its widgets before it is connected.
+    return QProcess::execute(QStringLiteral("xprop"),
+                             {"-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", accessibilityAddress}) == 0;
 }
 
 std::vector<std::pair<QString, QString>> AccessibilityBus::environment() const {
