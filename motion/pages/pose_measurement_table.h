@@ -82,6 +82,11 @@ public:
     const std::vector<std::unique_ptr<PoseMeasurementWidget>>& rows() const { return rows_; }
     const CyclistMeasurementRangeContainer& rangeTable() const { return *rangeTable_; }
 
+    // A value cell: white for "-" and where `range` is null (no range, or
+    // ranges not shown) or open above; else green inside the range, bounds
+    // included, and red outside.
+    static QString valueCellText(const QString& valueText, const CyclistMeasurementRange* range);
+
 public slots:
     // Shows the rows of the operator's group with that title.
     void slotMeasComboBoxChanged(const QString& title);
