@@ -113,7 +113,9 @@ TEST_F(PoseSelectionWindowTest, EmptyChoicesSayWhatIsMissingInTheThirdColumn) {
     choose(window, 2, QStringLiteral("Morning"));
     EXPECT_EQ(mainTexts(window, 4).size(), 2);
 
-    // Another frame's choice drops the poses of the session chosen before.
+    // Choosing a frame again drops the poses of the session chosen before.
+    choose(window, 0, QStringLiteral("Alpha, Road"));
+    EXPECT_EQ(placeholder(window, 4), QStringLiteral("Please select a Session first"));
     choose(window, 0, QStringLiteral("Beta, Tri"));
     EXPECT_TRUE(mainTexts(window, 2).isEmpty());
     EXPECT_EQ(placeholder(window, 2), QStringLiteral("<a column>"));
