@@ -102,12 +102,7 @@ TEST_F(KroProgramTest, TracedBikeIsSavedPointForPointAndShowsItsConstructionValu
     const QString client = QStringLiteral("ann@example.com/");
     const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Time Trial/";
     const QString session = bikeFrame + "Kro fit/";
-    // The program's accessibility bridge does not always offer its widgets
-    // after connecting to the bus (a start-up race inside Qt); the test then
-    // cannot see the screen at all.
-    if (!reader->waitFor(named("check box", "New Client"), stepMs)) {
-        GTEST_SKIP() << "the program offered no widgets to the screen reader";
-    }
+    ASSERT_TRUE(reader->waitFor(named("check box", "New Client"), stepMs)) << "the screen reader sees no program";
     ASSERT_TRUE(createRecord(*mainWindow, "New Client", {"Ann", "+Tab", "Smith", "+Tab", "+Tab", "ann@example.com"},
                              client + "info.client"))
         << log().toStdString();
