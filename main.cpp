@@ -5,6 +5,7 @@
 #include "digitizing/bike_geometry.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/pages/activity_pose_widget.h"
+#include "motion/pages/measurement_group_edit_dialog.h"
 #include "motion/tracker_frame_source.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
@@ -24,6 +25,9 @@ quarn::ShellPageMakers programPages() {
     makers.activities.kro = [] { return new quarn::ActivityKroWidget; };
     makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
     makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
+    makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
+        return new quarn::MeasurementGroupEditDialog(group, parent);
+    };
     return makers;
 }
 

@@ -228,17 +228,19 @@ void PoseMeasurementTable::slotMeasComboBoxChanged(const QString& title) {
     headerGrid_->setContentsMargins(margin, margin, margin, margin);
 }
 
+QString PoseMeasurementTable::valueCellText(const QString& valueText, const CyclistMeasurementRange* range) {
+    if (valueText == notSetText() || !range || !std::isfinite(range->highBound)) return cellText("white", valueText);
+    bool isNumber = false;
+    const double value = valueText.toDouble(&isNumber);
+    if (!isNumber) return cellText("white", valueText);
+    const bool inside = range->lowBound <= value && value <= range->highBound;
+    return cellText(inside ? "green" : "red", valueText);
+}
+
 QString PoseMeasurementTable::colouredText(int code, const QString& text) const {
     CyclistMeasurementRange range;
-    if (text == notSetText() || !rangesShown || !rangeTable_->findRange(code, range) ||
-        !std::isfinite(range.highBound)) {
-        return cellText("white", text);
-    }
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber) return cellText("white", text);
-    const bool inside = range.lowBound <= value && value <= range.highBound;
-    return cellText(inside ? "green" : "red", text);
+    const bool ranged = rangesShown && rangeTable_->findRange(code, range);
+    return valueCellText(text, ranged ? &range : nullptr);
 }
 
 void PoseMeasurementTable::writeColumn(int column, const poseDynamics& analysis) {

@@ -75,12 +75,13 @@ public:
     // choice moves the knee bounds), and analyses columns 3 and 2 again.
     void applyProfileChange(Motion& live);
 
-    // The operator's range display as the table was last built with.
-    bool rangeDisplaySnapshot() const { return rangesShown; }
-
     QGridLayout* headerGrid() const { return headerGrid_; }
     const std::vector<std::unique_ptr<PoseMeasurementWidget>>& rows() const { return rows_; }
-    const CyclistMeasurementRangeContainer& rangeTable() const { return *rangeTable_; }
+
+    // A value cell: white for "-" and where `range` is null (no range, or
+    // ranges not shown) or open above; else green inside the range, bounds
+    // included, and red outside.
+    static QString valueCellText(const QString& valueText, const CyclistMeasurementRange* range);
 
 public slots:
     // Shows the rows of the operator's group with that title.

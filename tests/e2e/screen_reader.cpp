@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 
 namespace quarn::test {
 namespace {
@@ -29,6 +31,20 @@ QString firstLine(QProcess& process) {
         [&] { return process.canReadLine() || process.waitForReadyRead(100) || process.state() != QProcess::Running; },
         20000);
     return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+xcb_window_t rootWindow(xcb_connection_t* display) {
+    return xcb_setup_roots_iterator(xcb_get_setup(display)).data->root;
+}
+
+// The root window property a program reads the accessibility bus' address from.
+xcb_atom_t busAtom(xcb_connection_t* display) {
+    const char name[] = "AT_SPI_BUS";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(display, xcb_intern_atom(display, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
 }
 
 void stop(QProcess& process) {
@@ -59,6 +75,11 @@ QDBusArgument firstArgument(const QDBusPendingCall& pending) {
 }  // namespace
 
 AccessibilityBus::~AccessibilityBus() {
+    if (display) {
+        xcb_delete_property(display, rootWindow(display), busAtom(display));
+        xcb_flush(display);
+        xcb_disconnect(display);
+    }
     stop(launcher);
     stop(sessionBus);
 }
@@ -73,6 +94,9 @@ bool AccessibilityBus::start() {
     // that bus when it is first asked for its address.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionAddress);
+    // Without a display the launcher leaves the screen's root window alone: an
+    // address it left there would outlive this bus and mislead the next program.
+    env.remove(QStringLiteral("DISPLAY"));
     launcher.setProcessEnvironment(env);
     launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), QStringList());
     if (!launcher.waitForStarted(10000)) return false;
@@ -93,7 +117,17 @@ bool AccessibilityBus::start() {
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("quarn-test-session"));
-    return !accessibilityAddress.isEmpty();
+    if (accessibilityAddress.isEmpty()) return false;
+    // A program also finds the bus on the screen's root window as it starts.
+    // The connection that put it there stays open: an X server that loses its
+    // last client resets and forgets its root window's properties.
+    display = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(display)) return false;
+    const QByteArray value = accessibilityAddress.toLatin1();
+    xcb_change_property(display, XCB_PROP_MODE_REPLACE, rootWindow(display), busAtom(display), XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(value.size()), value.constData());
+    xcb_flush(display);
+    return true;
 }
 
 std::vector<std::pair<QString, QString>> AccessibilityBus::environment() const {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,6 +38,7 @@ public:
     QString address() const { return accessibilityAddress; }
 
 private:
+    xcb_connection_t* display = nullptr;
     QProcess sessionBus;
     QProcess launcher;
     QString sessionAddress;
