@@ -11,6 +11,7 @@
 #include "foundation/rigid_transform.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/motion.h"
+#include "motion/pages/activity_hidden_pose.h"
 #include "motion/pages/cyclist_pose_drawing.h"
 #include "motion/pages/knee_tracing_widget.h"
 #include "motion/pages/pose_measurement_table.h"
@@ -101,6 +102,8 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     saveButton->setEnabled(false);
 
     kneeTracing = new KneeTracingWidget(this);
+    // The key sequence typed in the knee view opens the hidden live-pose window.
+    openHiddenPoseWindowsFrom(*kneeTracing, *this);
     poseDrawing = new CyclistPoseDrawing(this);
     for (QWidget* view : std::initializer_list<QWidget*>{kneeTracing, poseDrawing}) {
         view->setMinimumSize(220, 220);
