@@ -6,7 +6,6 @@
 #include "core/records/file_name_check.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
-#include "core/records/unit_format.h"
 #include "core/records/user_operator.h"
 #include "foundation/rigid_transform.h"
 #include "motion/activity_pose_controller.h"
@@ -474,25 +473,29 @@ void ActivityPoseWidget::slotLoadThirdColumnButtonClicked() {
 }
 
 void ActivityPoseWidget::slotFirstColumnDataSelected(Motion* motion, BikeFrame*) {
-    if (motion == nullptr) return;
+    std::unique_ptr<Motion> chosen(motion);
+    if (!chosen || capturing_) return;
     qDebug() << "Reseting first pose dyn";
-    table->loadFirstColumn(std::unique_ptr<Motion>(motion));
+    table->loadFirstColumn(std::move(chosen));
     loadFirstColumnButton->setText(QStringLiteral("1: ") + motion->title);
     if (diffColumnShown()) table->analyzeSecondColumn();
     table->analyzeFirstColumn();
 }
 
 void ActivityPoseWidget::slotSecondColumnDataSelected(Motion* motion, BikeFrame*) {
-    if (motion == nullptr) return;
+    std::unique_ptr<Motion> chosen(motion);
+    if (!chosen || capturing_) return;
     qDebug() << "Reseting second pose dyn";
-    table->loadSecondColumn(std::unique_ptr<Motion>(motion));
+    table->loadSecondColumn(std::move(chosen));
     loadSecondColumnButton->setText(QStringLiteral("2: ") + motion->title);
     table->analyzeSecondColumn();
 }
 
 void ActivityPoseWidget::slotThirdColumnDataSelected(Motion* motion, BikeFrame*) {
-    if (motion == nullptr || capturing_) return;
-    live_.reset(motion);
+    std::unique_ptr<Motion> chosen(motion);
+    // The capture being filled stays until the controller has returned.
+    if (!chosen || capturing_) return;
+    live_ = std::move(chosen);
     qDebug() << "Reseting third pose dyn";
     table->columnAnalysis(3).reset();
     table->columnAnalysis(3).crankAttempts = 0;

@@ -45,7 +45,6 @@ public:
 
     // Column 3: the capture being made, or the pose loaded into it.
     const Motion& liveMotion() const { return *live_; }
-    bool isCapturing() const { return capturing_; }
     PoseMeasurementTable* measurementTable() const { return table; }
 
     QLabel* groupLabel;
@@ -81,7 +80,8 @@ public slots:
     void slotNewMotionDataAvailable();
     void slotProfileChanged() override;
     void slotSetDirtyBit();
-    // Each takes the chosen pose over; the bike frame stays the sender's.
+    // Each takes the chosen pose over (and drops it while a capture runs); the
+    // bike frame stays the sender's.
     void slotFirstColumnDataSelected(Motion* motion, BikeFrame* bikeFrame);
     void slotSecondColumnDataSelected(Motion* motion, BikeFrame* bikeFrame);
     void slotThirdColumnDataSelected(Motion* motion, BikeFrame* bikeFrame);
