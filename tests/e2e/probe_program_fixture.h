@@ -98,10 +98,10 @@ protected:
     }
 
     // Traces `points` with the button held: a few at a time, each batch once the
-    // program kept the one before, so that none waits in the tracker long enough
-    // to be dropped as stale.
+    // program kept the one before. The driver drops the oldest of eight frames
+    // waiting as stale, so a batch and the slow repeats of a trace stay below that.
     void trace(const std::vector<XYZ::vector3>& points) {
-        constexpr std::size_t batch = 5;
+        constexpr std::size_t batch = 6;
         const int before = keptPoints();
         hand->outOfSight();
         hand->press();
