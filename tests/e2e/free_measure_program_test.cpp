@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include <vector>
@@ -19,6 +17,7 @@ namespace {
 
 using quarn::test::described;
 using quarn::test::named;
+using quarn::test::processorSeconds;
 using quarn::test::until;
 using XYZ::vector3;
 
@@ -28,22 +27,8 @@ std::vector<vector3> heldOn(const vector3& spot) {
     return {spot, spot + vector3(d, 0, 0), spot - vector3(d, 0, 0), spot + vector3(0, 0, d), spot - vector3(0, 0, d)};
 }
 
-// The processor time (user and system) the process has used so far, in seconds.
-double processorSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1.0;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which may hold blanks: the state, ...,
-    // utime and stime (the 14th and 15th fields of the line).
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1.0;
-    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 class FreeMeasureProgramTest : public quarn::test::ProbeProgramTest {
 protected:
-    QString log() const { return QString::fromUtf8(file("log0.txt")); }
-
     // The main window's Free Measure page, asked to measure a length.
     void startLength() {
         const std::optional<QString> mainWindow = startWithTracker();

@@ -56,34 +56,6 @@ constexpr double coordinatePrecision = 0.00005 + 0.000005;
 
 class KroProgramTest : public quarn::test::ProbeProgramTest {
 protected:
-    QString dataRoot() const { return QString::fromStdString(home().string()) + "/Quarn_Data_V7/"; }
-    QString log() const { return QString::fromUtf8(file("log0.txt")); }
-
-    // The window that shows over the main window, once one does.
-    std::optional<QString> waitForDialog(const QString& mainWindow) {
-        QString dialog;
-        until(
-            [&] {
-                for (const QString& shown : visibleWindows()) {
-                    if (shown != mainWindow) dialog = shown;
-                }
-                return !dialog.isEmpty();
-            },
-            stepMs);
-        if (dialog.isEmpty()) return std::nullopt;
-        return dialog;
-    }
-
-    // Presses the home screen's button `name` and fills the dialog it opens by
-    // its keyboard order; whether `record` then appeared in the data root.
-    bool createRecord(const QString& mainWindow, const QString& name, const QStringList& keys, const QString& record) {
-        if (!clickOn([&](const Accessible& widget) { return widget.name == name; })) return false;
-        const std::optional<QString> dialog = waitForDialog(mainWindow);
-        if (!dialog) return false;
-        typeInto(*dialog, keys + QStringList{"+Return"});
-        return until([&] { return !visibleWindows().contains(*dialog) && QFile::exists(dataRoot() + record); }, stepMs);
-    }
-
     // The wheel centre the program logged after the wheels were measured.
     std::optional<vector3> loggedWheelCentre(const QString& wheel) const {
         const QRegularExpressionMatch found =

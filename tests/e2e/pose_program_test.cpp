@@ -7,10 +7,8 @@
 
 #include "core/records/record_io.h"
 #include "motion/motion.h"
-#include "tests/e2e/program_fixture.h"
-#include "tests/e2e/screen_reader.h"
+#include "tests/e2e/reader_program_fixture.h"
 #include "tests/motion/synthetic_ride.h"
-#include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,32 +30,19 @@ namespace {
 using quarn::test::Accessible;
 using quarn::test::described;
 using quarn::test::named;
+using quarn::test::processorSeconds;
 using quarn::test::RideConstruction;
 using quarn::test::typeInto;
 using quarn::test::until;
 
 // The 7300's wired harness, as the program asks for it by default.
 constexpr int wiredHarnessIds[quarn::harnessMarkerCount] = {0, 1, 2, 17, 18, 48, 49, 50};
-constexpr int stepMs = 30000;  // one step of the fitter; the sanitizer build answers slowly
 
-// The processor time the process has used so far, in seconds.
-double processorSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1.0;
-    const QByteArray text = stat.readAll();
-    // After the command name in parentheses: state is field 3, utime 14, stime 15.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1.0;
-    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-class PoseProgramTest : public quarn::test::ProgramTest {
+class PoseProgramTest : public quarn::test::ReaderProgramTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(buses.start()) << "no accessibility bus";
-        for (const auto& [name, value] : buses.environment()) setProgramVariable(name, value);
+        ReaderProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto protocol = std::make_unique<quarn::test::T7300Sim>();
         // A long ride, so that no capture reaches its end and starts over.
         construction.seconds = 120.0;
@@ -73,73 +56,7 @@ protected:
         }
         protocol->burstFrames = 600;  // 20 s at 30 a second
         protocol->burstGapMs = 33;
-        sim = std::make_unique<quarn::test::SimulatedTracker>(std::move(protocol));
-        ASSERT_TRUE(sim->isReady());
-        setProgramVariable("QUARN_SERIAL_PORTS", QString::fromStdString(sim->devicePath()));
-        reader = std::make_unique<quarn::test::ScreenReader>(buses.address());
-        ASSERT_TRUE(reader->connected());
-    }
-
-    QString dataRoot() const { return QString::fromStdString(home().string()) + "/Quarn_Data_V7/"; }
-    QString log() const { return QString::fromUtf8(file("log0.txt")); }
-
-    // Logs in (setting the administrator's password on the first start) and
-    // waits until the tracker is connected and the main window is alone.
-    std::optional<QString> logInWithTracker(bool firstStart) {
-        if (firstStart) setAdministratorPassword();
-        const std::optional<QString> mainWindow = logIn();
-        if (!mainWindow || !waitForFile("log0.txt", "Connected to Duolith")) return std::nullopt;
-        const bool alone = until(
-            [&] {
-                const QStringList shown = visibleWindows();
-                for (const QString& box : shown) {
-                    if (box != *mainWindow) typeInto(box, {"+Return"});
-                }
-                return shown == QStringList{*mainWindow};
-            },
-            stepMs);
-        if (!alone) return std::nullopt;
-        return mainWindow;
-    }
-
-    bool clickOn(const quarn::test::ScreenReader::Wanted& wanted) {
-        const std::optional<Accessible> widget = reader->waitFor(wanted, stepMs);
-        if (widget) quarn::test::click(*widget);
-        return widget.has_value();
-    }
-
-    std::optional<QString> waitForDialog(const QString& mainWindow) {
-        QString dialog;
-        until(
-            [&] {
-                for (const QString& shown : visibleWindows()) {
-                    if (shown != mainWindow) dialog = shown;
-                }
-                return !dialog.isEmpty();
-            },
-            stepMs);
-        if (dialog.isEmpty()) return std::nullopt;
-        return dialog;
-    }
-
-    // Presses the home screen's button `name` and fills the dialog it opens by
-    // its keyboard order; whether `record` then appeared in the data root.
-    bool createRecord(const QString& mainWindow, const QString& name, const QStringList& keys, const QString& record) {
-        if (!clickOn([&](const Accessible& widget) { return widget.name == name; })) return false;
-        const std::optional<QString> dialog = waitForDialog(mainWindow);
-        if (!dialog) return false;
-        typeInto(*dialog, keys + QStringList{"+Return"});
-        return until([&] { return !visibleWindows().contains(*dialog) && QFile::exists(dataRoot() + record); }, stepMs);
-    }
-
-    // What the screen reader sees, one widget a line, for failure messages.
-    std::string screen() {
-        QString text;
-        for (const Accessible& widget : reader->read()) {
-            text += QString(widget.depth * 2, ' ') + widget.role + " \"" + widget.name + "\" \"" + widget.description +
-                    "\"\n";
-        }
-        return text.toStdString();
+        ASSERT_NO_FATAL_FAILURE(plugInTracker(std::move(protocol)));
     }
 
     // The texts of a table row: the labels after its title, without colour.
@@ -175,9 +92,6 @@ protected:
     int analysesLogged() const { return log().count(QStringLiteral("Analysis result: ")); }
 
     RideConstruction construction;
-    quarn::test::AccessibilityBus buses;
-    std::unique_ptr<quarn::test::SimulatedTracker> sim;
-    std::unique_ptr<quarn::test::ScreenReader> reader;
 };
 
 TEST_F(PoseProgramTest, CaptureShowsTheRiderIsSavedAndLoadsBackAfterARestart) {

@@ -6,10 +6,8 @@
 // releasing the button.
 
 #include "foundation/vector3.h"
-#include "tests/e2e/program_fixture.h"
-#include "tests/e2e/screen_reader.h"
+#include "tests/e2e/reader_program_fixture.h"
 #include "tests/tracker/sim/hand_held_probe_7300.h"
-#include "tests/tracker/sim/simulated_tracker.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -21,66 +19,27 @@
 
 namespace quarn::test {
 
-class ProbeProgramTest : public ProgramTest {
+class ProbeProgramTest : public ReaderProgramTest {
 protected:
-    static constexpr int stepMs = 30000;  // one step of the fitter; the sanitizer build answers slowly
-
     void SetUp() override {
-        ProgramTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(buses.start()) << "no accessibility bus";
-        for (const auto& [name, value] : buses.environment()) setProgramVariable(name, value);
+        ReaderProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto protocol = std::make_unique<HandHeldProbe7300>();
         tracker = protocol.get();
-        sim = std::make_unique<SimulatedTracker>(std::move(protocol));
-        ASSERT_TRUE(sim->isReady());
+        ASSERT_NO_FATAL_FAILURE(plugInTracker(std::move(protocol)));
         hand = std::make_unique<ProbeHand>(*sim, *tracker);
-        setProgramVariable("QUARN_SERIAL_PORTS", QString::fromStdString(sim->devicePath()));
-        reader = std::make_unique<ScreenReader>(buses.address());
-        ASSERT_TRUE(reader->connected());
     }
 
     void TearDown() override {
         hand.reset();
-        ProgramTest::TearDown();
+        ReaderProgramTest::TearDown();
     }
 
     // Starts the program, logs in and waits until the tracker is connected;
     // the main window.
     std::optional<QString> startWithTracker() {
         start();
-        setAdministratorPassword();
-        const std::optional<QString> mainWindow = logIn();
-        if (!mainWindow || !waitForFile("log0.txt", "Connected to Duolith")) return std::nullopt;
-        // A first start can warn of a missing report template in a box of its own.
-        const bool alone = until(
-            [&] {
-                const QStringList shown = visibleWindows();
-                for (const QString& box : shown) {
-                    if (box != *mainWindow) typeInto(box, {"+Return"});
-                }
-                return shown == QStringList{*mainWindow};
-            },
-            stepMs);
-        if (!alone) return std::nullopt;
-        return mainWindow;
-    }
-
-    // Clicks the widget once the screen reader finds it; whether it did.
-    bool clickOn(const ScreenReader::Wanted& wanted) {
-        const std::optional<Accessible> widget = reader->waitFor(wanted, stepMs);
-        if (widget) click(*widget);
-        return widget.has_value();
-    }
-
-    // What the screen reader sees, one widget a line, for failure messages.
-    std::string screen() {
-        QString text;
-        for (const Accessible& widget : reader->read()) {
-            text += QString(widget.depth * 2, ' ') + widget.role + " \"" + widget.name + "\" \"" + widget.description +
-                    "\"\n";
-        }
-        return text.toStdString();
+        return logInWithTracker(true);
     }
 
     // Waits until the probe drawing shows `status`.
@@ -133,11 +92,8 @@ protected:
 
     qint64 logReadUpTo = 0;
     int pointsLogged = 0;
-    AccessibilityBus buses;
     HandHeldProbe7300* tracker = nullptr;
-    std::unique_ptr<SimulatedTracker> sim;
     std::unique_ptr<ProbeHand> hand;
-    std::unique_ptr<ScreenReader> reader;
 };
 
 }  // namespace quarn::test
