@@ -4,9 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace KZ {
+
+namespace {
+
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+
+// Whether one of the eight bytes of `word` is zero.
+bool has_zero_byte(std::uint64_t word) {
+    return ((word - ones) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+}  // namespace
 
 // ---- text_filebuf ----------------------------------------------------------------
 
@@ -75,12 +87,17 @@ text_filebuf::int_type text_filebuf::underflow() {
                 cr_waiting_ = false;
                 if (*in != '\n') out[produced++] = '\r';  // a CR LF pair gives the LF alone
             }
-            // Everything up to the next CR passes as it is, a run at a time.
-            const void* cr = std::memchr(in, '\r', static_cast<std::size_t>(end - in));
-            const char* const run_end = cr ? static_cast<const char*>(cr) : end;
-            std::memcpy(out + produced, in, static_cast<std::size_t>(run_end - in));
-            produced += static_cast<std::size_t>(run_end - in);
-            in = run_end;
+            // Everything up to the next CR passes as it is. Record lines are short,
+            // so eight bytes are copied at a time rather than a library call per line.
+            while (end - in >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in, sizeof word);
+                if (has_zero_byte(word ^ (ones * '\r'))) break;
+                std::memcpy(out + produced, &word, sizeof word);
+                produced += sizeof word;
+                in += sizeof word;
+            }
+            while (in < end && *in != '\r') out[produced++] = *in++;
             if (in < end) {
                 cr_waiting_ = true;  // decided by the next byte
                 ++in;
