@@ -319,6 +319,37 @@ TEST_F(HomeBrowserTest, ClickingARowOrSpaceOnItChoosesItsClient) {
     EXPECT_FALSE(isMarked(column, "Berg, Anna"));
 }
 
+TEST_F(HomeBrowserTest, ACancelledEditOfARowLeavesTheClientUnchosen) {
+    writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    HomeScreen& screen = loadHome();
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ClientColumn* column = screen.clientColumn();
+    QListView* view = column->listView();
+    QSignalSpy chosen(column, &ClientColumn::sigSelectionMade);
+    const QPoint edit = column->rowDelegate()->editRect(view->visualRect(rowOf(column, "Berg, Anna"))).center();
+
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, edit);
+    ASSERT_TRUE(dialogShown);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(screen.selectedClient(), nullptr);
+    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
+
+    // The next click on the row itself still chooses it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rowOf(column, "Berg, Anna")).center() - QPoint(60, 0));
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_TRUE(isMarked(column, "Berg, Anna"));
+}
+
 TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewButton) {
     writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
     writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
