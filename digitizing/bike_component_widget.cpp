@@ -5,6 +5,7 @@
 #include "core/records/bike_components.h"
 #include "core/records/bike_frame.h"
 #include "digitizing/non_scroll_spin_box.h"
+#include "platform/gui/app_style.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -14,8 +15,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,13 +26,6 @@ namespace {
 constexpr int kTimeTrial = 1;
 constexpr int kMountainBike = 2;
 constexpr int kTriathlon = 3;
-
-void giveFusionStyle(QWidget* widget) {
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("fusion"))) {
-        style->setParent(widget);
-        widget->setStyle(style);
-    }
-}
 
 QGroupBox* makeGroup(const QString& title) {
     auto* group = new QGroupBox(title);
@@ -105,12 +97,12 @@ int wholeValue(double value, const QSpinBox* box) {
 BikeComponentWidget::BikeComponentWidget(const ActivityKroData* record, const BikeFrame* bikeFrame, bool resizable,
                                          QWidget* parent)
     : QWidget(parent), bikeFrame(bikeFrame), starting(startingValuesFor(bikeFrame)) {
-    giveFusionStyle(this);
+    platform::applyWidgetStyle(*this, QStringLiteral("fusion"));
     buildEditors();
 
     const int frameClass = bikeFrame ? bikeFrame->frameClass() : -1;
     scrollArea = new QScrollArea;
-    giveFusionStyle(scrollArea);
+    platform::applyWidgetStyle(*scrollArea, QStringLiteral("fusion"));
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidget(buildForm(frameClass == kTimeTrial || frameClass == kTriathlon));

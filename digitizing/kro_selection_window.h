@@ -7,24 +7,13 @@
 // are handed to the receiver of sigKroActivitySelected, which then owns both.
 // Callers connect the signal, run exec() and delete the window afterwards.
 
-#include <QDialog>
-
-#include <memory>
-#include <vector>
-
-class QAbstractButton;
-class QGridLayout;
-class QLabel;
-class QScrollArea;
+#include "shell/client_record_selection_window.h"
 
 namespace quarn {
 
 class ActivityKroData;
-class BikeFrame;
-class ButtonSelectionWidget;
-class Session;
 
-class KroSelectionWindow : public QDialog {
+class KroSelectionWindow : public ClientRecordSelectionWindow {
     Q_OBJECT
 
 public:
@@ -32,9 +21,8 @@ public:
     explicit KroSelectionWindow(QWidget* parent = nullptr);
     ~KroSelectionWindow() override;
 
-    // Fill the columns from the files; a null argument is logged and ignored.
-    void loadAndDisplayBikeFrames();
-    void loadSessions(BikeFrame* bikeFrame);
+    // Fills the third column from the session's files; a null session is
+    // logged and ignored.
     void loadKroActivities(Session* session);
 
 signals:
@@ -43,36 +31,13 @@ signals:
     // choice.
     void sigKroActivitySelected(ActivityKroData* kroData, BikeFrame* bikeFrame);
 
-private slots:
-    void slotBikeFrameSelected(QAbstractButton* button);
-    void slotSessionSelected(QAbstractButton* button);
-    void slotKroActivitySelected(QAbstractButton* button);
-
 private:
-    void buildUi();
-    // Shows `widget` in `area`. A column the area showed stays with the window
-    // for later use; a placeholder is deleted.
-    void showInArea(QScrollArea* area, QWidget* widget);
-    ButtonSelectionWidget* makeColumn(const QString& kind, void (KroSelectionWindow::*chosen)(QAbstractButton*));
+    void listRecords(Session* session) override { loadKroActivities(session); }
+    void forgetRecords() override;
+    void recordChosen(QAbstractButton* button) override;
 
-    QLabel* selectBikeFrameLabel;
-    QLabel* selectSessionLabel;
-    QLabel* selectKroLabel;
-    ButtonSelectionWidget* bikeFrameColumn;
-    ButtonSelectionWidget* sessionColumn;
-    ButtonSelectionWidget* kroColumn;
-    QScrollArea* bikeFrameArea;
-    QScrollArea* sessionArea;
-    QScrollArea* kroArea;
-    QGridLayout* gridLayout;
-
-    BikeFrame* chosenBikeFrame = nullptr;
-    bool handedOver = false;
-
-    // The records the columns show, freed with their column's next filling or
+    // The activities the third column shows, freed with its next filling or
     // with the window.
-    std::vector<std::unique_ptr<BikeFrame>> bikeFrames;
-    std::vector<std::unique_ptr<Session>> sessions;
     std::vector<std::unique_ptr<ActivityKroData>> kroActivities;
 };
 

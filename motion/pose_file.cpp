@@ -153,7 +153,9 @@ KZ::status Motion::deserialize(KZ::deserializer& in) {
             watts = t.text();
         } else if (t.is("index")) {
         } else if (t.is("viewedSide")) {
-            if (!value.empty()) viewedSide = value[0];
+            // The side is one byte in memory and in the file: a first character that is
+            // not ASCII cannot be one, and written back alone it would break the file.
+            if (!value.empty() && static_cast<unsigned char>(value[0]) < 0x80) viewedSide = value[0];
         } else if (t.is("psoX")) {
             qDebug() << "read in psoX of " << t.text();
             psoXRead = readNumber(value, psoX);

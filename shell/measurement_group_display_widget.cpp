@@ -7,7 +7,7 @@
 #include "platform/gui/message_box.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -42,11 +42,10 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
     editButton->setIcon(QIcon(QStringLiteral(":/Icons/Edit-Dark.png")));
     editButton->setIconSize(profile->smallSquare);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(titleLabel);
-    layout->addStretch();
-    layout->addWidget(deleteButton);
-    layout->addWidget(editButton);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(titleLabel, 0, 0, 1, 5);
+    layout->addWidget(deleteButton, 0, 6);
+    layout->addWidget(editButton, 0, 7);
 
     connect(deleteButton, &QPushButton::clicked, this, &MeasurementGroupDisplayWidget::slotDeleteMeasGroupClicked);
     connect(editButton, &QPushButton::clicked, this, &MeasurementGroupDisplayWidget::slotEditMeasGroupClicked);

@@ -4,6 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/record_io.h"
 #include "core/records/site.h"
+#include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleFactory>
 
 #include <utility>
 
@@ -80,11 +80,7 @@ QScrollArea* SiteProfileEditor::buildAllAccess() {
                                                    {QStringLiteral("Non-C920 Resolution: "), otherWebcamBox}};
     int row = 0;
     for (const auto& [label, box] : rows) {
-        QStyle* fusion = QStyleFactory::create(QStringLiteral("fusion"));
-        if (fusion) {
-            fusion->setParent(box);
-            box->setStyle(fusion);
-        }
+        platform::applyWidgetStyle(*box, QStringLiteral("fusion"));
         grid->addWidget(normalLabel(label, group), row, 0, 1, 6);
         grid->addWidget(box, row, 6, 1, 14);
         ++row;

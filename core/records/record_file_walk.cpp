@@ -44,6 +44,13 @@ FileFilter recordFileNamed(const QString& name) {
     };
 }
 
+FileFilter recordFilesEndingIn(const QString& extension) {
+    return [extension](const std::filesystem::directory_entry& entry) {
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        return name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive);
+    };
+}
+
 void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found) {
     // The data root holds tens of thousands of folders: this walk lists each one
     // once and walks the root's subfolders on several threads.

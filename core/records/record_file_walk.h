@@ -24,6 +24,10 @@ void forEachFileBelow(const QString& folder, const FileFilter& wanted,
 // when its folder has no file of the exact name.
 FileFilter recordFileNamed(const QString& name);
 
+// Accepts files whose name ends in `extension` (".kro") in any letter case,
+// with something before it.
+FileFilter recordFilesEndingIn(const QString& extension);
+
 // Every file below `folder` that recordFileNamed(name) accepts.
 void forEachRecordFile(const QString& folder, const QString& name, const std::function<void(const QString&)>& found);
 

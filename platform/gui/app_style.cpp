@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace quarn::platform {
 
@@ -13,6 +14,13 @@ QString applyStyle(QApplication& app, const QString& styleName) {
     if (!style) style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (style) app.setStyle(style);
     return app.style() ? app.style()->objectName() : QString();
+}
+
+void applyWidgetStyle(QWidget& widget, const QString& styleName) {
+    QStyle* style = QStyleFactory::create(styleName);
+    if (!style) return;
+    style->setParent(&widget);
+    widget.setStyle(style);
 }
 
 bool loadFontAs(const QString& fontFile, const QString& family) {

@@ -1,21 +1,20 @@
 #include "digitizing/kro_selection_window.h"
 #include "core/records/activity_kro_data.h"
 #include "digitizing/kro_activity_button.h"
-#include "shell/bike_frame_button.h"
-#include "shell/button_selection_widget.h"
-#include "shell/session_button.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/shell/selection_columns.h"
 #include "tests/support/log_capture.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QScrollArea>
 
 #include <memory>
 #include <vector>
 
 namespace quarn {
 namespace {
+
+using test::buttons;
+using test::choose;
+using test::mainTexts;
+using test::placeholder;
 
 // A client with two bike frames: "Alpha" has the session "Morning" with two
 // Kro activities (saved a day apart at the same time, the extension in either
@@ -65,41 +64,6 @@ protected:
         QFile file(filePath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
-    }
-
-    // What the scroll area of grid column 0, 2 or 4 shows.
-    static QWidget* shownIn(const KroSelectionWindow& window, int column) {
-        auto* grid = qobject_cast<QGridLayout*>(window.layout());
-        auto* area = qobject_cast<QScrollArea*>(grid->itemAtPosition(1, column)->widget());
-        return area ? area->widget() : nullptr;
-    }
-    static QString placeholder(const KroSelectionWindow& window, int column) {
-        auto* label = qobject_cast<QLabel*>(shownIn(window, column));
-        return label ? label->text() : QStringLiteral("<a column>");
-    }
-    // The record buttons of a shown column, in their order.
-    static std::vector<RecordButton*> buttons(const KroSelectionWindow& window, int column) {
-        std::vector<RecordButton*> found;
-        auto* shown = qobject_cast<ButtonSelectionWidget*>(shownIn(window, column));
-        if (!shown) return found;
-        EXPECT_FALSE(shown->newButton()->isVisible());
-        for (QWidget* w : shown->findChildren<RecordButton*>()) found.push_back(static_cast<RecordButton*>(w));
-        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-        return found;
-    }
-    static QStringList mainTexts(const KroSelectionWindow& window, int column) {
-        QStringList texts;
-        for (RecordButton* b : buttons(window, column)) texts << b->mainText();
-        return texts;
-    }
-    static void choose(const KroSelectionWindow& window, int column, const QString& mainText) {
-        for (RecordButton* b : buttons(window, column)) {
-            if (b->mainText() == mainText) {
-                b->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << mainText.toStdString();
     }
 
     UserClient client;

@@ -214,6 +214,26 @@ TEST_F(PoseFileTest, AnotherWritersFileWithLineFeedsAndUnknownElementsReads) {
     EXPECT_EQ(second.rev, 0.0);
 }
 
+TEST_F(PoseFileTest, OnlyAnAsciiFirstCharacterIsTheViewedSideSoTheFileWritesBackWhole) {
+    struct Case {
+        const char* side;
+        char read;
+    };
+    const Case cases[] = {{"R", 'R'}, {"Left", 'L'}, {"", '?'}, {"\xC3\xA9", '?'}, {"\x99L", '?'}};
+    for (const Case& c : cases) {
+        const std::string file = std::string("<Motion>\r\n<viewedSide>") + c.side +
+                                 "</viewedSide>\r\n<stxyz>\r\n<ft>s 1 1 2 3</ft>\r\n</stxyz>\r\n</Motion>\r\n";
+        auto motion = std::make_unique<Motion>();
+        readFrom(*motion, file);
+        EXPECT_EQ(motion->viewedSide, c.read) << c.side;
+
+        auto again = std::make_unique<Motion>();
+        ASSERT_TRUE(readFrom(*again, written(*motion, "again.pose")).is_okay()) << c.side;
+        EXPECT_EQ(again->viewedSide, c.read) << c.side;
+        EXPECT_EQ(again->seenMarkerCount(marker::foot), 1) << c.side;
+    }
+}
+
 TEST_F(PoseFileTest, ABadValueIsLoggedAndOnlyTheLastStatusCounts) {
     struct Case {
         const char* values;
