@@ -42,9 +42,17 @@ const char* end_of_plain_run(const char* from, const char* to) {
     while (to - from >= 8) {
         std::uint64_t word;
         std::memcpy(&word, from, sizeof word);
-        if ((word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
-            has_zero_byte(word ^ (ones * '\r')))
+        const std::uint64_t special = (word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
+                                      has_zero_byte(word ^ (ones * '\r'));
+        if (special != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // The lowest marked byte is the first special one: a false mark only
+            // ever lies above a true one.
+            return from + __builtin_ctzll(special) / 8;
+#else
             break;
+#endif
+        }
         from += 8;
     }
     while (from < to && is_plain_line_byte(*from)) ++from;

@@ -104,7 +104,7 @@ bool deserializer_XML::read_name(string8& name) {
     skip_space();
     const std::size_t start = position_;
     while (!at_line_end() && is_name_byte(line_view_[position_])) ++position_;
-    name.assign(line_view_.data() + start, position_ - start);
+    name.append(line_view_.data() + start, position_ - start);  // emptied above; cheaper than assign
     return !name.empty();
 }
 
@@ -196,7 +196,8 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     if (line_view_.compare(end_name, name.size(), name) != 0) return false;
     const std::size_t after = end_name + name.size();
     if (after < line_view_.size() && is_name_byte(line_view_[after])) return false;
-    value.assign(line_view_.data() + position_ + 1, open - position_ - 1);
+    value.clear();
+    value.append(line_view_.data() + position_ + 1, open - position_ - 1);
     position_ = open;  // where an unknown entity is logged
     decode_entities(value);
     position_ = after;
