@@ -4,6 +4,7 @@
 #include "digitizing/activity_kro_widget.h"
 #include "digitizing/bike_geometry.h"
 #include "motion/activity_pose_controller.h"
+#include "motion/pages/activity_pose_widget.h"
 #include "motion/pages/measurement_group_edit_dialog.h"
 #include "motion/tracker_frame_source.h"
 #include "platform/single_instance.h"
@@ -22,6 +23,7 @@ namespace {
 quarn::ShellPageMakers programPages() {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
     makers.activities.kro = [] { return new quarn::ActivityKroWidget; };
+    makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
     makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);

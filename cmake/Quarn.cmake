@@ -38,13 +38,15 @@ function(quarn_library name)
   set(QUARN_APP_LIBRARIES ${name} ${QUARN_APP_LIBRARIES} CACHE INTERNAL "")
 endfunction()
 
-# quarn_test_folder(<name> [GUI] [LINKS <targets...>])
+# quarn_test_folder(<name> [GUI] [TIMEOUT <seconds>] [LINKS <targets...>])
 # Every *.cpp of the calling tests folder except fuzz_*.cpp and bench_*.cpp becomes
-# one GoogleTest program; GUI programs get a QApplication (offscreen).
+# one GoogleTest program; GUI programs get a QApplication (offscreen). TIMEOUT
+# gives each of its tests a time limit of its own (a long whole-program run), and
+# a matching cost, so a parallel run starts them first instead of ending on them.
 # Each fuzz_<x>.cpp becomes a libFuzzer target in fuzz builds; each bench_<x>.cpp
 # a Google Benchmark program.
 function(quarn_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LINKS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(tests "")
   set(fuzzers "")
@@ -86,7 +88,12 @@ function(quarn_test_folder name)
     # nothing references by name; pull them into every test program.
     target_link_options(${name}_tests PRIVATE
       "LINKER:-u,__asan_default_options,-u,__ubsan_default_options,-u,__lsan_default_suppressions")
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(ARG_TIMEOUT)
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+                           COST ${ARG_TIMEOUT})
+    else()
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
   if(QUARN_BENCHMARKS)
     foreach(f ${benches})

@@ -44,6 +44,7 @@ KroGridDrawing::KroGridDrawing(QWidget* parent) : QWidget(parent) {}
 
 void KroGridDrawing::setStatusText(const QString& text) {
     statusText_ = text;
+    setAccessibleDescription(text);
     repaint();
 }
 

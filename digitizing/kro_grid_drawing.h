@@ -27,7 +27,8 @@ class KroGridDrawing : public QWidget {
 public:
     explicit KroGridDrawing(QWidget* parent = nullptr);
 
-    // Stores the text and repaints at once.
+    // Stores the text and repaints at once. The text is painted, so it is also
+    // the drawing's accessible description, for screen readers.
     void setStatusText(const QString& text);
     const QString& statusText() const { return statusText_; }
 

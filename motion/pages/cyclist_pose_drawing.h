@@ -32,6 +32,9 @@ public:
 
     char side() const { return side_; }
     const MarkerFrame& markers() const { return markers_; }
+    const XYZ::vector3& spindlePoint() const { return spindle_; }
+    const XYZ::vector3& crankCentre() const { return crankCentre_; }
+    double crankRadius() const { return crankAxisA_.length(); }
     static const MarkerFrame& defaultPose();
 
     // The logical size across the painted square, in millimetres.

@@ -7,6 +7,7 @@
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include <cmath>
 #include <limits>
@@ -109,6 +110,15 @@ TEST_F(GridDrawingTest, LongStatusTextTakesASecondLineAndShortTextStaysOnOne) {
     const QImage image = drawing.grab().toImage();
     EXPECT_GT(countColour(image, QRect(0, 0, kSide, kSide / 10), themeColors::accent), 0);
     EXPECT_GT(countColour(image, secondBox, themeColors::accent), 0);
+}
+
+TEST_F(GridDrawingTest, ScreenReadersReadTheStatusTextAsTheDrawingsDescription) {
+    for (const QString& text : {QStringLiteral("Please Kro the saddle contour"), QString()}) {
+        drawing.setStatusText(text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&drawing);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Description), text);
+    }
 }
 
 TEST_F(GridDrawingTest, StatusTextIsWhiteOnlyForAHighContrastOperator) {

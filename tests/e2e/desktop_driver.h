@@ -32,13 +32,13 @@ inline QString xdotool(const QStringList& args) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-// Polls `done` until it holds or the time is up; whether it held.
-inline bool until(const std::function<bool()>& done, int timeoutMs) {
+// Polls `done` every pollMs until it holds or the time is up; whether it held.
+inline bool until(const std::function<bool()>& done, int timeoutMs, int pollMs = 100) {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
         if (waited.elapsed() > timeoutMs) return false;
-        QThread::msleep(100);
+        QThread::msleep(static_cast<unsigned long>(pollMs));
     }
     return true;
 }

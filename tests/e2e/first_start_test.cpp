@@ -1,6 +1,6 @@
 // The first start of the program on a fresh home: the administrator's password,
 // the login, the main window and its close, driven through the X server as a
-// user would. Runs under xvfb-run; the program under test gets the same display,
+// user would. Runs on a virtual X screen of its own; the program under test gets the same display,
 // or a smaller virtual screen of its own where a test needs one.
 
 #include "tests/e2e/program_fixture.h"

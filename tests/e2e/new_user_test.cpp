@@ -4,6 +4,7 @@
 // data root then holds exactly the three records the dialogs wrote.
 
 #include "tests/e2e/program_fixture.h"
+#include "tests/e2e/screen_reader.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -19,7 +20,6 @@
 
 namespace {
 
-using quarn::test::clickAt;
 using quarn::test::typeInto;
 using quarn::test::until;
 using quarn::test::XWindows;
@@ -33,10 +33,9 @@ constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answ
 // between two New buttons takes one Tab of its own.
 const QStringList newClientKeys{"+Tab", "+space"};
 const QStringList newBikeFrameKeys{"+Tab", "+Tab", "+space"};
-// "New Session" is still clicked where it stands on this screen, in the main
-// window's coordinates (no window manager maximises it here).
-const int newSessionX = 964;
-const int newSessionY = 236;
+// "New Session" belongs to a session column that is built anew whenever a
+// client is chosen, so it comes late in the window's focus chain whatever its
+// place on the screen: it is clicked where the screen reader finds it.
 
 // The lines of a record file as the program writes them: CR LF after each.
 QByteArray recordText(std::initializer_list<const char*> lines) {
@@ -47,6 +46,13 @@ QByteArray recordText(std::initializer_list<const char*> lines) {
 
 class NewUserTest : public quarn::test::ProgramTest {
 protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(buses.start()) << "no accessibility bus";
+        for (const auto& [name, value] : buses.environment()) setProgramVariable(name, value);
+    }
+
     QString dataRoot() const { return QString::fromStdString(home().string()) + "/Quarn_Data_V7/"; }
 
     // Every file under the data root, by its path below it, sorted.
@@ -102,6 +108,8 @@ protected:
     }
 
     QString log() const { return QString::fromUtf8(file("log0.txt")); }
+
+    quarn::test::AccessibilityBus buses;
 };
 
 TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords) {
@@ -137,8 +145,11 @@ TEST_F(NewUserTest, CreatesClientBikeFrameAndSessionAndLeavesExactlyTheirRecords
     const QString session = bike + "First fit/";
     ASSERT_TRUE(onlyMainWindow(*mainWindow));
     const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    const std::optional<QString> sessionDialog =
-        openDialog(*mainWindow, [&] { clickAt(*mainWindow, newSessionX, newSessionY); });
+    quarn::test::ScreenReader reader(buses.address());
+    const std::optional<quarn::test::Accessible> newSession =
+        reader.waitFor([](const quarn::test::Accessible& widget) { return widget.name == "New Session"; }, stepMs);
+    ASSERT_TRUE(newSession) << "no New Session button on the screen";
+    const std::optional<QString> sessionDialog = openDialog(*mainWindow, [&] { quarn::test::click(*newSession); });
     ASSERT_TRUE(sessionDialog) << "no session dialog\n" << log().toStdString();
     ASSERT_TRUE(fillAndSave(*sessionDialog, {"First fit"}, session + "info.session"))
         << dataFiles().join(' ').toStdString();

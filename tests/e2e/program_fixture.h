@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         IsolatedTest::SetUp();
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server: run under xvfb-run";
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server: run under tests/tools/with_xvfb";
         savedDisplay = qgetenv("DISPLAY");
         appData = QString::fromStdString(dataHome().string()) + "/Morvane/Quarn/";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();  // this test's HOME and XDG_*

@@ -6,10 +6,9 @@
 //   (runFastWhileIdle), time runs fast while every one of them is idle
 //   (SimulatedTracker::allIdle): the rest of a pause passes at once and each poll
 //   lets time run speedUp times as fast, so that a time-out costs little wall time.
-//   Each sleep first sleeps a short real guard, so that bytes the driver has just
-//   written reach a simulator and make it busy before any time is skipped. Only
-//   for waits that no reply can end: a loaded machine may deliver a reply later
-//   than the guard.
+//   Each sleep first sleeps a short real guard. A simulator is idle only while no
+//   byte is on its way in either direction and no reply is queued, so only a reply
+//   that the test thread itself has yet to queue can come too late.
 // Installed for its lifetime.
 
 #include "platform/clock.h"
@@ -39,6 +38,16 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + skipped_.load();
     }
     void runFastWhileIdle(bool fast) { fast_ = fast; }
+    // Runs `call` with time running fast while the simulators are idle. For
+    // calls whose every reply comes from the simulators' protocols, with nothing
+    // for the test thread to add meanwhile: an open, whose scan waits out the
+    // identification of each driver on a port that holds the other tracker.
+    template <typename Call>
+    void runFast(Call&& call) {
+        const bool was = fast_.exchange(true);
+        call();
+        fast_ = was;
+    }
 
     void sleepMs(int ms) override {
         if (ms >= skippedFromMs) {

@@ -66,7 +66,7 @@ protected:
         ports = std::make_unique<ScopedSerialPorts>(std::vector<std::string>{sim->devicePath()});
         front = std::make_unique<tracker_Quarn>();
         KZ::status result;
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         ASSERT_TRUE(result.is_okay());
     }
     // A 7300 with the probe connected; the first step is the frame the start itself reads.

@@ -102,7 +102,7 @@ protected:
     void openOn7300(Sim7300& device) {
         usePorts({device.sim.get()});
         KZ::status result;
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         ASSERT_EQ(result.value(), KZ::status_okay);
         ASSERT_EQ(front->activeDriver(), &front->t7300());
         device.sentSince(t7300SetUp);
@@ -122,7 +122,7 @@ TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswer
         Sim7300 device;
         usePorts({device.sim.get()});
         KZ::status result;
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         EXPECT_EQ(result.value(), KZ::status_okay);
         EXPECT_EQ(front->activeDriver(), &front->t7300());
         EXPECT_TRUE(front->isConnected());
@@ -139,7 +139,7 @@ TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswer
         EXPECT_TRUE(front->t7300().is_running());
 
         // Already connected: okay without a word to the tracker.
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         EXPECT_EQ(result.value(), KZ::status_okay);
         device.sim->waitUntilQuiet(100);
         EXPECT_EQ(device.sim->received(), "");
@@ -151,7 +151,7 @@ TEST_F(TrackerFront, OpenTriesTheNorvaleFirstThenThe7300AndKeepsTheOneThatAnswer
         SimNorvale norvale;
         usePorts({device.sim.get(), norvale.sim.get()});
         KZ::status result;
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         EXPECT_EQ(result.value(), KZ::status_okay);
         EXPECT_EQ(front->activeDriver(), &front->norvale());
         EXPECT_FALSE(front->t7300().is_connected());
@@ -165,7 +165,7 @@ TEST_F(TrackerFront, OpenWithNoTrackerFailsAndKeepsThe7300Active) {
     SimulatedTracker silent;  // records, never answers
     usePorts({&silent});
     KZ::status result;
-    front->open(result);
+    clock.runFast([&] { front->open(result); });
     EXPECT_EQ(result.value(), KZ::status_failure);
     EXPECT_EQ(front->activeDriver(), &front->t7300());
     EXPECT_FALSE(front->isConnected());
@@ -205,7 +205,7 @@ TEST_F(TrackerFront, StreamingOnTheNorvaleAsksForTheWirelessHarness) {
     SimNorvale norvale;
     usePorts({norvale.sim.get()});
     KZ::status result;
-    front->open(result);
+    clock.runFast([&] { front->open(result); });
     ASSERT_EQ(result.value(), KZ::status_okay);
     ASSERT_TRUE(front->isNorvaleActive());
     EXPECT_FALSE(front->harness().wireless);
@@ -309,7 +309,7 @@ TEST_F(TrackerFront, StreamingWithoutAConnectionExplainsInAMessageBox) {
     usePorts({norvale.sim.get()});
     EXPECT_FALSE(front->startStreaming());  // the 7300 is active before any open
     KZ::status result;
-    front->open(result);
+    clock.runFast([&] { front->open(result); });
     ASSERT_TRUE(front->isNorvaleActive());
     front->close();
     EXPECT_FALSE(front->startStreaming());
@@ -332,7 +332,7 @@ TEST_F(TrackerFront, ATrackerUnpluggedMidStreamClosesTheConnectionAndSaysSo) {
         t7300.place(wiredIds);
         usePorts({&device});
         KZ::status result;
-        front->open(result);
+        clock.runFast([&] { front->open(result); });
         ASSERT_EQ(result.value(), KZ::status_okay);
         ASSERT_EQ(front->isNorvaleActive(), norvale);
         countLostConnections();

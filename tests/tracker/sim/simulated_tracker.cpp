@@ -125,8 +125,12 @@ bool SimulatedTracker::isIdle(int settleMs) const {
     if (!pending_.empty() || handling_) return false;
     // Bytes cross the pseudo-terminal a little after they were written.
     if (Clock::now() - std::max(lastReceived_, lastWritten_) < std::chrono::milliseconds(settleMs)) return false;
+    // Nothing on its way in either direction: the driver's bytes not yet read
+    // here, and replies written but not yet read by the driver.
     int unread = 0;
-    return master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0 || unread == 0;
+    if (master_ >= 0 && ioctl(master_, FIONREAD, &unread) == 0 && unread > 0) return false;
+    int unreadByDriver = 0;
+    return slave_ < 0 || ioctl(slave_, FIONREAD, &unreadByDriver) != 0 || unreadByDriver == 0;
 }
 
 void SimulatedTracker::vanish() {
@@ -199,7 +203,15 @@ void SimulatedTracker::run() {
             }
         }
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, idleMs()) > 0 && (p.revents & POLLIN)) receiveAvailable();
+        if (poll(&p, 1, idleMs()) > 0 && (p.revents & POLLIN)) {
+            {
+                // Busy from before the read, so that bytes taken off the
+                // device are never in nobody's hands.
+                std::lock_guard<std::mutex> lock(mutex_);
+                handling_ = true;
+            }
+            receiveAvailable();
+        }
         writeDue();
     }
 }
@@ -207,7 +219,11 @@ void SimulatedTracker::run() {
 void SimulatedTracker::receiveAvailable() {
     char buffer[4096];
     const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return;
+    if (n <= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handling_ = false;
+        return;
+    }
     const std::string bytes(buffer, static_cast<std::size_t>(n));
     bool silent = false;
     {

@@ -1,0 +1,287 @@
+// A fitter captures a rider on the session's pose page with the program's own
+// tracker link: a simulated 7300 on a pseudo-terminal streams a rider of known
+// construction at 30 frames a second. The table shows the construction's
+// cadence and segment lengths, the capture is saved as "Ride" into the session
+// folder, and after a restart it loads into column 1 with the same texts. The
+// program's processor use while capturing is measured and reported.
+
+#include "core/records/record_io.h"
+#include "motion/motion.h"
+#include "tests/e2e/program_fixture.h"
+#include "tests/e2e/screen_reader.h"
+#include "tests/motion/synthetic_ride.h"
+#include "tests/tracker/sim/simulated_tracker.h"
+#include "tests/tracker/sim/t7300_sim.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using quarn::test::Accessible;
+using quarn::test::described;
+using quarn::test::named;
+using quarn::test::RideConstruction;
+using quarn::test::typeInto;
+using quarn::test::until;
+
+// The 7300's wired harness, as the program asks for it by default.
+constexpr int wiredHarnessIds[quarn::harnessMarkerCount] = {0, 1, 2, 17, 18, 48, 49, 50};
+constexpr int stepMs = 30000;  // one step of the fitter; the sanitizer build answers slowly
+
+// The processor time the process has used so far, in seconds.
+double processorSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1.0;
+    const QByteArray text = stat.readAll();
+    // After the command name in parentheses: state is field 3, utime 14, stime 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1.0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class PoseProgramTest : public quarn::test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(buses.start()) << "no accessibility bus";
+        for (const auto& [name, value] : buses.environment()) setProgramVariable(name, value);
+        auto protocol = std::make_unique<quarn::test::T7300Sim>();
+        // A long ride, so that no capture reaches its end and starts over.
+        construction.seconds = 120.0;
+        const auto ride = quarn::test::syntheticRide(construction);
+        for (const quarn::MotionFrame* f = ride->firstFrame(); f != nullptr; f = ride->nextFrame(f)) {
+            auto& shown = protocol->ride.emplace_back();
+            for (int m = 0; m < quarn::harnessMarkerCount; ++m) {
+                const XYZ::vector3 mm = f->position(m) * 1000.0;
+                shown[wiredHarnessIds[m]] = {mm.x, mm.y, mm.z, f->samples[static_cast<std::size_t>(m)].time};
+            }
+        }
+        protocol->burstFrames = 600;  // 20 s at 30 a second
+        protocol->burstGapMs = 33;
+        sim = std::make_unique<quarn::test::SimulatedTracker>(std::move(protocol));
+        ASSERT_TRUE(sim->isReady());
+        setProgramVariable("QUARN_SERIAL_PORTS", QString::fromStdString(sim->devicePath()));
+        reader = std::make_unique<quarn::test::ScreenReader>(buses.address());
+        ASSERT_TRUE(reader->connected());
+    }
+
+    QString dataRoot() const { return QString::fromStdString(home().string()) + "/Quarn_Data_V7/"; }
+    QString log() const { return QString::fromUtf8(file("log0.txt")); }
+
+    // Logs in (setting the administrator's password on the first start) and
+    // waits until the tracker is connected and the main window is alone.
+    std::optional<QString> logInWithTracker(bool firstStart) {
+        if (firstStart) setAdministratorPassword();
+        const std::optional<QString> mainWindow = logIn();
+        if (!mainWindow || !waitForFile("log0.txt", "Connected to Duolith")) return std::nullopt;
+        const bool alone = until(
+            [&] {
+                const QStringList shown = visibleWindows();
+                for (const QString& box : shown) {
+                    if (box != *mainWindow) typeInto(box, {"+Return"});
+                }
+                return shown == QStringList{*mainWindow};
+            },
+            stepMs);
+        if (!alone) return std::nullopt;
+        return mainWindow;
+    }
+
+    bool clickOn(const quarn::test::ScreenReader::Wanted& wanted) {
+        const std::optional<Accessible> widget = reader->waitFor(wanted, stepMs);
+        if (widget) quarn::test::click(*widget);
+        return widget.has_value();
+    }
+
+    std::optional<QString> waitForDialog(const QString& mainWindow) {
+        QString dialog;
+        until(
+            [&] {
+                for (const QString& shown : visibleWindows()) {
+                    if (shown != mainWindow) dialog = shown;
+                }
+                return !dialog.isEmpty();
+            },
+            stepMs);
+        if (dialog.isEmpty()) return std::nullopt;
+        return dialog;
+    }
+
+    // Presses the home screen's button `name` and fills the dialog it opens by
+    // its keyboard order; whether `record` then appeared in the data root.
+    bool createRecord(const QString& mainWindow, const QString& name, const QStringList& keys, const QString& record) {
+        if (!clickOn([&](const Accessible& widget) { return widget.name == name; })) return false;
+        const std::optional<QString> dialog = waitForDialog(mainWindow);
+        if (!dialog) return false;
+        typeInto(*dialog, keys + QStringList{"+Return"});
+        return until([&] { return !visibleWindows().contains(*dialog) && QFile::exists(dataRoot() + record); }, stepMs);
+    }
+
+    // What the screen reader sees, one widget a line, for failure messages.
+    std::string screen() {
+        QString text;
+        for (const Accessible& widget : reader->read()) {
+            text += QString(widget.depth * 2, ' ') + widget.role + " \"" + widget.name + "\" \"" + widget.description +
+                    "\"\n";
+        }
+        return text.toStdString();
+    }
+
+    // The texts of a table row: the labels after its title, without colour.
+    QStringList row(const QString& title) {
+        const std::vector<Accessible> shown = reader->read();
+        QStringList cells;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].role != "label" || shown[i].name != title) continue;
+            for (std::size_t k = i + 1; k < shown.size() && k <= i + 3; ++k) {
+                cells << QString(shown[k].name).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            }
+            break;
+        }
+        return cells;
+    }
+
+    // Clicks a record's selection button (they show no name of their own) that
+    // is not among `chosen`, once one shows; whether it did.
+    bool clickNewRecordButton(std::vector<QRect>& chosen) {
+        const std::optional<Accessible> button = reader->waitFor(
+            [&](const Accessible& w) {
+                return w.role == "check box" && w.name.isEmpty() &&
+                       std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
+            },
+            stepMs);
+        if (!button) return false;
+        chosen.push_back(button->place);
+        quarn::test::click(*button);
+        return true;
+    }
+
+    // How often the log says an analysis was made.
+    int analysesLogged() const { return log().count(QStringLiteral("Analysis result: ")); }
+
+    RideConstruction construction;
+    quarn::test::AccessibilityBus buses;
+    std::unique_ptr<quarn::test::SimulatedTracker> sim;
+    std::unique_ptr<quarn::test::ScreenReader> reader;
+};
+
+TEST_F(PoseProgramTest, CaptureShowsTheRiderIsSavedAndLoadsBackAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::optional<QString> mainWindow = logInWithTracker(true);
+    ASSERT_TRUE(mainWindow) << program.readAll().constData() << log().toStdString();
+
+    const QString client = QStringLiteral("ann@example.com/");
+    const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Road/";
+    const QString session = bikeFrame + "Pose fit/";
+    ASSERT_TRUE(createRecord(*mainWindow, "New Client", {"Ann", "+Tab", "Smith", "+Tab", "+Tab", "ann@example.com"},
+                             client + "info.client"))
+        << screen();
+    ASSERT_TRUE(createRecord(*mainWindow, "New Bike Frame",
+                             {"+Tab", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"}, bikeFrame + "info.bike"))
+        << screen();
+    ASSERT_TRUE(createRecord(*mainWindow, "New Session", {"Pose fit"}, session + "info.session")) << screen();
+
+    ASSERT_TRUE(clickOn(described("Pose Capture"))) << screen();
+    ASSERT_TRUE(reader->waitFor(named("push button", "Start Capture"), stepMs)) << screen();
+    // The stream the tracker sent while idle has ended; a capture gets fresh frames.
+    ASSERT_TRUE(sim->waitUntilSent(60000));
+
+    const int before = analysesLogged();
+    ASSERT_TRUE(clickOn(named("push button", "Start Capture")));
+    // From the first frame on the page, processor time over the capture: the
+    // window fills (5 s) and the live column is analysed again and again.
+    ASSERT_TRUE(until([&] { return log().contains(" third motion data has less than three sample groups"); }, stepMs));
+    const double cpuStart = processorSeconds(program.processId());
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(until([&] { return analysesLogged() >= before + 4; }, 60000)) << log().toStdString();
+    const double cpuUsed = processorSeconds(program.processId()) - cpuStart;
+    const double seconds = wall.elapsed() / 1000.0;
+    const double percent = 100.0 * cpuUsed / seconds;
+    std::cout << "Processor use while capturing at 30 Hz: " << percent << " % of a core (" << cpuUsed << " s in "
+              << seconds << " s)" << std::endl;
+    RecordProperty("capture_cpu_percent", std::to_string(percent));
+
+    ASSERT_TRUE(clickOn(named("push button", "Stop Capture")));
+    ASSERT_TRUE(reader->waitFor(
+        [](const Accessible& w) { return w.role == "push button" && w.name == "Save" && w.enabled; }, stepMs))
+        << screen();
+    const QStringList cadence = row("Cadence Avg");
+    const QStringList thigh = row("Thigh Length");
+    const QStringList shin = row("Shin Length");
+    ASSERT_EQ(cadence.size(), 3) << screen();
+    EXPECT_EQ(cadence[2], QString::number(std::lround(construction.cadenceRpm)));
+    ASSERT_EQ(thigh.size(), 3);
+    EXPECT_EQ(thigh[2], QString::number(std::lround(construction.thigh * 1000)));
+    ASSERT_EQ(shin.size(), 3);
+    EXPECT_EQ(shin[2], QString::number(std::lround(construction.shin * 1000)));
+    // The crank the pedal-spindle search found.
+    const QRegularExpressionMatch crank =
+        QRegularExpression(QStringLiteral("Crank length:  ([0-9.]+)")).match(log(), 0);
+    ASSERT_TRUE(crank.hasMatch()) << log().toStdString();
+    EXPECT_NEAR(crank.captured(1).toDouble(), construction.crankLength, 0.002);
+
+    ASSERT_TRUE(clickOn(named("push button", "Save")));
+    const std::optional<QString> saveDialog = waitForDialog(*mainWindow);
+    ASSERT_TRUE(saveDialog) << "no save dialog";
+    typeInto(*saveDialog, {"+ctrl+a", "Ride", "+Return"});
+    const QString saved = dataRoot() + session + "Ride (Left).pose";
+    ASSERT_TRUE(until([&] { return QFile::exists(saved); }, stepMs)) << log().toStdString();
+    auto stored = std::make_unique<quarn::Motion>();
+    stored->set_file_name(quarn::toString8(saved));
+    ASSERT_TRUE(stored->read_file().is_okay());
+    EXPECT_EQ(stored->title, QStringLiteral("Ride (Left)"));
+    EXPECT_EQ(stored->viewedSide, 'L');
+    EXPECT_GT(stored->frameCount(), 140);
+
+    const std::map<QString, QString> liveTexts{{QStringLiteral("Cadence Avg"), cadence[2]},
+                                               {QStringLiteral("Thigh Length"), thigh[2]},
+                                               {QStringLiteral("Shin Length"), shin[2]}};
+
+    // After a restart the saved capture loads into column 1.
+    quarn::test::XWindows x;
+    ASSERT_TRUE(x.ok());
+    x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));
+    ASSERT_TRUE(program.waitForFinished(waitMs)) << program.readAll().constData();
+    sim->setSilent(true);  // what was on its way to the closed program
+    sim->setSilent(false);
+    ASSERT_NO_FATAL_FAILURE(start());
+    mainWindow = logInWithTracker(false);
+    ASSERT_TRUE(mainWindow) << log().toStdString();
+    // The client, its bike frame and the session on the home screen; then the
+    // pose in the selection window: its bike frame, session and capture.
+    ASSERT_TRUE(clickOn(named("list item", "Smith, Ann"))) << screen();
+    std::vector<QRect> chosen;
+    ASSERT_TRUE(clickNewRecordButton(chosen)) << "no bike frame\n" << screen();
+    ASSERT_TRUE(clickNewRecordButton(chosen)) << "no session\n" << screen();
+    ASSERT_TRUE(clickOn(described("Pose Capture"))) << screen();
+    ASSERT_TRUE(clickOn(named("push button", "Load Column 1"))) << screen();
+    chosen.clear();
+    for (const char* level : {"bike frame", "session", "capture"}) {
+        ASSERT_TRUE(clickNewRecordButton(chosen)) << "no " << level << "\n" << screen();
+    }
+    ASSERT_TRUE(reader->waitFor(named("push button", "1: Ride (Left)"), stepMs)) << screen();
+    for (const auto& [title, live] : liveTexts) {
+        SCOPED_TRACE(title.toStdString());
+        const QStringList loaded = row(title);
+        ASSERT_EQ(loaded.size(), 3);
+        EXPECT_EQ(loaded[0], live);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The pose page's capture against a replayed ride: what a capture that ends,
+// fails or is refused leaves on the page, the question before unsaved data is
+// replaced, and what stays refused while the capture runs.
+
+#include "tests/motion/pages/pose_page_fixture.h"
+#include "tests/support/log_capture.h"
+
+#include <QSignalSpy>
+
+namespace quarn::test {
+namespace {
+
+TEST_F(PosePageTest, AFinishedCaptureHoldsUnsavedDataAndUnlocksTheTabs) {
+    makePage();
+    QSignalSpy active(page.get(), &ActivityPoseWidget::signalCaptureActive);
+    QSignalSpy inactive(page.get(), &ActivityPoseWidget::signalCaptureInactive);
+    capture();
+
+    EXPECT_EQ(active.count(), 1);
+    EXPECT_GE(inactive.count(), 1);
+    EXPECT_EQ(page->liveMotion().viewedSide, 'L');
+    EXPECT_GT(page->liveMotion().frameCount(), 0);
+    EXPECT_EQ(page->liveMotion().dateTime, now);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+    EXPECT_EQ(page->loadThirdColumnButton->text(), QStringLiteral("3: Now"));
+    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(replay.streaming);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PosePageTest, StartOverUnsavedDataAsksAndNoKeepsTheOldCapture) {
+    makePage();
+    capture();
+    const Motion* old = &page->liveMotion();
+    const int frames = old->frameCount();
+    const int reads = replay.reads;
+
+    answer = QMessageBox::No;
+    page->startButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Unsaved Pose data"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("You have unsaved pose data, do you wish to overwrite this data?"));
+    EXPECT_EQ(replay.reads, reads) << "the tracker was read";
+    EXPECT_EQ(&page->liveMotion(), old);
+    EXPECT_EQ(page->liveMotion().frameCount(), frames);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_EQ(page->saveButton->text(), QStringLiteral("Save"));
+
+    answer = QMessageBox::Yes;
+    capture();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_GT(replay.reads, reads) << "Yes starts a new capture";
+}
+
+TEST_F(PosePageTest, AFailedCaptureShowsItsErrorAndLeavesNothingUnsaved) {
+    const MotionFrame seen = syntheticRide(RideConstruction{})->frameAt(0);
+    struct Case {
+        const char* name;
+        std::function<void(FrameReplay&)> script;
+        QString text;
+    };
+    const Case cases[] = {
+        {"no good warm-up read", [&](FrameReplay& r) { r.add(KZ::status_failure, seen, 32); },
+         QStringLiteral("Error: 3D Tracker can not properly track the harness, please check the diagnostic screen.")},
+        {"markers lost in the capture",
+         [&](FrameReplay& r) {
+             r.add(KZ::status_okay, seen, readsBeforeCaptureLoop);
+             r.add(KZ::status_failure, seen, 100);
+         },
+         QStringLiteral("Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D "
+                        "tracker has been stopped.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makePage();
+        boxes.clear();
+        replay = FrameReplay{};
+        c.script(replay);
+        QSignalSpy inactive(page.get(), &ActivityPoseWidget::signalCaptureInactive);
+        page->startButton->click();
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, QString());
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_FALSE(page->isDirty());
+        EXPECT_FALSE(page->saveButton->isEnabled());
+        EXPECT_TRUE(page->startButton->isEnabled());
+        EXPECT_FALSE(page->stopButton->isEnabled());
+        EXPECT_GE(inactive.count(), 1);
+        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(replay.streaming) << "the stream was left running";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
+    makePage();
+    auto ride = syntheticRide(RideConstruction{});
+    script(*ride);
+    bool checked = false;
+    replay.beforeRead = [&](int read) {
+        if (read != readsBeforeCaptureLoop + 10) return;
+        checked = true;
+        EXPECT_TRUE(page->stopButton->isEnabled());
+        for (QPushButton* refused :
+             {page->startButton, page->saveButton, page->resetButton, page->loadFirstColumnButton,
+              page->loadSecondColumnButton, page->loadThirdColumnButton}) {
+            EXPECT_FALSE(refused->isEnabled()) << refused->text().toStdString();
+        }
+        EXPECT_TRUE(GlobalData::instance()->captureActive);
+        // Reached another way than by the buttons, they still do nothing: no
+        // dialog opens (the modal script fails on one) and the capture stays.
+        const Motion* filled = &page->liveMotion();
+        page->slotLoadThirdColumnButtonClicked();
+        page->slotResetButtonClicked();
+        page->slotSaveButtonClicked();
+        EXPECT_EQ(&page->liveMotion(), filled);
+
+        page->stopButton->click();
+        // Until the controller has returned, Start stays refused.
+        EXPECT_FALSE(page->startButton->isEnabled());
+        EXPECT_FALSE(GlobalData::instance()->captureActive);
+    };
+    page->startButton->click();
+
+    EXPECT_TRUE(checked);
+    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 15) << "Stop did not end the capture";
+    EXPECT_TRUE(page->isDirty()) << "a stopped capture is a capture";
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+}  // namespace
+}  // namespace quarn::test

@@ -1,0 +1,140 @@
+// Saving the pose page's capture into the session folder: the side in the
+// file name, the title offered again, the overwrite question, a capture whose
+// side is not known and a write that fails.
+
+#include "core/records/file_name_check.h"
+#include "tests/motion/pages/pose_page_fixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace quarn::test {
+namespace {
+
+class PosePageSave : public PosePageTest {
+protected:
+    QString poseFile(const QString& name) const { return sessionFolder + QLatin1Char('/') + name; }
+    QStringList sessionFiles() const { return QDir(sessionFolder).entryList(QDir::Files, QDir::Name); }
+    std::unique_ptr<Motion> stored(const QString& name) const {
+        auto motion = std::make_unique<Motion>();
+        motion->set_file_name(toString8(poseFile(name)));
+        EXPECT_TRUE(motion->read_file().is_okay()) << name.toStdString();
+        return motion;
+    }
+    void expectSaved() const {
+        EXPECT_FALSE(page->isDirty());
+        EXPECT_FALSE(page->saveButton->isEnabled());
+        EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
+    }
+};
+
+TEST_F(PosePageSave, TheFileNameCarriesTheSideAndTheTitleIsOfferedWithoutIt) {
+    struct Case {
+        bool fromRight;
+        QString title;
+    };
+    for (const Case& c : {Case{false, QStringLiteral("Ride (Left)")}, Case{true, QStringLiteral("Ride (Right)")}}) {
+        SCOPED_TRACE(c.title.toStdString());
+        makePage();
+        replay = FrameReplay{};
+        RideConstruction construction;
+        construction.seenFromRight = c.fromRight;
+        capture(construction);
+        page->notesEdit->setPlainText(QStringLiteral("Saddle up 5 mm"));
+        page->wattsEdit->setText(QStringLiteral("210"));
+        QString offered;
+        typeTitle(QStringLiteral("Ride"), &offered);
+        page->saveButton->click();
+
+        EXPECT_TRUE(modals.finished());
+        EXPECT_EQ(offered, QString());
+        expectSaved();
+        const auto saved = stored(c.title + QStringLiteral(".pose"));
+        EXPECT_EQ(saved->title, c.title);
+        EXPECT_EQ(saved->notes, QStringLiteral("Saddle up 5 mm"));
+        EXPECT_EQ(saved->watts, QStringLiteral("210"));
+        EXPECT_EQ(saved->frameCount(), page->liveMotion().frameCount());
+
+        // The next save offers the title without its side and, kept, writes
+        // the same file again.
+        page->notesEdit->append(QStringLiteral("and forward 2 mm"));
+        typeTitle(QStringLiteral(""), &offered);
+        page->saveButton->click();
+        EXPECT_EQ(offered, QStringLiteral("Ride"));
+        EXPECT_TRUE(page->isDirty());
+        boxes.clear();
+    }
+}
+
+TEST_F(PosePageSave, AnExistingFileIsReplacedOnlyAfterYes) {
+    makePage();
+    capture();
+    const QString name = QStringLiteral("Ride (Left).pose");
+    {
+        QFile old(poseFile(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    answer = QMessageBox::No;
+    typeTitle(QStringLiteral("Ride"));
+    page->saveButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("File Override?"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("This Pose file name already exists, would you like to override this file?"));
+    EXPECT_EQ(fileText(poseFile(name)), QStringLiteral("old"));
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+
+    answer = QMessageBox::Yes;
+    typeTitle(QStringLiteral("Ride"));
+    page->saveButton->click();
+    EXPECT_TRUE(modals.finished());
+    expectSaved();
+    EXPECT_EQ(stored(name)->frameCount(), page->liveMotion().frameCount());
+    EXPECT_EQ(sessionFiles(), (QStringList{name, QStringLiteral("info.session")}));
+}
+
+TEST_F(PosePageSave, AFailedWriteKeepsTheOldFileAndTheUnsavedMark) {
+    makePage();
+    capture();
+    const QString name = QStringLiteral("Ride (Left).pose");
+    {
+        QFile old(poseFile(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    answer = QMessageBox::Yes;
+    typeTitle(QStringLiteral("Ride"));
+    {
+        FileWritesFail full;
+        page->saveButton->click();
+    }
+    EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Override?"), QStringLiteral("File Write Error")}));
+    EXPECT_EQ(fileText(poseFile(name)), QStringLiteral("old"));
+    EXPECT_EQ(sessionFiles(), (QStringList{name, QStringLiteral("info.session")}));
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+TEST_F(PosePageSave, ACaptureWhoseSideIsNotKnownIsNotSaved) {
+    makePage();
+    auto unknown = std::make_unique<Motion>();
+    unknown->title = QStringLiteral("Warm-up");
+    page->slotThirdColumnDataSelected(unknown.release(), nullptr);
+    page->notesEdit->setPlainText(QStringLiteral("typed"));
+    ASSERT_TRUE(page->isDirty());
+
+    typeTitle(QStringLiteral("Ride"));
+    page->saveButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Can't determine viewing side"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("There was not enough data to determine which side was being viewed and "
+                                            "therefore this data set cannot be saved."));
+    EXPECT_EQ(sessionFiles(), QStringList{QStringLiteral("info.session")});
+    EXPECT_TRUE(page->isDirty());
+}
+
+}  // namespace
+}  // namespace quarn::test
