@@ -42,9 +42,17 @@ const char* end_of_plain_run(const char* from, const char* to) {
     while (to - from >= 8) {
         std::uint64_t word;
         std::memcpy(&word, from, sizeof word);
-        if ((word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
-            has_zero_byte(word ^ (ones * '\r')))
+        const std::uint64_t special = (word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
+                                      has_zero_byte(word ^ (ones * '\r'));
+        if (special != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // The lowest marked byte is the first special one: a false mark only
+            // ever lies above a true one.
+            return from + __builtin_ctzll(special) / 8;
+#else
             break;
+#endif
+        }
         from += 8;
     }
     while (from < to && is_plain_line_byte(*from)) ++from;
@@ -127,10 +135,14 @@ string8 deserializer::error_name(int code) {
 }
 
 int deserializer::log_error(int code, const string8& text) {
+    return log_error_at(code, text, std::min(position_, line_length()) - std::min(line_start_, position_));
+}
+
+int deserializer::log_error_at(int code, const string8& text, std::size_t column) {
     error_record record;
     record.code = code;
     record.line = line_number_;
-    record.column = static_cast<int>(std::min(position_, line_.size()) - std::min(line_start_, position_));
+    record.column = static_cast<int>(column);
     record.text = text;
     errors_.push_back(std::move(record));
     return error_count();
@@ -239,16 +251,12 @@ std::size_t deserializer::read_line() {
     line_start_ = position_ = 0;
     std::size_t bytes = 0;
     using traits = std::char_traits<char>;
-    const auto line_done = [&] {
-        position_ = line_start_;  // logging a NUL moved it
-        return bytes;
-    };
     for (;;) {
         // Plain ASCII, the bulk of every record, is copied a run at a time; line
         // ends, NUL and multi-byte sequences go through the byte-wise rules below.
         if (peek_byte() == traits::eof()) {
             input_ended_ = true;
-            return line_done();
+            return bytes;
         }
         const char* const run = block_.get() + block_position_;
         const char* const stop = end_of_plain_run(run, block_.get() + block_end_);
@@ -269,12 +277,11 @@ std::size_t deserializer::read_line() {
                 ++bytes;
             }
             ++line_count_;
-            return line_done();
+            return bytes;
         }
         if (lead == 0) {
             // One stray byte must not cut a record short: noted and passed over.
-            position_ = line_.size();
-            log_error(Error_UnexpectedCharacter, "NUL");
+            log_error_at(Error_UnexpectedCharacter, "NUL", line_.size());
             continue;
         }
         char sequence[7] = {static_cast<char>(lead)};
@@ -282,7 +289,7 @@ std::size_t deserializer::read_line() {
             const int length = utf8_sequence_length(sequence);
             for (int i = 1; i < length; ++i) {
                 const int next = take_byte();
-                if (next == traits::eof()) return line_done();  // a cut sequence is dropped
+                if (next == traits::eof()) return bytes;  // a cut sequence is dropped
                 ++bytes;
                 if (next >= 0xC0) {
                     sequence[1] = 0;  // a new lead byte: the broken sequence gives U+FFFD
@@ -296,32 +303,24 @@ std::size_t deserializer::read_line() {
     }
 }
 
-bool deserializer::next_line() {
-    if (input_ == nullptr) {
-        log_error(Error_FileReadError, "");
-        return false;
-    }
-    if (position_ < line_.size()) return true;
-    line_.clear();
-    line_start_ = position_ = 0;
-    for (;;) {
-        if (input_failed()) {
-            log_error(Error_FileReadError, "");
-            return false;
-        }
-        if (input_ended_) return false;
-        read_line();
-        if (!line_.empty()) {
-            line_.push_back('\n');
-            return true;
-        }
-    }
-}
-
-void deserializer::advance() {
-    if (position_ >= line_.size()) return;
-    position_ +=
-        std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())), line_.size() - position_);
+bool deserializer::take_plain_line(std::string_view& line) {
+    char* const block = block_.get();
+    const std::size_t start = block_position_;
+    if (start >= block_end_) return false;
+    const auto stop = static_cast<std::size_t>(end_of_plain_run(block + start, block + block_end_) - block);
+    // The byte after the line end must be in the block too, to see whether it
+    // pairs with it.
+    if (stop == start || stop + 1 >= block_end_) return false;
+    const char lead = block[stop];
+    if (lead != '\r' && lead != '\n') return false;
+    std::size_t after = stop + 1;
+    if (block[after] == (lead == '\r' ? '\n' : '\r')) ++after;
+    block[stop] = '\n';
+    line = std::string_view(block + start, stop + 1 - start);
+    block_position_ = after;
+    ++line_number_;
+    ++line_count_;
+    return true;
 }
 
 }  // namespace KZ

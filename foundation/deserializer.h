@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace KZ {
@@ -141,13 +142,16 @@ protected:
     bool input_failed() const;
     // Reads the next block; false when nothing more came.
     bool fill_block();
-    // Makes sure the position is inside a line with content, reading on as needed;
-    // false at the end of the input.
-    bool next_line();
-    bool at_line_end() const { return position_ >= line_.size(); }
-    const char* here() const { return line_.c_str() + position_; }
-    // Moves past the UTF-8 sequence at the position (never past the line end).
-    void advance();
+    // Takes the next line straight from the block, without a copy, when it is plain
+    // ASCII with content and its whole line end lies in the block: `line` then
+    // ends with that line end, given as one '\n'. It stays valid until the next
+    // line is read. False (nothing taken) for any other line: read_line takes it.
+    bool take_plain_line(std::string_view& line);
+
+    // Appends a record at the current line and the given column.
+    int log_error_at(int code, const string8& text, std::size_t column);
+    // The length of the line being read, for the error log's column.
+    virtual std::size_t line_length() const { return line_.size(); }
 
     level& innermost() { return levels_.back(); }
     const level& innermost() const { return levels_.back(); }

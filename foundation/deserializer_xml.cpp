@@ -1,5 +1,6 @@
 #include "foundation/deserializer_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -35,10 +36,46 @@ deserializer_XML::deserializer_XML(std::istream* input) : deserializer(input) {
     syntax_ = "1.0";
 }
 
+bool deserializer_XML::next_line() {
+    if (input_ == nullptr) {
+        log_error(Error_FileReadError, "");
+        return false;
+    }
+    if (position_ < line_view_.size()) return true;
+    drop_line();
+    for (;;) {
+        // The bulk of a record is plain lines, read where they lie in the block.
+        if (take_plain_line(line_view_)) return true;
+        if (input_failed()) {
+            log_error(Error_FileReadError, "");
+            return false;
+        }
+        if (input_ended_) return false;
+        read_line();
+        if (!line_.empty()) {
+            line_.push_back('\n');
+            line_view_ = line_;
+            return true;
+        }
+    }
+}
+
+void deserializer_XML::drop_line() {
+    line_.clear();
+    line_view_ = std::string_view();
+    line_start_ = position_ = 0;
+}
+
+void deserializer_XML::advance() {
+    if (position_ >= line_view_.size()) return;
+    position_ +=
+        std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())), line_view_.size() - position_);
+}
+
 void deserializer_XML::skip_space() {
     for (;;) {
         if (at_line_end() && !next_line()) return;
-        if (!is_space(line_[position_])) return;
+        if (!is_space(line_view_[position_])) return;
         ++position_;
     }
 }
@@ -48,18 +85,17 @@ bool deserializer_XML::skip_past(const char (&text)[N]) {
     skip_space();
     for (;;) {
         if (at_line_end() && !next_line()) {
-            line_.clear();
-            position_ = 0;
+            drop_line();
             return false;
         }
         // The texts looked for are ASCII, which never occurs inside a multi-byte
         // sequence of a line, so a byte search lands where a walk would.
-        const std::size_t found = line_.std::string::find(text, position_, N - 1);
-        if (found != std::string::npos) {
+        const std::size_t found = line_view_.find(text, position_, N - 1);
+        if (found != std::string_view::npos) {
             position_ = found + N - 1;
             return true;
         }
-        position_ = line_.size();
+        position_ = line_view_.size();
     }
 }
 
@@ -67,29 +103,28 @@ bool deserializer_XML::read_name(string8& name) {
     name.clear();
     skip_space();
     const std::size_t start = position_;
-    while (!at_line_end() && is_name_byte(line_[position_])) ++position_;
-    name.assign(line_, start, position_ - start);
+    while (!at_line_end() && is_name_byte(line_view_[position_])) ++position_;
+    name.append(line_view_.data() + start, position_ - start);  // emptied above; cheaper than assign
     return !name.empty();
 }
 
 bool deserializer_XML::text_until(const char* end, string8& value) {
     for (;;) {
         if (at_line_end() && !next_line()) {
-            line_.clear();
-            position_ = 0;
+            drop_line();
             decode_entities(value);
             return false;
         }
         // The end text never spans lines, so each line is searched once.
-        const std::size_t found = line_.std::string::find(end, position_);
-        if (found != std::string::npos) {
-            value.append(line_, position_, found - position_);
+        const std::size_t found = line_view_.find(end, position_);
+        if (found != std::string_view::npos) {
+            value.append(here(), found - position_);
             position_ = found;
             decode_entities(value);
             return true;
         }
-        value.append(line_, position_, std::string::npos);
-        position_ = line_.size();
+        value.append(here(), line_view_.size() - position_);
+        position_ = line_view_.size();
     }
 }
 
@@ -123,13 +158,13 @@ void deserializer_XML::decode_entities(string8& value) {
 bool deserializer_XML::read_quoted(string8& value) {
     skip_space();
     if (at_line_end()) return false;
-    const char quote = line_[position_];
+    const char quote = line_view_[position_];
     if (quote != '"' && quote != '\'') return false;
     if (in_content_) log_error(Error_NestMismatch, "");
     ++position_;
     for (;;) {
         if (at_line_end() && !next_line()) break;
-        const char c = line_[position_];
+        const char c = line_view_[position_];
         if (c == quote) {
             ++position_;
             break;
@@ -146,8 +181,8 @@ bool deserializer_XML::read_quoted(string8& value) {
 }
 
 bool deserializer_XML::line_holds_end_of(const string8& name) const {
-    const std::size_t end_tag = line_.std::string::find("</", position_);
-    return end_tag != std::string::npos && line_.std::string::find(name, end_tag + 2) != std::string::npos;
+    const std::size_t end_tag = line_view_.find("</", position_);
+    return end_tag != std::string_view::npos && line_view_.find(name, end_tag + 2) != std::string_view::npos;
 }
 
 bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) {
@@ -155,13 +190,14 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     // the start tag begins "</name" and the name ends there.
     if (name.empty()) return false;
     std::size_t open = position_ + 1;
-    while (open < line_.size() && line_[open] != '<') ++open;
-    if (open + 1 >= line_.size() || line_[open + 1] != '/') return false;
+    while (open < line_view_.size() && line_view_[open] != '<') ++open;
+    if (open + 1 >= line_view_.size() || line_view_[open + 1] != '/') return false;
     const std::size_t end_name = open + 2;
-    if (line_.compare(end_name, name.size(), name) != 0) return false;
+    if (line_view_.compare(end_name, name.size(), name) != 0) return false;
     const std::size_t after = end_name + name.size();
-    if (after < line_.size() && is_name_byte(line_[after])) return false;
-    value.assign(line_, position_ + 1, open - position_ - 1);
+    if (after < line_view_.size() && is_name_byte(line_view_[after])) return false;
+    value.clear();
+    value.append(line_view_.data() + position_ + 1, open - position_ - 1);
     position_ = open;  // where an unknown entity is logged
     decode_entities(value);
     position_ = after;
@@ -192,12 +228,15 @@ int deserializer_XML::start_tag(string8& name, string8& value) {
         in_content_ = true;
         return token_value;
     }
-    if (!at_line_end() && line_[position_] == '>' && closes_on_this_line(name, value)) {
-        skip_past(">");
+    if (!at_line_end() && line_view_[position_] == '>' && closes_on_this_line(name, value)) {
+        if (!at_line_end() && line_view_[position_] == '>')
+            ++position_;  // the usual end tag, closed at once
+        else
+            skip_past(">");
         in_content_ = true;
         return token_value;
     }
-    if (!at_line_end() && line_[position_] == '>' && line_holds_end_of(name)) {
+    if (!at_line_end() && line_view_[position_] == '>' && line_holds_end_of(name)) {
         ++position_;
         text_until("<", value);
         skip_past("</");
@@ -216,7 +255,7 @@ int deserializer_XML::next_token(string8& name, string8& value) {
     value.clear();
     for (;;) {
         if (at_line_end() && !next_line()) return token_end;
-        const char c = line_[position_];
+        const char c = line_view_[position_];
         if (is_space(c)) {
             skip_space();
             continue;
@@ -235,7 +274,7 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             if (c == '/') {
                 advance();
                 skip_space();
-                if (!at_line_end() && line_[position_] == '>') {
+                if (!at_line_end() && line_view_[position_] == '>') {
                     advance();
                     in_content_ = true;
                     return end_element(name);
@@ -245,14 +284,15 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             }
             if (read_name(name)) {
                 skip_space();
-                if (!at_line_end() && line_[position_] == '=') {
+                if (!at_line_end() && line_view_[position_] == '=') {
                     advance();
                     read_quoted(value);
                 }
                 return token_value;
             }
             log_error(Error_UnexpectedCharacter,
-                      line_.substr(position_, static_cast<std::size_t>(utf8_sequence_length(here()))));
+                      string8(here(), std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())),
+                                                            line_view_.size() - position_)));
             advance();
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace KZ {
 
@@ -16,12 +17,24 @@ public:
 
     int next_token(string8& name, string8& value) override;
 
+protected:
+    std::size_t line_length() const override { return line_view_.size(); }
+
 private:
+    // Makes sure the position is inside a line with content, reading on as needed;
+    // false at the end of the input.
+    bool next_line();
+    bool at_line_end() const { return position_ >= line_view_.size(); }
+    const char* here() const { return line_view_.data() + position_; }
+    // Moves past the UTF-8 sequence at the position (never past the line end).
+    void advance();
+    // The line is read no further (the end of the input).
+    void drop_line();
     void skip_space();
     // Whether the current line holds `text` at the position (a string literal).
     template <std::size_t N>
     bool starts_with(const char (&text)[N]) const {
-        return line_.size() - position_ >= N - 1 && std::memcmp(line_.data() + position_, text, N - 1) == 0;
+        return line_view_.size() - position_ >= N - 1 && std::memcmp(here(), text, N - 1) == 0;
     }
     template <std::size_t N>
     bool skip_past(const char (&text)[N]);
@@ -37,6 +50,9 @@ private:
     int start_tag(string8& name, string8& value);
 
     bool in_content_ = true;
+    // The line being read, with its line end given as '\n': straight from the input
+    // block where the line allows it, else the copy in line_.
+    std::string_view line_view_;
 };
 
 }  // namespace KZ

@@ -4,9 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace KZ {
+
+namespace {
+
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+
+// Whether one of the eight bytes of `word` is zero.
+bool has_zero_byte(std::uint64_t word) {
+    return ((word - ones) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+}  // namespace
 
 // ---- text_filebuf ----------------------------------------------------------------
 
@@ -50,15 +63,14 @@ bool text_filebuf::file_is_empty() {
     return end == std::streampos(0);
 }
 
-text_filebuf::int_type text_filebuf::underflow() {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (!file_.is_open() || writing_) return traits_type::eof();
-    char* const out = caller_.get();
+std::size_t text_filebuf::translate_into(char* out, std::size_t capacity) {
+    // A CR held back from the block before can add one byte to what is read.
+    const auto wanted = static_cast<std::streamsize>(std::min(capacity - 1, buffer_size));
     std::size_t produced = 0;
     while (produced == 0) {
-        const std::streamsize got = file_.sgetn(stored_.get(), buffer_size);
+        const std::streamsize got = file_.sgetn(stored_.get(), wanted);
         if (got <= 0) {
-            if (!cr_waiting_) return traits_type::eof();
+            if (!cr_waiting_) return 0;
             cr_waiting_ = false;  // a CR at the very end stays a CR
             out[produced++] = '\r';
             break;
@@ -75,20 +87,52 @@ text_filebuf::int_type text_filebuf::underflow() {
                 cr_waiting_ = false;
                 if (*in != '\n') out[produced++] = '\r';  // a CR LF pair gives the LF alone
             }
-            // Everything up to the next CR passes as it is, a run at a time.
-            const void* cr = std::memchr(in, '\r', static_cast<std::size_t>(end - in));
-            const char* const run_end = cr ? static_cast<const char*>(cr) : end;
-            std::memcpy(out + produced, in, static_cast<std::size_t>(run_end - in));
-            produced += static_cast<std::size_t>(run_end - in);
-            in = run_end;
+            // Everything up to the next CR passes as it is. Record lines are short,
+            // so eight bytes are copied at a time rather than a library call per line.
+            while (end - in >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in, sizeof word);
+                if (has_zero_byte(word ^ (ones * '\r'))) break;
+                std::memcpy(out + produced, &word, sizeof word);
+                produced += sizeof word;
+                in += sizeof word;
+            }
+            while (in < end && *in != '\r') out[produced++] = *in++;
             if (in < end) {
                 cr_waiting_ = true;  // decided by the next byte
                 ++in;
             }
         }
     }
+    return produced;
+}
+
+text_filebuf::int_type text_filebuf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!file_.is_open() || writing_) return traits_type::eof();
+    char* const out = caller_.get();
+    const std::size_t produced = translate_into(out, buffer_size + 1);
+    if (produced == 0) return traits_type::eof();
     setg(out, out, out + produced);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize text_filebuf::xsgetn(char* s, std::streamsize n) {
+    // Bytes already translated go first; a large read then takes the file's bytes
+    // translated straight into the caller's buffer, without a copy in between.
+    std::streamsize taken = std::min<std::streamsize>(n, egptr() - gptr());
+    if (taken > 0) {
+        std::memcpy(s, gptr(), static_cast<std::size_t>(taken));
+        gbump(static_cast<int>(taken));
+    }
+    if (!file_.is_open() || writing_) return taken;
+    while (n - taken > 1) {
+        const std::size_t produced = translate_into(s + taken, static_cast<std::size_t>(n - taken));
+        if (produced == 0) break;
+        taken += static_cast<std::streamsize>(produced);
+    }
+    if (taken < n) taken += std::streambuf::xsgetn(s + taken, n - taken);
+    return taken;
 }
 
 bool text_filebuf::flush_output() {

@@ -34,10 +34,14 @@ public:
 
 protected:
     int_type underflow() override;
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
     int_type overflow(int_type ch) override;
     int sync() override;
 
 private:
+    // Reads the next stored bytes into `out` (room for `capacity` bytes, at least
+    // two), translated in text mode; 0 at the end of the file.
+    std::size_t translate_into(char* out, std::size_t capacity);
     bool flush_output();
 
     static constexpr std::size_t buffer_size = 1 << 16;

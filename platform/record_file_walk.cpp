@@ -1,5 +1,7 @@
 #include "platform/record_file_walk.h"
 
+#include "platform/parallel_work.h"
+
 #include <QDebug>
 #include <QString>
 
@@ -10,15 +12,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iterator>
-#include <thread>
 
 #include <strings.h>
 
 namespace quarn::platform {
+
+bool walkSkips(std::string_view entryName) {
+    return entryName.empty() || entryName == "." || entryName == "..";
+}
+
 namespace {
 
 enum class EntryKind { file, folder, other };
@@ -26,6 +32,7 @@ enum class EntryKind { file, folder, other };
 struct Entry {
     std::string name;
     EntryKind kind;
+    bool linked = false;
 };
 
 // The type of an entry the listing left open (a link, or a file system without
@@ -56,13 +63,14 @@ std::vector<Entry> listFolder(int folder) {
             const char* name = record->d_name;
             if (walkSkips(name)) continue;
             EntryKind kind = EntryKind::other;
+            const bool linked = record->d_type == DT_LNK;
             if (record->d_type == DT_REG)
                 kind = EntryKind::file;
             else if (record->d_type == DT_DIR)
                 kind = EntryKind::folder;
-            else if (record->d_type == DT_LNK || record->d_type == DT_UNKNOWN)
-                kind = lookUpKind(folder, name, record->d_type == DT_LNK);
-            if (kind != EntryKind::other) entries.push_back({name, kind});
+            else if (linked || record->d_type == DT_UNKNOWN)
+                kind = lookUpKind(folder, name, linked);
+            if (kind != EntryKind::other) entries.push_back({name, kind, linked});
         }
     }
     return entries;
@@ -72,23 +80,29 @@ int openFolder(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Which files a walk takes: those of one name (see findRecordFiles), or the plain
+// files whose name `wanted` takes.
 struct Walk {
-    const std::string& fileName;
+    std::string fileName;
+    std::function<bool(std::string_view)> wanted;
+
+    bool takesByName(const Entry& entry, bool hasExactName) const {
+        return entry.name.size() == fileName.size() &&
+               (entry.name == fileName || (!hasExactName && ::strcasecmp(entry.name.c_str(), fileName.c_str()) == 0));
+    }
 
     // The matching files among `entries` of the folder at `path`, appended to
     // `found`; the subfolders are handed to `folderFound`.
     template <class FolderFound>
     void takeFiles(const std::string& path, const std::vector<Entry>& entries, std::vector<std::string>& found,
                    FolderFound folderFound) const {
-        const bool hasExactName = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+        const bool hasExactName = !wanted && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
             return e.kind == EntryKind::file && e.name == fileName;
         });
         for (const Entry& entry : entries) {
             if (entry.kind == EntryKind::folder) {
                 folderFound(entry);
-            } else if (entry.name.size() == fileName.size() &&
-                       (entry.name == fileName ||
-                        (!hasExactName && ::strcasecmp(entry.name.c_str(), fileName.c_str()) == 0))) {
+            } else if (wanted ? !entry.linked && wanted(entry.name) : takesByName(entry, hasExactName)) {
                 found.push_back(path + "/" + entry.name);
             }
         }
@@ -105,13 +119,7 @@ struct Walk {
     }
 };
 
-}  // namespace
-
-bool walkSkips(std::string_view entryName) {
-    return entryName.empty() || entryName == "." || entryName == "..";
-}
-
-std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName) {
+std::vector<std::string> walkFolder(const std::string& folder, const Walk& walk) {
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     const int opened = openFolder(AT_FDCWD, root.c_str());
@@ -120,7 +128,6 @@ std::vector<std::string> findRecordFiles(const std::string& folder, const std::s
         if (errno != ENOENT) qDebug() << "Error walking" << QString::fromStdString(folder) << std::strerror(errno);
         return {};
     }
-    const Walk walk{fileName};
     std::vector<std::string> found;
     std::vector<std::string> subfolders;
     // The root's own files keep their place among its subfolders' files: each
@@ -133,19 +140,10 @@ std::vector<std::string> findRecordFiles(const std::string& folder, const std::s
     ::close(opened);
 
     std::vector<std::vector<std::string>> shares(subfolders.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < subfolders.size(); i = next++) {
-            const int sub = openFolder(AT_FDCWD, subfolders[i].c_str());
-            if (sub >= 0) walk.walk(sub, subfolders[i], shares[i]);
-        }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(subfolders.size() / 64 + 1, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    runInParallel(subfolders.size(), 64, [&](std::size_t i) {
+        const int sub = openFolder(AT_FDCWD, subfolders[i].c_str());
+        if (sub >= 0) walk.walk(sub, subfolders[i], shares[i]);
+    });
 
     std::vector<std::string> ordered;
     ordered.reserve(found.size() + subfolders.size());
@@ -158,6 +156,16 @@ std::vector<std::string> findRecordFiles(const std::string& folder, const std::s
     }
     ordered.insert(ordered.end(), found.begin() + static_cast<std::ptrdiff_t>(taken), found.end());
     return ordered;
+}
+
+}  // namespace
+
+std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName) {
+    return walkFolder(folder, Walk{fileName, {}});
+}
+
+std::vector<std::string> findFiles(const std::string& folder, std::function<bool(std::string_view)> wanted) {
+    return walkFolder(folder, Walk{std::string(), std::move(wanted)});
 }
 
 }  // namespace quarn::platform

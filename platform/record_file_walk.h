@@ -1,6 +1,6 @@
 #pragma once
 // Finds every file of one name below a folder, at any depth: the client, bike frame
-// and session records of the data root.
+// and session records of the data root (and the leftovers of unfinished writes).
 //
 // A studio's data root holds tens of thousands of folders, so the walk lists each
 // folder once (open, list, close: the listing gives the entry types, so only
@@ -9,6 +9,7 @@
 // would find them: the root's entries in the order the file system gives, each
 // subfolder's files depth-first.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,9 @@ bool walkSkips(std::string_view entryName);
 // copied from Windows. A folder that cannot be listed is passed over; a missing
 // `folder` holds no files.
 std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName);
+
+// The paths of the regular files below `folder` whose names `wanted` takes, walked
+// the same way; linked files and linked folders are passed over.
+std::vector<std::string> findFiles(const std::string& folder, std::function<bool(std::string_view)> wanted);
 
 }  // namespace quarn::platform

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quarn {
 
 ClientColumn::ClientColumn(QWidget* parent)
@@ -42,7 +44,12 @@ ClientColumn::ClientColumn(QWidget* parent)
         newRecordButton->setChecked(true);
         emit sigCreateNew();
     });
-    connect(view, &QListView::clicked, this, &ClientColumn::chooseShownRow);
+    connect(view, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // The view reports the release on a row's Edit button as a click on the
+        // row too, right after the edit: that one is the Edit button's.
+        if (std::exchange(editClickPending, false)) return;
+        chooseShownRow(index);
+    });
     connect(delegate, &ClientRowDelegate::editClicked, this, &ClientColumn::editShownRow);
 }
 
@@ -77,6 +84,7 @@ void ClientColumn::chooseShownRow(const QModelIndex& index) {
 }
 
 void ClientColumn::editShownRow(const QModelIndex& index) {
+    editClickPending = true;
     auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>();
     if (!client) return;
     NewClientDialog dialog({}, client, nullptr);

@@ -61,6 +61,8 @@ private:
     UserClientButton* face;  // styles the rows; never shown
     ClientRowDelegate* delegate;
     QListView* view;
+    // An Edit button was clicked, and the view's click on its row is still to come.
+    bool editClickPending = false;
 };
 
 }  // namespace quarn

@@ -6,6 +6,7 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/gui/message_box.h"
+#include "platform/parallel_work.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_column.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -111,19 +114,33 @@ QWidget* HomeScreen::sessionAreaWidget() const {
 void HomeScreen::loadClients() {
     clientRows->setClients({});
     clients.clear();
+    std::vector<QString> paths;
+    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"),
+                      [&](const QString& path) { paths.push_back(path); });
+    // A studio keeps thousands of clients: their files are read on several threads
+    // a batch at a time, and the count follows every client of each batch.
+    constexpr std::size_t batchSize = 256;
     std::vector<UserClient*> readable;
-    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"), [&](const QString& path) {
-        auto* record = keep(std::make_unique<UserClient>());
-        record->set_file_name(toPath(path));
-        const KZ::status read = record->read_file();
-        clients.push_back(record);
-        if (read.is_okay()) {
-            readable.push_back(record);
-        } else {
-            qDebug() << "Error reading in client from file: " << path;
+    for (std::size_t first = 0; first < paths.size(); first += batchSize) {
+        const std::size_t count = std::min(batchSize, paths.size() - first);
+        std::vector<std::unique_ptr<UserClient>> batch(count);
+        std::vector<KZ::status> reads(count);
+        platform::runInParallel(count, 16, [&](std::size_t i) {
+            batch[i] = std::make_unique<UserClient>();
+            batch[i]->set_file_name(toPath(paths[first + i]));
+            reads[i] = batch[i]->read_file();
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            UserClient* record = keep(std::move(batch[i]));
+            clients.push_back(record);
+            if (reads[i].is_okay()) {
+                readable.push_back(record);
+            } else {
+                qDebug() << "Error reading in client from file: " << paths[first + i];
+            }
+            emit sigClientsLoaded(static_cast<int>(clients.size()));
         }
-        emit sigClientsLoaded(static_cast<int>(clients.size()));
-    });
+    }
     // Sorted once, in the order of reading where clients sort alike.
     clientRows->setClients(std::move(readable));
     emit sigClientsLoadingComplete(static_cast<int>(clients.size()));

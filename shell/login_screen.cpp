@@ -121,9 +121,9 @@ void LoginScreen::slotOperatorsLoaded() {
 }
 
 void LoginScreen::slotClientsLoaded(int clientsLoaded) {
-    // The count follows every client and events are handled for each, but a
-    // studio's thousands of clients must not cost a repaint each: the screen is
-    // painted at most every countRepaintMs.
+    // The count follows every client, but a studio's thousands of clients must not
+    // cost a repaint or an event round each: the screen is painted at most every
+    // countRepaintMs, and events are handled at most every countEventsMs.
     const QString text = tr("Loading ") + QString::number(clientsLoaded) + tr(" clients");
     if (countPainted.isValid() && !countPainted.hasExpired(countRepaintMs)) {
         progressLine->setUpdatesEnabled(false);
@@ -132,8 +132,11 @@ void LoginScreen::slotClientsLoaded(int clientsLoaded) {
         progressLine->setUpdatesEnabled(true);
         showProgress(text);
         countPainted.start();
+        countEventsHandled.invalidate();
     }
+    if (countEventsHandled.isValid() && !countEventsHandled.hasExpired(countEventsMs)) return;
     QApplication::processEvents();
+    countEventsHandled.start();
 }
 
 void LoginScreen::slotClientsLoadingComplete(int clientsLoaded) {

@@ -60,9 +60,12 @@ private:
     QLabel* versionLabel;
     LoginDialog* login;
     bool loggedIn = false;
-    // When the client count was last painted.
+    // When the client count was last painted, and when events were last handled
+    // while counting.
     QElapsedTimer countPainted;
+    QElapsedTimer countEventsHandled;
     static constexpr int countRepaintMs = 50;
+    static constexpr int countEventsMs = 10;
 };
 
 }  // namespace quarn

@@ -1,21 +1,23 @@
 #include "core/app/leftover_files.h"
 
 #include "foundation/serializable.h"
+#include "platform/record_file_walk.h"
 
 #include <QDebug>
-#include <QDirIterator>
 #include <QFile>
 
 namespace quarn {
 
 int removeLeftoverTemporaryFiles(const QString& folder) {
     if (folder.isEmpty()) return 0;
+    // The data root holds tens of thousands of folders: the record walk lists each
+    // one once, on several threads.
+    const std::vector<std::string> leftovers = platform::findFiles(
+        QFile::encodeName(folder).toStdString(),
+        [](std::string_view name) { return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size())); });
     int removed = 0;
-    QDirIterator it(folder, {QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!KZ::is_temporary_record_file(KZ::string8(QFile::encodeName(path).toStdString()))) continue;
+    for (const std::string& leftover : leftovers) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(leftover));
         if (QFile::remove(path)) {
             ++removed;
         } else {

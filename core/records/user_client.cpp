@@ -22,6 +22,28 @@ const ChoiceList& flexibilities() {
     return list;
 }
 const char* const kIsoDate = "yyyy-MM-dd";
+
+// A stored birthday. The general date parser looks up the time zone on every call,
+// which a studio's thousands of clients feel at start-up, so a well-formed date is
+// taken directly; anything else goes through the parser as before.
+QDate birthdayFrom(const QString& text) {
+    const auto digits = [&](int from, int count) {
+        int number = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = text[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+            number = number * 10 + (c.unicode() - '0');
+        }
+        return number;
+    };
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year > 0 && month >= 0 && day >= 0 && QDate::isValid(year, month, day)) return QDate(year, month, day);
+    }
+    return QDate::fromString(text, kIsoDate);
+}
 }  // namespace
 
 UserClient::UserClient() : User("cyclist") {}
@@ -148,7 +170,7 @@ KZ::status UserClient::deserialize(KZ::deserializer& in) {
         } else if (t.is("flexibility")) {
             flexibility = flexibilityIndex(value);
         } else if (t.is("birthday")) {
-            birthday = QDate::fromString(value, kIsoDate);
+            birthday = birthdayFrom(value);
         } else if (t.is("age")) {
             storedAge = value.toInt();
         }

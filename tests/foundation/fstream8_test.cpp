@@ -14,6 +14,15 @@ using quarn::test::ScratchFileTest;
 class FileStreams : public ScratchFileTest {
 protected:
     static std::string read_all(KZ::ifstream8& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+    // As the record reader takes its input: read() calls of `chunk` bytes.
+    static std::string read_in_chunks(const std::string& file, std::size_t chunk) {
+        KZ::ifstream8 in(file);
+        std::string all;
+        std::string buffer(chunk, '\0');
+        while (in.read(&buffer[0], static_cast<std::streamsize>(chunk)) || in.gcount() > 0)
+            all.append(buffer, 0, static_cast<std::size_t>(in.gcount()));
+        return all;
+    }
 };
 
 TEST_F(FileStreams, TextModeWritesCrLfAndReadsItBack) {
@@ -42,6 +51,8 @@ TEST_F(FileStreams, ReadingKeepsLoneCarriageReturns) {
         store(path("in.txt"), c.stored);
         KZ::ifstream8 in(path("in.txt"));
         EXPECT_EQ(read_all(in), c.read) << testing::PrintToString(c.stored);
+        for (const std::size_t chunk : {1, 2, 3, 4096})
+            EXPECT_EQ(read_in_chunks(path("in.txt"), chunk), c.read) << testing::PrintToString(c.stored) << chunk;
     }
 }
 
@@ -57,6 +68,8 @@ TEST_F(FileStreams, CrLfAcrossBlockBoundaries) {
         store(path("big.txt"), std::string(shift, 'x') + content);
         KZ::ifstream8 in(path("big.txt"));
         EXPECT_EQ(read_all(in), std::string(shift, 'x') + expected);
+        for (const std::size_t chunk : {65535, 65536, 65537, 200000})
+            ASSERT_EQ(read_in_chunks(path("big.txt"), chunk), std::string(shift, 'x') + expected) << chunk;
     }
 }
 

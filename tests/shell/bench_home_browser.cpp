@@ -51,12 +51,16 @@ fs::path scratchFolder() {
     static const fs::path folder = [] {
         const fs::path made = fs::temp_directory_path() / ("quarn-bench-home-" + std::to_string(::getpid()));
         fs::create_directories(made);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(scratchFolder(), ignored);
-        });
         return made;
     }();
+    // Registered once the path is made, so the removal runs before the path goes.
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   fs::remove_all(scratchFolder(), ignored);
+               }) == 0;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 

@@ -4,6 +4,7 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
+#include "core/records/record_file_walk.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/clock.h"
@@ -318,6 +319,37 @@ TEST_F(HomeBrowserTest, ClickingARowOrSpaceOnItChoosesItsClient) {
     EXPECT_FALSE(isMarked(column, "Berg, Anna"));
 }
 
+TEST_F(HomeBrowserTest, ACancelledEditOfARowLeavesTheClientUnchosen) {
+    writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    HomeScreen& screen = loadHome();
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ClientColumn* column = screen.clientColumn();
+    QListView* view = column->listView();
+    QSignalSpy chosen(column, &ClientColumn::sigSelectionMade);
+    const QPoint edit = column->rowDelegate()->editRect(view->visualRect(rowOf(column, "Berg, Anna"))).center();
+
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, edit);
+    ASSERT_TRUE(dialogShown);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(screen.selectedClient(), nullptr);
+    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
+
+    // The next click on the row itself still chooses it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rowOf(column, "Berg, Anna")).center() - QPoint(60, 0));
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_TRUE(isMarked(column, "Berg, Anna"));
+}
+
 TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewButton) {
     writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
     writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
@@ -390,6 +422,38 @@ TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
     EXPECT_EQ(complete[0][0].toInt(), 3);
     EXPECT_EQ(screen->clientList().size(), 3u);
     EXPECT_EQ(shownOrder(screen->clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
+}
+
+TEST_F(HomeBrowserTest, ManyClientsAreReadWholeAndCountedOneByOneInTheOrderFound) {
+    // More clients than one batch of reading threads takes, one of them unreadable.
+    constexpr int count = 300;
+    for (int n = 0; n < count; ++n) {
+        if (n == 150) {
+            fs::create_directories(root / "broken");
+            std::ofstream(root / "broken" / "info.client") << "<client><firstname>Half";
+        }
+        writeClient("c" + std::to_string(n), QStringLiteral("First%1").arg(n), QStringLiteral("Last%1").arg(n),
+                    QDate(1990, 1, 1));
+    }
+    std::vector<std::string> found;
+    forEachRecordFile(QString::fromStdString(root.string()), QStringLiteral("info.client"),
+                      [&](const QString& path) { found.push_back(path.toStdString()); });
+
+    auto* screen = new HomeScreen(nullptr);
+    home.reset(screen);
+    QSignalSpy loaded(screen, &HomeScreen::sigClientsLoaded);
+    screen->loadClients();
+
+    ASSERT_EQ(loaded.count(), count + 1);
+    for (int i = 0; i <= count; ++i) ASSERT_EQ(loaded[i][0].toInt(), i + 1);
+    ASSERT_EQ(screen->clientList().size(), found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const UserClient* client = screen->clientList()[i];
+        ASSERT_EQ(client->file_name(), found[i]);
+        const bool broken = found[i].find("/broken/") != std::string::npos;
+        EXPECT_EQ(client->firstName.isEmpty(), broken) << found[i];
+    }
+    EXPECT_EQ(screen->clientColumn()->shownRows()->rowCount(), count);
 }
 
 TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound) {

@@ -29,16 +29,20 @@ TEST_F(LeftoverFilesTest, RemovesUnfinishedWritesAtAnyDepthAndNothingElse) {
                             make("a@b/Alpha_2016/.hidden/info.session.fedcba9876543210.tmp")};
     const QString kept[] = {make("0.operator"), make("a@b/info.client"), make("a@b/notes.tmp"),
                             make("a@b/info.client.0123456789ABCDEF.tmp")};
-    // A linked folder outside the tree is not walked into.
+    // A linked folder outside the tree is not walked into, and a link is not a write.
     const QString outside = QString::fromStdString(scratch().string()) + "/outside/";
     QDir().mkpath(outside);
     QFile(outside + "x.record.0123456789abcdef.tmp").open(QIODevice::WriteOnly);
     std::filesystem::create_directory_symlink(outside.toStdString(), (root() + "link").toStdString());
+    const QString linkedFile = root() + "a@b/y.record.0123456789abcdef.tmp";
+    std::filesystem::create_symlink((outside + "x.record.0123456789abcdef.tmp").toStdString(),
+                                    linkedFile.toStdString());
 
     EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(root()), 2);
     for (const QString& path : gone) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(outside + "x.record.0123456789abcdef.tmp"));
+    EXPECT_TRUE(QFileInfo(linkedFile).isSymLink());
 }
 
 TEST_F(LeftoverFilesTest, AMissingFolderHoldsNothing) {

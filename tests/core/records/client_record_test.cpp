@@ -95,6 +95,27 @@ TEST_F(ClientRecordTest, ReadsOlderNamesAndUnknownChoicesAndSkipsUnknownElements
     EXPECT_EQ(client.lastName, "Kept");
 }
 
+TEST_F(ClientRecordTest, ReadsOnlyRealDatesAsBirthdays) {
+    const struct {
+        const char* text;
+        QDate birthday;
+    } cases[] = {
+        {"2000-02-29", QDate(2000, 2, 29)},
+        {"1980-12-31", QDate(1980, 12, 31)},
+        {"1999-02-29", QDate()},
+        {"1980-13-01", QDate()},
+        {"1980-00-10", QDate()},
+        {"0000-01-01", QDate()},
+        {"1980-06-1x", QDate()},
+    };
+    for (const auto& c : cases) {
+        UserClient client;
+        const std::string line = std::string("\t<birthday>") + c.text + "</birthday>";
+        ASSERT_TRUE(readFrom(client, crlfLines({"<cyclist>", line.c_str(), "</cyclist>"})).is_okay());
+        EXPECT_EQ(client.birthday, c.birthday) << c.text;
+    }
+}
+
 TEST(ClientChoiceLists, LookUpNamesAndIndexes) {
     EXPECT_EQ(UserClient::genderName(0), "Male");
     EXPECT_EQ(UserClient::genderName(2), "-");
