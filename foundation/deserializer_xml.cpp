@@ -190,7 +190,8 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     // the start tag begins "</name" and the name ends there.
     if (name.empty()) return false;
     std::size_t open = position_ + 1;
-    while (open < line_view_.size() && line_view_[open] != '<') ++open;
+    bool entity = false;  // most values hold none, and need no decoding pass
+    for (; open < line_view_.size() && line_view_[open] != '<'; ++open) entity |= line_view_[open] == '&';
     if (open + 1 >= line_view_.size() || line_view_[open + 1] != '/') return false;
     const std::size_t end_name = open + 2;
     if (line_view_.compare(end_name, name.size(), name) != 0) return false;
@@ -198,8 +199,10 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     if (after < line_view_.size() && is_name_byte(line_view_[after])) return false;
     value.clear();
     value.append(line_view_.data() + position_ + 1, open - position_ - 1);
-    position_ = open;  // where an unknown entity is logged
-    decode_entities(value);
+    if (entity) {
+        position_ = open;  // where an unknown entity is logged
+        decode_entities(value);
+    }
     position_ = after;
     return true;
 }
