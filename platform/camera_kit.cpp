@@ -52,6 +52,8 @@ bool CameraKit::setupDevice(int index, int width, int height) {
     Device* device = listedDevice(index);
     if (!device) return false;
     device->lastCopied = 0;
+    device->width = width;
+    device->height = height;
     return device->camera->start(width, height);
 }
 
@@ -64,9 +66,9 @@ void CameraKit::stopDevice(int index) {
     if (Device* device = listedDevice(index)) device->camera->stop();
 }
 
-bool CameraKit::copyLatestFrame(int index, unsigned char* bgr) {
+bool CameraKit::copyLatestFrame(int index, unsigned char* bgr, int width, int height) {
     Device* device = listedDevice(index);
-    if (!device || !device->camera->isStarted()) return false;
+    if (!device || !device->camera->isStarted() || width != device->width || height != device->height) return false;
     const std::int64_t deadline = monotonicMs() + kFrameWaitMs;
     for (;;) {
         switch (device->camera->copyFrameNewerThan(device->lastCopied, bgr, device->lastCopied)) {

@@ -42,10 +42,10 @@ public:
     void stopDevice(int index);
 
     // Copies a frame newer than the last one copied into `bgr` (width x height x 3
-    // bytes of the set-up size, BGR, rows top first), waiting at most one second
-    // on the platform clock. False when the device is not set up, has gone (at
-    // once) or delivered nothing new in that second.
-    bool copyLatestFrame(int index, unsigned char* bgr);
+    // bytes, BGR, rows top first), waiting at most one second on the platform
+    // clock. False when the device is not set up at exactly that size, has gone
+    // (at once) or delivered nothing new in that second.
+    bool copyLatestFrame(int index, unsigned char* bgr, int width, int height);
 
     std::optional<CameraProperty> readProperty(int index, CameraPropertyGroup group, int number);
     bool writeProperty(int index, CameraPropertyGroup group, int number, int value, int flags);
@@ -57,6 +57,8 @@ private:
     struct Device {
         std::shared_ptr<Camera> camera;
         std::uint64_t lastCopied = 0;
+        int width = 0;  // the set-up size
+        int height = 0;
     };
 
     Device* listedDevice(int index) const;

@@ -100,7 +100,7 @@ protected:
     SyntheticCamera& synthetic(int index) { return dynamic_cast<SyntheticCamera&>(*kit.camera(index)); }
 
     // Copies one frame of camera `index` at 640 x 480.
-    bool copy(int index) { return kit.copyLatestFrame(index, frame.data()); }
+    bool copy(int index) { return kit.copyLatestFrame(index, frame.data(), 640, 480); }
     BgrView view() const { return {frame.data(), 640, 480, 640 * 3}; }
 
     CameraKit kit;
@@ -126,6 +126,8 @@ TEST_F(CameraKitTest, CopiesAreRedOnTopWithRisingCountsAndTheirIndex) {
         previous = number;
     }
     EXPECT_FALSE(copy(0)) << "a camera that is not set up gives nothing";
+    std::vector<unsigned char> small(320 * 240 * 3);
+    EXPECT_FALSE(kit.copyLatestFrame(1, small.data(), 320, 240)) << "a buffer of another size is never written";
 }
 
 TEST_F(CameraKitTest, StalledCameraFailsAfterOneSecondOnTheClock) {
