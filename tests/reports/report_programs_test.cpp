@@ -4,7 +4,7 @@
 
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/pdf_files.h"
+#include "tests/support/outside_programs.h"
 
 #include <QDir>
 #include <QFile>

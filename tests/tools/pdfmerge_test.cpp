@@ -1,6 +1,6 @@
 // The pdfmerge program as the report pipeline runs it: a list file and an output.
 #include "tests/support/isolated_environment.h"
-#include "tests/support/pdf_files.h"
+#include "tests/support/outside_programs.h"
 
 #include <QDir>
 #include <QFile>

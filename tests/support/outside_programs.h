@@ -1,6 +1,7 @@
 #pragma once
-// Small PDF fixtures and what the poppler tools read from a PDF, for the tests of
-// the report programs. Needs Qt Core (the tools run through QProcess).
+// For the tests of outside programs: small PDF fixtures, what the poppler tools
+// read from a PDF, and scripts that stand in for a program. Needs Qt Core (the
+// tools run through QProcess).
 
 #include <QByteArray>
 #include <QFile>
