@@ -31,8 +31,10 @@ OutsideProgramRunner::OutsideProgramRunner(const QString& scriptsFolder, const Q
     : scriptsFolder_(scriptsFolder), programFolder_(programFolder), timeLimitMs_(timeLimitMs) {}
 
 QString OutsideProgramRunner::find(const QString& name) const {
-    const QStringList candidates = {QDir(scriptsFolder_).filePath(name + QLatin1Char('/') + name),
-                                    QDir(programFolder_).filePath(name)};
+    // An empty folder is skipped rather than taken for the working directory.
+    QStringList candidates;
+    if (!scriptsFolder_.isEmpty()) candidates << QDir(scriptsFolder_).filePath(name + QLatin1Char('/') + name);
+    if (!programFolder_.isEmpty()) candidates << QDir(programFolder_).filePath(name);
     for (const QString& candidate : candidates)
         if (isProgram(candidate)) return QFileInfo(candidate).absoluteFilePath();
     return QStandardPaths::findExecutable(name);
