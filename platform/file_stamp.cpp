@@ -7,8 +7,8 @@
 namespace quarn::platform {
 
 bool FileStamp::operator==(const FileStamp& other) const {
-    return exists == other.exists && device == other.device && inode == other.inode &&
-           modifiedNs == other.modifiedNs && size == other.size;
+    return exists == other.exists && device == other.device && inode == other.inode && modifiedNs == other.modifiedNs &&
+           size == other.size;
 }
 
 FileStamp fileStamp(const QString& path) {

@@ -76,7 +76,8 @@ OutsideProgramRun OutsideProgramRunner::run(const QString& name, const QStringLi
         process.kill();
         process.waitForFinished(-1);
         result.outcome = OutsideProgramRun::Outcome::TimedOut;
-        qWarning().noquote() << result.program + QStringLiteral(" still ran after %1 ms and was stopped").arg(timeLimitMs_);
+        qWarning().noquote() << result.program +
+                                    QStringLiteral(" still ran after %1 ms and was stopped").arg(timeLimitMs_);
     } else if (process.exitStatus() == QProcess::CrashExit) {
         result.outcome = OutsideProgramRun::Outcome::Crashed;
         qWarning().noquote() << result.program + QStringLiteral(" crashed");

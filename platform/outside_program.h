@@ -14,11 +14,11 @@ namespace quarn::platform {
 
 struct OutsideProgramRun {
     enum class Outcome {
-        NotFound,       // no program of that name in any of the places
-        NotStarted,     // found, but it could not be started
-        TimedOut,       // still running at the time limit: killed
-        Crashed,        // ended by a signal
-        Exited,         // ended by itself, with exitCode
+        NotFound,    // no program of that name in any of the places
+        NotStarted,  // found, but it could not be started
+        TimedOut,    // still running at the time limit: killed
+        Crashed,     // ended by a signal
+        Exited,      // ended by itself, with exitCode
     };
     Outcome outcome = Outcome::NotFound;
     int exitCode = -1;
@@ -43,8 +43,7 @@ public:
 
     // Runs `name` with `arguments` and waits for it. `environment` holds
     // "NAME=value" entries set on top of this process's environment.
-    OutsideProgramRun run(const QString& name, const QStringList& arguments,
-                          const QStringList& environment = {}) const;
+    OutsideProgramRun run(const QString& name, const QStringList& arguments, const QStringList& environment = {}) const;
 
 private:
     QString scriptsFolder_;

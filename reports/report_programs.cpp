@@ -23,16 +23,16 @@ QString programName(const platform::OutsideProgramRun& run) {
 // Why a program did not end by itself in time; empty when it did.
 QString endFailure(const platform::OutsideProgramRun& run, int timeLimitMs) {
     switch (run.outcome) {
-    case Outcome::NotFound:
-        return tr("The program %1 was not found.").arg(run.program);
-    case Outcome::NotStarted:
-        return tr("The program %1 could not be started.").arg(run.program);
-    case Outcome::TimedOut:
-        return tr("%1 did not finish within %2 seconds.").arg(programName(run)).arg(timeLimitMs / 1000);
-    case Outcome::Crashed:
-        return tr("%1 stopped unexpectedly.").arg(programName(run));
-    case Outcome::Exited:
-        break;
+        case Outcome::NotFound:
+            return tr("The program %1 was not found.").arg(run.program);
+        case Outcome::NotStarted:
+            return tr("The program %1 could not be started.").arg(run.program);
+        case Outcome::TimedOut:
+            return tr("%1 did not finish within %2 seconds.").arg(programName(run)).arg(timeLimitMs / 1000);
+        case Outcome::Crashed:
+            return tr("%1 stopped unexpectedly.").arg(programName(run));
+        case Outcome::Exited:
+            break;
     }
     return {};
 }
@@ -57,8 +57,8 @@ QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
         lines += QFileInfo(pdf).absoluteFilePath().toUtf8() + ";all;include\r\n";
     }
     QFile list(listPath);
-    const bool written = list.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         list.write(lines) == lines.size() && list.flush();
+    const bool written =
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(lines) == lines.size() && list.flush();
     list.close();
     if (!written) return tr("The list file %1 cannot be written.").arg(listPath);
     return {};
@@ -81,9 +81,8 @@ QString ReportPrograms::convertPage(const PdfPage& page) const {
 QString ReportPrograms::merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const {
     if (QString failure = writeMergeList(listPath, pdfs); !failure.isEmpty()) return failure;
     const platform::FileStamp before = platform::fileStamp(outputPath);
-    const platform::OutsideProgramRun run =
-        runner_.run(QStringLiteral("pdfmerge"),
-                    {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
+    const platform::OutsideProgramRun run = runner_.run(
+        QStringLiteral("pdfmerge"), {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
     if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
     if (run.exitCode != 0) {
         const QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);

@@ -47,7 +47,8 @@ void fillLine(std::ostream& out, const KZ::string8& line, reporter& writer) {
     const char* written = line.data();
     const char* const end = line.data() + line.size();
     while (written < end) {
-        const char* tilde = static_cast<const char*>(std::memchr(written, '~', static_cast<std::size_t>(end - written)));
+        const char* tilde =
+            static_cast<const char*>(std::memchr(written, '~', static_cast<std::size_t>(end - written)));
         if (tilde == nullptr) {
             out.write(written, end - written);
             break;

@@ -16,7 +16,7 @@ namespace quarn {
 class reporter {
 public:
     // Returned by createReport.
-    static const char* const templateCannotBeOpened;   // nothing was written
+    static const char* const templateCannotBeOpened;  // nothing was written
     static const char* const reportCannotBeOpened;
     static const char* const reportGeneratedAnError;  // the file keeps what was written
 

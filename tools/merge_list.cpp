@@ -35,8 +35,8 @@ MergeList readMergeList(std::string_view text) {
         if (line.empty()) continue;
         const std::string_view path = pathOf(line);
         if (path.empty()) {
-            list.error = "line " + std::to_string(lineNumber) + " is not \"<PDF file>;all;include\": " +
-                         std::string(line.substr(0, line.find('\0')));
+            list.error = "line " + std::to_string(lineNumber) +
+                         " is not \"<PDF file>;all;include\": " + std::string(line.substr(0, line.find('\0')));
             list.paths.clear();
             return list;
         }

@@ -90,14 +90,13 @@ TEST_P(OutsideProgramLookup, TakesTheScriptsFolderThenBesideTheProgramThenPath) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, OutsideProgramLookup,
-    ::testing::Values(Places{"Everywhere", true, false, true, true, 3},
-                      Places{"BesideAndOnPath", false, false, true, true, 4},
-                      Places{"OnlyOnPath", false, false, false, true, 5},
-                      Places{"NotExecutableInScripts", false, true, true, false, 4},
-                      Places{"Nowhere", false, false, false, false, -1}),
-    [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, OutsideProgramLookup,
+                         ::testing::Values(Places{"Everywhere", true, false, true, true, 3},
+                                           Places{"BesideAndOnPath", false, false, true, true, 4},
+                                           Places{"OnlyOnPath", false, false, false, true, 5},
+                                           Places{"NotExecutableInScripts", false, true, true, false, 4},
+                                           Places{"Nowhere", false, false, false, false, -1}),
+                         [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.name); });
 
 TEST_F(OutsideProgramTest, HandsOverArgumentsAsTheyAreAndLogsTheErrorOutput) {
     // A shell would expand, split or chain these.

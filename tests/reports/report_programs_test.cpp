@@ -57,8 +57,8 @@ class WkhtmltopdfPage : public ReportProgramsTest, public ::testing::WithParamIn
 protected:
     // Pixels of the first page at 20 dots per inch.
     QImage rendered(const QString& pdf) const {
-        const test::ToolRun run = test::runTool(
-            QStringLiteral("pdftoppm"), {"-r", "20", "-png", "-singlefile", pdf, path("rendered")});
+        const test::ToolRun run =
+            test::runTool(QStringLiteral("pdftoppm"), {"-r", "20", "-png", "-singlefile", pdf, path("rendered")});
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         return QImage(path("rendered.png"));
     }
@@ -86,10 +86,14 @@ TEST_P(WkhtmltopdfPage, ShowsOnlyPicturesItMayReadAndRunsNoScript) {
     store(path("work/page.html"),
           "<html><head><meta charset=\"utf-8\"></head><body>\n"
           "<p>Static text caf\xC3\xA9</p>\n"
-          "<img src=\"" + path("allowed/red.png").toUtf8() + "\" width=\"300\" height=\"300\">\n"
-          "<img src=\"" + path("elsewhere/green.png").toUtf8() + "\" width=\"300\" height=\"300\">\n"
-          "<p id=\"s\"></p><script>document.getElementById('s').innerHTML = 'Scripted text';</script>\n"
-          "</body></html>\n");
+          "<img src=\"" +
+              path("allowed/red.png").toUtf8() +
+              "\" width=\"300\" height=\"300\">\n"
+              "<img src=\"" +
+              path("elsewhere/green.png").toUtf8() +
+              "\" width=\"300\" height=\"300\">\n"
+              "<p id=\"s\"></p><script>document.getElementById('s').innerHTML = 'Scripted text';</script>\n"
+              "</body></html>\n");
     PdfPage page;
     // Relative, as a caller may hand it: the converter makes it absolute.
     page.htmlPath = QDir::current().relativeFilePath(path("work/page.html"));
@@ -133,7 +137,7 @@ public:
 
 struct ConverterCase {
     const char* name;
-    const char* script;  // null: no such program
+    const char* script;      // null: no such program
     const char* reasonPart;  // empty: the page counts as converted
 };
 
@@ -190,14 +194,13 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
     const platform::OutsideProgramRunner programs = runner();
     const WkhtmltopdfConverter converter;
 
-    const QString reason = ReportPrograms(programs, converter)
-                               .merge({path("work/report_0.pdf"), path("templates/Définitions.pdf")},
-                                      path("work/mergeCmd.txt"), output);
+    const QString reason =
+        ReportPrograms(programs, converter)
+            .merge({path("work/report_0.pdf"), path("templates/Définitions.pdf")}, path("work/mergeCmd.txt"), output);
 
     EXPECT_EQ(reason, QString());
     EXPECT_EQ(test::fileBytes(path("work/mergeCmd.txt")),
-              (path("work/report_0.pdf") + ";all;include\r\n" + path("templates/Définitions.pdf") +
-               ";all;include\r\n")
+              (path("work/report_0.pdf") + ";all;include\r\n" + path("templates/Définitions.pdf") + ";all;include\r\n")
                   .toUtf8());
     EXPECT_EQ(test::pdfPageCount(output), 3);
     const QString text = test::pdfText(output);
@@ -230,9 +233,9 @@ TEST_P(MergeFailures, LeaveTheChosenFileAsItWasAndSayWhy) {
     const QByteArray savedPath = qgetenv("PATH");
     if (!c.mergerFound) qputenv("PATH", "");
 
-    const QString reason = ReportPrograms(c.mergerFound ? programs : lost, converter)
-                               .merge({path("work/report_0.pdf"), c.secondPdf(path("work"))},
-                                      path("work/mergeCmd.txt"), output);
+    const QString reason =
+        ReportPrograms(c.mergerFound ? programs : lost, converter)
+            .merge({path("work/report_0.pdf"), c.secondPdf(path("work"))}, path("work/mergeCmd.txt"), output);
 
     qputenv("PATH", savedPath);
     EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonPart))) << reason.toStdString();
@@ -241,13 +244,12 @@ TEST_P(MergeFailures, LeaveTheChosenFileAsItWasAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, MergeFailures,
-    ::testing::Values(
-        MergeCase{"MissingDefinitions", [](const QString& work) { return work + "/Missing.pdf"; }, true,
-                  "pdfmerge could not join the pages: pdfmerge: "},
-        MergeCase{"LineBreakInAName", [](const QString& work) { return work + "/two\nlines.pdf"; }, true,
-                  "holds a line break"},
-        MergeCase{"MergerMissing", [](const QString& work) { return work + "/report_0.pdf"; }, false,
-                  "The program pdfmerge was not found."}),
+    ::testing::Values(MergeCase{"MissingDefinitions", [](const QString& work) { return work + "/Missing.pdf"; }, true,
+                                "pdfmerge could not join the pages: pdfmerge: "},
+                      MergeCase{"LineBreakInAName", [](const QString& work) { return work + "/two\nlines.pdf"; }, true,
+                                "holds a line break"},
+                      MergeCase{"MergerMissing", [](const QString& work) { return work + "/report_0.pdf"; }, false,
+                                "The program pdfmerge was not found."}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,7 +19,7 @@ public:
     using reporter::reporter;
     QString textOfParam(int code) override {
         asked.push_back(code);
-        if (code == 77) return QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA");
+        if (code == 77) return QStringLiteral("Łódź");
         if (code == 99) return QString::fromLatin1("kept\0dropped", 12);
         return QLatin1Char('[') + QString::number(code) + QLatin1Char(']');
     }
@@ -53,23 +53,21 @@ TEST_P(ReporterFill, WritesTheTemplateWithEveryTagReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, ReporterFill,
-    ::testing::Values(
-        FillCase{"TextTagPercent", "Rider ~10;%\n", "Rider [10]%\r\n"},
-        FillCase{"DoubleTildeBetweenNumbers", "5~~6\n", "5~6\r\n"},
-        FillCase{"DoubleTildeBeforeDigits", "~~12;\n", "~12;\r\n"},
-        FillCase{"TagEndsLine", "a~5;\nb\n", "a[5]\r\nb\r\n"},
-        FillCase{"EmptyLinesStay", "a\n\n\nb\n", "a\r\n\r\n\r\nb\r\n"},
-        FillCase{"LastLineWithoutLineEnd", "a\nlast", "a\r\nlast\r\n"},
-        FillCase{"TagWithoutSemicolonRunsToTheEnd", "x~7 and more\ny\n", "x[7]\r\ny\r\n"},
-        FillCase{"TildeLastOnLine", "end~\n", "end[0]\r\n"},
-        FillCase{"BlanksAndSign", "~  42;|~-3;|~+8;\n", "[42]|[-3]|[8]\r\n"},
-        FillCase{"DigitsThenLetters", "~12ab;z\n", "[12]z\r\n"},
-        FillCase{"NoDigits", "~abc;z\n", "[0]z\r\n"},
-        FillCase{"CodesClampedToInt", "~99999999999;~-99999999999;\n", "[2147483647][-2147483648]\r\n"},
-        FillCase{"CrLfTemplate", "a~1;\r\nb\r\n", "a[1]\r\nb\r\n"},
-        FillCase{"Utf8KeptBothWays", "caf\xC3\xA9 ~77;\n", "caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"},
-        FillCase{"TextEndsAtNul", "<~99;>\n", "<kept>\r\n"},
-        FillCase{"EmptyTemplate", "", ""}),
+    ::testing::Values(FillCase{"TextTagPercent", "Rider ~10;%\n", "Rider [10]%\r\n"},
+                      FillCase{"DoubleTildeBetweenNumbers", "5~~6\n", "5~6\r\n"},
+                      FillCase{"DoubleTildeBeforeDigits", "~~12;\n", "~12;\r\n"},
+                      FillCase{"TagEndsLine", "a~5;\nb\n", "a[5]\r\nb\r\n"},
+                      FillCase{"EmptyLinesStay", "a\n\n\nb\n", "a\r\n\r\n\r\nb\r\n"},
+                      FillCase{"LastLineWithoutLineEnd", "a\nlast", "a\r\nlast\r\n"},
+                      FillCase{"TagWithoutSemicolonRunsToTheEnd", "x~7 and more\ny\n", "x[7]\r\ny\r\n"},
+                      FillCase{"TildeLastOnLine", "end~\n", "end[0]\r\n"},
+                      FillCase{"BlanksAndSign", "~  42;|~-3;|~+8;\n", "[42]|[-3]|[8]\r\n"},
+                      FillCase{"DigitsThenLetters", "~12ab;z\n", "[12]z\r\n"},
+                      FillCase{"NoDigits", "~abc;z\n", "[0]z\r\n"},
+                      FillCase{"CodesClampedToInt", "~99999999999;~-99999999999;\n", "[2147483647][-2147483648]\r\n"},
+                      FillCase{"CrLfTemplate", "a~1;\r\nb\r\n", "a[1]\r\nb\r\n"},
+                      FillCase{"Utf8KeptBothWays", "café ~77;\n", "café Łódź\r\n"},
+                      FillCase{"TextEndsAtNul", "<~99;>\n", "<kept>\r\n"}, FillCase{"EmptyTemplate", "", ""}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 class ReporterTest : public test::ScratchFileTest {};

@@ -40,9 +40,7 @@ protected:
         store(path("list.txt"), text);
         return path("list.txt");
     }
-    static ToolRun pdfmerge(const QStringList& arguments) {
-        return runTool(QStringLiteral(QUARN_PDFMERGE), arguments);
-    }
+    static ToolRun pdfmerge(const QStringList& arguments) { return runTool(QStringLiteral(QUARN_PDFMERGE), arguments); }
     static QStringList filesIn(const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
@@ -81,7 +79,7 @@ TEST_F(PdfmergeTest, JoinsEveryPageOfEveryFileInListOrderKeepingTheReplacedFiles
 struct MergeFault {
     const char* name;
     std::function<std::string()> input;  // the bytes of in/bad.pdf; null: no such file
-    const char* secondLine;  // the list's second line, "{bad}" naming in/bad.pdf; null: no list file
+    const char* secondLine;              // the list's second line, "{bad}" naming in/bad.pdf; null: no list file
     const char* namedInError;
 };
 
@@ -119,21 +117,20 @@ std::string damaged() {
     return pdf.insert(pdf.find('\n') + 1, "% shifted\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, PdfmergeFaults,
-    ::testing::Values(
-        MergeFault{"MissingInput", nullptr, "{bad};all;include", "in/bad.pdf"},
-        MergeFault{"NotAPdf", [] { return std::string("just text\n"); }, "{bad};all;include", "in/bad.pdf"},
-        MergeFault{"Truncated",
-                   [] {
-                       const std::string pdf = textPdf({"Cut page", "Lost page"});
-                       return pdf.substr(0, pdf.size() / 2);
-                   },
-                   "{bad};all;include", "in/bad.pdf"},
-        MergeFault{"Damaged", damaged, "{bad};all;include", "in/bad.pdf"},
-        MergeFault{"BadLine", nullptr, "{bad};1-2;include", "line 2"},
-        MergeFault{"MissingList", nullptr, nullptr, "list.txt"}),
-    [](const ::testing::TestParamInfo<MergeFault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, PdfmergeFaults,
+                         ::testing::Values(MergeFault{"MissingInput", nullptr, "{bad};all;include", "in/bad.pdf"},
+                                           MergeFault{"NotAPdf", [] { return std::string("just text\n"); },
+                                                      "{bad};all;include", "in/bad.pdf"},
+                                           MergeFault{"Truncated",
+                                                      [] {
+                                                          const std::string pdf = textPdf({"Cut page", "Lost page"});
+                                                          return pdf.substr(0, pdf.size() / 2);
+                                                      },
+                                                      "{bad};all;include", "in/bad.pdf"},
+                                           MergeFault{"Damaged", damaged, "{bad};all;include", "in/bad.pdf"},
+                                           MergeFault{"BadLine", nullptr, "{bad};1-2;include", "line 2"},
+                                           MergeFault{"MissingList", nullptr, nullptr, "list.txt"}),
+                         [](const ::testing::TestParamInfo<MergeFault>& info) { return std::string(info.param.name); });
 
 TEST_F(PdfmergeTest, AnOutputFolderThatCannotBeWrittenFailsNamingIt) {
     store(path("in/good.pdf"), textPdf({"Good page"}));
@@ -166,7 +163,9 @@ TEST_P(PdfmergeUsage, OtherArgumentsShowTheUsageAndExitWithTwo) {
 INSTANTIATE_TEST_SUITE_P(Arguments, PdfmergeUsage,
                          ::testing::Values(WrongArguments{"None", {}}, WrongArguments{"One", {"list.txt"}},
                                            WrongArguments{"Three", {"list.txt", "out.pdf", "extra"}}),
-                         [](const ::testing::TestParamInfo<WrongArguments>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WrongArguments>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quarn::test
