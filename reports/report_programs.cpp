@@ -44,8 +44,9 @@ bool startsAsPdf(const QString& path) {
 
 // Removes `path`; false when something is still there.
 bool removeFile(const QString& path) {
-    const QFileInfo file(path);
-    return QFile::remove(path) || !(file.exists() || file.isSymLink());
+    if (QFile::remove(path)) return true;
+    const QFileInfo left(path);
+    return !left.exists() && !left.isSymLink();
 }
 
 // The merge list; empty when written, else the reason.
