@@ -1,3 +1,4 @@
+#include "assessment/pages/activity_assessment_widget_legacy.h"
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
 #include "digitizing/activity_kro_free_measure_widget.h"
@@ -22,6 +23,7 @@ namespace {
 // stand-in here with one line, e.g. `makers.activities.kro = [] { return new ActivityKroWidget; };`.
 quarn::ShellPageMakers programPages() {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [] { return new quarn::ActivityKroWidget; };
     makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
     makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
