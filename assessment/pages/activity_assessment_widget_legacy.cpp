@@ -58,8 +58,8 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     injuriesLabel = new QLabel(tr("Injuries:"), this);
     injuriesEdit = new QTextEdit(this);
     injuriesEdit->setPlainText(record_->injuries);
-    for (auto [label, edit] : {std::pair{notesLabel, notesEdit}, std::pair{goalsLabel, goalsEdit},
-                               std::pair{injuriesLabel, injuriesEdit}}) {
+    for (auto [label, edit] :
+         {std::pair{notesLabel, notesEdit}, std::pair{goalsLabel, goalsEdit}, std::pair{injuriesLabel, injuriesEdit}}) {
         label->setFont(display->displayFont(7));
         edit->setAccessibleName(label->text().chopped(1));
     }

@@ -73,8 +73,8 @@ TEST_F(AssessmentRecordTest, SmallRecordIsWrittenInOrderWithTabsAndCrLf) {
     AssessmentActivityData record;
     record.notesMain = QStringLiteral("a\n\nb");
     record.goals = QStringLiteral("Ride 200 km");
-    auto knee = exercise(QStringLiteral("Knee"), {QStringLiteral("-"), QStringLiteral("Good")},
-                         QStringLiteral("Good"), QStringLiteral("sore"));
+    auto knee = exercise(QStringLiteral("Knee"), {QStringLiteral("-"), QStringLiteral("Good")}, QStringLiteral("Good"),
+                         QStringLiteral("sore"));
     knee->children.push_back(exercise(QStringLiteral("Left"), {QStringLiteral("-")}));
     record.exercises.push_back(std::move(knee));
 
@@ -270,7 +270,10 @@ TEST(AssessmentExerciseHtml, ReportBlockOfAnExercise) {
              return nested;
          },
          ""},
-        {"markup typed by the fitter", [&] { return exercise("<b>", {"-", "\"x\""}, "\"x\"", "a & b"); },
+        {"markup typed by the fitter",
+         [&] {
+             return exercise("<b>", {"-", "\"x\""}, "\"x\"", "a & b");
+         },
          "<h3>&lt;b&gt;</h3>\n\n"
          "<div class=\"posture\">\n"
          "  <div class=\"options\">\n"
