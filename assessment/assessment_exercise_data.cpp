@@ -86,13 +86,12 @@ KZ::status AssessmentExerciseData::serialize(KZ::serializer& out) const {
 }
 
 KZ::status AssessmentExerciseData::deserialize(KZ::deserializer& in) {
-    // The root element is at depth 1, so an exercise directly inside it is at 0.
-    depth = in.depth(-1) - 2;
     RecordTokens t(in);
     while (t.next()) {
         if (t.isBegin()) {
             if (t.is(kTag)) {
                 auto child = std::make_unique<AssessmentExerciseData>();
+                child->depth = depth + 1;
                 child->deserialize(in);
                 children.push_back(std::move(child));
             } else {

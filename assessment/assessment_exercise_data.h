@@ -29,6 +29,7 @@ public:
     static QString optionsToHtml(const AssessmentExerciseData& exercise);
 
     KZ::status serialize(KZ::serializer& out) const override;
+    // Reads the exercise and its children, which are one level deeper than it.
     KZ::status deserialize(KZ::deserializer& in) override;
 
     QString title;
@@ -36,7 +37,9 @@ public:
     std::vector<std::unique_ptr<AssessmentExerciseData>> children;
     QString currentAssessment;  // one of the options, or empty while not evaluated
     QString notes;
-    int depth = 0;  // 0 for a top-level exercise, one more per level of nesting
+    // 0 for a top-level exercise, one more per level of nesting. Counted from the
+    // tree itself, so a damaged element around an exercise cannot move it.
+    int depth = 0;
 };
 
 }  // namespace quarn

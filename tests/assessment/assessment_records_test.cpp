@@ -174,6 +174,25 @@ TEST_F(AssessmentRecordTest, LfLineEndsAndUnknownElementsReadFully) {
     EXPECT_EQ(back->exercises[1]->title, "Back");
 }
 
+// An element left open by a damaged file nests what follows it one level
+// deeper for the reader; the exercises still count their depth from the tree,
+// so the report keeps them.
+TEST_F(AssessmentRecordTest, ExercisesAfterAnUnclosedElementStayTopLevel) {
+    const QString path = folder + "info.assessment";
+    writeBytes(path, crlfLines({"<assessmentActivity>", "\t<injuries>", "\t\t<segment>x", "\t</injuries>",
+                                "\t<assessmentExercise>", "\t\t<title>Hip</title>",
+                                "\t\t<currentAssessment>Good</currentAssessment>",
+                                "\t\t<assessmentOption>-</assessmentOption>", "\t\t<assessmentExercise>",
+                                "\t\t\t<title>Left</title>", "\t\t</assessmentExercise>", "\t</assessmentExercise>",
+                                "</assessmentActivity>"}));
+    const auto back = read(path);
+    ASSERT_EQ(back->exercises.size(), 1u);
+    EXPECT_EQ(back->exercises[0]->depth, 0);
+    ASSERT_EQ(back->exercises[0]->children.size(), 1u);
+    EXPECT_EQ(back->exercises[0]->children[0]->depth, 1);
+    EXPECT_TRUE(back->exercises[0]->toHtml().startsWith("<h3>Hip</h3>"));
+}
+
 // The installed template is in the program's own format: it reads whole and
 // writes back byte for byte.
 TEST_F(AssessmentRecordTest, SeededTemplateReadsWholeAndIsRewrittenByteForByte) {
