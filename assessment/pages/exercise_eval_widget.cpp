@@ -25,6 +25,8 @@ ExerciseEvalWidget::ExerciseEvalWidget(AssessmentExerciseData* exercise, QWidget
     evaluationCombo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     evaluationCombo->addItems(exercise->options);
     evaluationCombo->setCurrentIndex(exercise->options.indexOf(exercise->currentAssessment));
+    // Screen readers name the combo by its title and read the evaluation as its value.
+    titleLabel->setBuddy(evaluationCombo);
     evaluationCombo->setAccessibleName(exercise->title);
 
     notesLabel = new QLabel(tr("Addl. Notes"), this);
