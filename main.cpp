@@ -1,8 +1,10 @@
+#include "assessment/pages/activity_assessment_widget_legacy.h"
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
-#include "digitizing/activity_kro_free_measure_widget.h"
-#include "digitizing/activity_kro_widget.h"
+#include "digitizing/pages/activity_kro_free_measure_widget.h"
+#include "digitizing/pages/activity_kro_widget.h"
 #include "digitizing/bike_geometry.h"
+#include "digitizing/kro_probe.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/pages/activity_pose_widget.h"
 #include "motion/pages/measurement_group_edit_dialog.h"
@@ -19,12 +21,13 @@
 namespace {
 
 // The pages of the libraries above the shell. Each real page replaces its
-// stand-in here with one line, e.g. `makers.activities.kro = [] { return new ActivityKroWidget; };`.
-quarn::ShellPageMakers programPages() {
+// stand-in here with one line, e.g. `makers.activities.kro = [&probe] { return new ActivityKroWidget(probe); };`.
+quarn::ShellPageMakers programPages(quarn::KroProbe& probe) {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
-    makers.activities.kro = [] { return new quarn::ActivityKroWidget; };
+    makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
+    makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
     makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
-    makers.freeMeasure = [](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(parent); };
+    makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);
     };
@@ -47,5 +50,7 @@ int main(int argc, char* argv[]) {
     quarn::GlobalData& data = *quarn::GlobalData::instance();
     static quarn::TrackerFrameSource trackerFrames(data.tracker);
     quarn::ActivityPoseController::instance().attach(trackerFrames, data.captureActive);
-    return quarn::runShell(app, programPages());
+    // The Kro pages sample the probe on the program's tracker.
+    static quarn::TrackerKroProbe probe(data.tracker);
+    return quarn::runShell(app, programPages(probe));
 }

@@ -1,6 +1,5 @@
 #include "digitizing/kro_probe.h"
 
-#include "core/app/global_data.h"
 #include "tracker/tracker_quarn.h"
 
 namespace quarn {
@@ -25,11 +24,6 @@ int TrackerKroProbe::samplePointsForALocation(std::vector<XYZ::vector3>& points,
 
 int TrackerKroProbe::menuIndex(int count, bool& released) {
     return ProbeMenuIndex(tracker_, count, XYZ::oppositeUnit(tracker_.axis3), released);
-}
-
-KroProbe& programKroProbe() {
-    static TrackerKroProbe probe(GlobalData::instance()->tracker);
-    return probe;
 }
 
 }  // namespace quarn

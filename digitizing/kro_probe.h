@@ -62,7 +62,4 @@ private:
     tracker_Quarn& tracker_;
 };
 
-// The probe on the tracker front of the process.
-KroProbe& programKroProbe();
-
 }  // namespace quarn

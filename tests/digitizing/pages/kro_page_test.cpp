@@ -1,0 +1,395 @@
+// The Kro page with the scripted probe: the parts panel per frame class, Start
+// runs, Stop, the failure rules of the parts, Save, Load and Show Values.
+
+#include "digitizing/pages/activity_kro_widget.h"
+#include "digitizing/pages/bike_component_widget.h"
+#include "digitizing/pages/kro_grid_drawing.h"
+#include "digitizing/pages/kro_selection_window.h"
+#include "shell/save_dialog.h"
+#include "tests/digitizing/pages/kro_page_fixture.h"
+#include "tests/shell/login_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace quarn::test {
+namespace {
+
+using List = BikePoints::List;
+
+const QString unsavedQuestion = QStringLiteral(
+    "The active session contains unsaved data in the following activities:\n\n- Kro Activity\n\nAre you sure you "
+    "want to discard these changes?");
+
+class KroPage : public KroPageTest {
+protected:
+    void SetUp() override {
+        KroPageTest::SetUp();
+        makePage();
+    }
+    void makePage() {
+        page = std::make_unique<ActivityKroWidget>(probe);
+        page->show();
+        // What the page shows at the start of each sampling run.
+        probe.onRun = [this] {
+            prompts << page->drawing->statusText();
+            extents.push_back(page->drawing->viewExtent);
+        };
+        probe.pressStop = [this] { page->stopButton->click(); };
+    }
+    BikePoints::PointList& points(List list) { return page->record()->bikePoints.list(list); }
+    QString status() const { return page->drawing->statusText(); }
+
+    std::unique_ptr<ActivityKroWidget> page;
+    QStringList prompts;
+    std::vector<double> extents;
+};
+
+TEST_F(KroPage, TheArmpadsPartFollowsTheFrameClass) {
+    struct Case {
+        int frameClass;
+        bool armpads;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.frameClass);
+        frame.setFrameClass(c.frameClass);
+        makePage();
+        EXPECT_EQ(page->armpadsCheck->isChecked(), c.armpads);
+        EXPECT_EQ(page->armpadsCheck->isEnabled(), c.armpads);
+        EXPECT_EQ(page->armpadsButton->isEnabled(), c.armpads);
+        EXPECT_FALSE(page->bikePlaneCheck->isEnabled());
+        // A capture enables the action buttons again, the Armpads button only where it belongs.
+        accepted(10);
+        page->handlebarButton->click();
+        EXPECT_EQ(page->armpadsButton->isEnabled(), c.armpads);
+        EXPECT_TRUE(page->startButton->isEnabled());
+    }
+}
+
+TEST_F(KroPage, StartCapturesTheCheckedPartsInOrderWithTheirSettings) {
+    frame.setFrameClass(1);
+    makePage();
+    EXPECT_EQ(status(), QStringLiteral("3D tracker not connected"));
+    EXPECT_FALSE(page->saveButton->isEnabled());
+    struct Item {
+        const char* prompt;
+        double extent;
+        bool trace;
+        double spacing;
+        bool rotated;
+        List list;
+    };
+    const std::vector<Item> expected = {
+        {"the bolt on the top cap", 0.06, false, 0.005, false, BikePoints::steerer},
+        {"a centerpoint on the seatpost", 0.06, false, 0.005, false, BikePoints::seatPoint},
+        {"one of the bottle cage bolts", 0.06, false, 0.005, false, BikePoints::framePoint},
+        {"the front wheel", 1.5, true, 0.0, false, BikePoints::frontWheel},
+        {"the rear wheel", 1.5, true, 0.0, false, BikePoints::rearWheel},
+        {"the bottom bracket", 0.4, true, 0.001, false, BikePoints::bottomBracket},
+        {"the handlebar", 0.1, true, 0.001, false, BikePoints::handlebar},
+        {"the saddle contour", 1.3, true, 0.001, false, BikePoints::saddle},
+        {"the top of the headtube", 0.5, true, 0.001, true, BikePoints::headTubeTop},
+        {"a midpoint on the bottom of the headtube", 0.5, false, 0.005, false, BikePoints::headTubeBottom},
+        {"the right grip", 0.3, true, 0.001, false, BikePoints::gripContour1},
+        {"the left grip", 0.3, true, 0.001, false, BikePoints::gripContour2},
+        {"the right armpad", 0.3, true, 0.001, false, BikePoints::aeroPadContour1},
+        {"the left armpad", 0.3, true, 0.001, false, BikePoints::aeroPadContour2},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) accepted(60);
+
+    page->startButton->click();
+
+    ASSERT_EQ(prompts.size(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].prompt);
+        EXPECT_EQ(prompts[int(i)], QStringLiteral("Please Kro ") + QLatin1String(expected[i].prompt));
+        EXPECT_DOUBLE_EQ(extents[i], expected[i].extent);
+        EXPECT_EQ(probe.runCalls[i].trace, expected[i].trace);
+        EXPECT_NEAR(probe.runCalls[i].distance, expected[i].spacing, 1e-12);
+        EXPECT_EQ(probe.runCalls[i].reorder, expected[i].rotated);
+        EXPECT_EQ(points(expected[i].list).size(), 60u);
+    }
+    EXPECT_EQ(status(), QStringLiteral("Armpads successfully Kroned"));
+    EXPECT_EQ(probe.connects, 8);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+}
+
+TEST_F(KroPage, StartAsksBeforeReplacingUnsavedWork) {
+    page->notesEdit->setPlainText(QStringLiteral("changed"));
+    answer = QMessageBox::Cancel;
+    page->startButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, unsavedQuestion);
+    EXPECT_EQ(probe.connects, 0);
+
+    answer = QMessageBox::Yes;
+    for (QCheckBox* box : {page->wheelsCheck, page->bottomBracketCheck, page->handlebarCheck, page->headtubeCheck,
+                           page->saddleCheck, page->gripsCheck}) {
+        box->setChecked(false);
+    }
+    for (int i = 0; i < 3; ++i) accepted(5);
+    page->startButton->click();
+    EXPECT_EQ(probe.connects, 1);
+    EXPECT_EQ(status(), QStringLiteral("Bike Plane successfully Kroned"));
+}
+
+TEST_F(KroPage, StopDuringThePartEndsTheRunAfterIt) {
+    for (int i = 0; i < 3; ++i) accepted(5);
+    probe.runs.push_back({{}, false, true});  // Stop while the front wheel waits
+    probe.menuAnswers.push_back({0, true});   // too few points: skip
+
+    page->startButton->click();
+
+    EXPECT_EQ(probe.runCalls.size(), 4u);
+    EXPECT_EQ(probe.connects, 2);
+    EXPECT_EQ(status(), QStringLiteral("Wheels not Kroned"));
+    EXPECT_EQ(points(BikePoints::steerer).size(), 5u);
+    EXPECT_TRUE(page->startButton->isEnabled());
+}
+
+TEST_F(KroPage, AFailedItemEmptiesTheListsItsPartNames) {
+    struct Kept {
+        List list;
+        std::size_t size;  // the points it then holds
+    };
+    struct Case {
+        const char* what;
+        QPushButton* ActivityKroWidget::*button;
+        int acceptedBefore;  // items accepted before the failing one
+        std::vector<List> emptied;
+        std::vector<Kept> kept;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"front wheel",
+         &ActivityKroWidget::wheelsButton,
+         0,
+         {BikePoints::frontWheel, BikePoints::rearWheel},
+         {},
+         QStringLiteral("Wheels not Kroned")},
+        {"headtube bottom",
+         &ActivityKroWidget::headtubeButton,
+         1,
+         {BikePoints::headTubeTop, BikePoints::headTubeBottom},
+         {},
+         QStringLiteral("Headtube not Kroned")},
+        {"right grip",
+         &ActivityKroWidget::gripsButton,
+         0,
+         {BikePoints::gripContour1},
+         {{BikePoints::gripContour2, 3}},
+         QStringLiteral("Grips not Kroned")},
+        {"left grip",
+         &ActivityKroWidget::gripsButton,
+         1,
+         {BikePoints::gripContour2},
+         {{BikePoints::gripContour1, 40}},
+         QStringLiteral("Left Grip not Kroned")},
+        {"left armpad",
+         &ActivityKroWidget::armpadsButton,
+         1,
+         {BikePoints::aeroPadContour2},
+         {{BikePoints::aeroPadContour1, 40}},
+         QStringLiteral("Armpads not Kroned")},
+    };
+    frame.setFrameClass(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makePage();
+        // Every list holds earlier points; the items accepted now replace them.
+        for (int list = 0; list < BikePoints::listCount; ++list) points(List(list)) = line(3, {0.0, 0.0, 0.0});
+        for (int i = 0; i < c.acceptedBefore; ++i) accepted(40);
+        skipped(40);
+        (page.get()->*c.button)->click();
+        for (List list : c.emptied) EXPECT_TRUE(points(list).empty()) << list;
+        for (const Kept& k : c.kept) EXPECT_EQ(points(k.list).size(), k.size) << k.list;
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(probe.standbys, 1);
+        probe.standbys = 0;
+    }
+}
+
+TEST_F(KroPage, WithoutATrackerAPartFailsToActivateAndEndsTheRun) {
+    probe.connectAnswer = false;
+    page->startButton->click();
+    EXPECT_EQ(probe.connects, 1);
+    EXPECT_TRUE(probe.runCalls.empty());
+    EXPECT_EQ(status(), QStringLiteral("Error activating Kro"));
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->isDirty());
+}
+
+class KroPageSave : public KroPage {
+protected:
+    void SetUp() override {
+        KroPage::SetUp();
+        page->notesEdit->setPlainText(QStringLiteral("Raised the saddle"));
+        points(BikePoints::saddle) = line(4);
+    }
+    // Answers the title dialog with `title`, or cancels it with an empty one.
+    void typeTitle(const QString& title, QString* proposed = nullptr) {
+        script.then([title, proposed](QDialog* dialog) {
+            auto* save = qobject_cast<SaveDialog*>(dialog);
+            ASSERT_NE(save, nullptr);
+            if (proposed) *proposed = save->titleEdit()->text();
+            if (title.isEmpty()) {
+                save->cancelButton()->click();
+                return;
+            }
+            save->titleEdit()->setText(title);
+            save->saveButton()->click();
+        });
+    }
+    QString target() const { return sessionFolder + QStringLiteral("/Fit 1.kro"); }
+
+    ModalScript script;
+};
+
+TEST_F(KroPageSave, SaveWritesTheTitledFileIntoTheSessionFolder) {
+    typeTitle(QStringLiteral("Fit 1"));
+    page->saveButton->click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(boxes.empty());
+    ActivityKroData stored(&frame);
+    stored.set_file_name(toString8(target()));
+    ASSERT_TRUE(stored.read_file().is_okay());
+    EXPECT_EQ(stored.title, QStringLiteral("Fit 1"));
+    EXPECT_EQ(stored.notes, QStringLiteral("Raised the saddle"));
+    EXPECT_EQ(stored.dateTime, now);
+    EXPECT_EQ(stored.bikePoints.list(BikePoints::saddle).size(), 4u);
+    EXPECT_FALSE(page->isDirty());
+    EXPECT_FALSE(page->saveButton->isEnabled());
+    EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
+}
+
+TEST_F(KroPageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
+    const QString other = sessionFolder + QStringLiteral("/FIT 1.KRO");
+    {
+        QFile old(other);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    std::vector<QMessageBox::StandardButton> answers = {QMessageBox::No, QMessageBox::Yes};
+    platform::setMessageBoxAnswerer([&](const QString& title, const QString& text, QMessageBox::StandardButtons) {
+        boxes.push_back({title, text});
+        const auto next = answers.front();
+        answers.erase(answers.begin());
+        return int(next);
+    });
+    QString proposedAgain;
+    typeTitle(QStringLiteral("Fit 1"));
+    typeTitle(QStringLiteral(""), &proposedAgain);  // No: the dialog comes back; cancel it
+    page->saveButton->click();
+    EXPECT_EQ(proposedAgain, QStringLiteral("Fit 1"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("File Override?"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("This Kro file name already exists, would you like to override this file?"));
+    EXPECT_EQ(fileText(other), QStringLiteral("old"));
+    EXPECT_TRUE(page->isDirty());
+
+    typeTitle(QStringLiteral("Fit 1"));
+    page->saveButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(fileText(target()).contains(QStringLiteral("Raised the saddle")));
+    EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
+}
+
+TEST_F(KroPageSave, AFailedWriteKeepsTheOldFileAndThePageDirty) {
+    {
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    answer = QMessageBox::Yes;
+    typeTitle(QStringLiteral("Fit 1"));
+    {
+        FileWritesFail failing;
+        page->saveButton->click();
+    }
+    EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Override?"), QStringLiteral("File Write Error")}));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
+                                                "characters in the filename."));
+    EXPECT_EQ(fileText(target()), QStringLiteral("old"));
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+TEST_F(KroPage, LoadShowsTheChosenRecordAndEndsNotDirty) {
+    page->notesEdit->setPlainText(QStringLiteral("unsaved"));
+    answer = QMessageBox::Yes;
+    ModalScript script;
+    script.then([this](QDialog* dialog) {
+        auto* window = qobject_cast<KroSelectionWindow*>(dialog);
+        ASSERT_NE(window, nullptr);
+        auto* chosen = new ActivityKroData(&frame);
+        chosen->notes = QStringLiteral("From last year");
+        chosen->components.crankLength = 172.5;
+        chosen->bikePoints.list(BikePoints::saddle) = line(7);
+        emit window->sigKroActivitySelected(chosen, new BikeFrame(&client));
+        window->accept();
+    });
+    page->loadButton->click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(boxes.size(), 1u);  // the unsaved-work question
+    EXPECT_EQ(page->notesEdit->toPlainText(), QStringLiteral("From last year"));
+    EXPECT_EQ(points(BikePoints::saddle).size(), 7u);
+    BikeComponents shown;
+    page->componentEditor->updateDataFromUi(shown);
+    EXPECT_DOUBLE_EQ(shown.crankLength, 172.5);
+    EXPECT_FALSE(page->isDirty());
+    EXPECT_FALSE(page->saveButton->isEnabled());
+    EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
+}
+
+TEST_F(KroPage, ACancelledLoadChangesNothing) {
+    ActivityKroData* before = page->record();
+    page->notesEdit->setPlainText(QStringLiteral("unsaved"));
+    answer = QMessageBox::Yes;
+    ModalScript script;
+    script.then([](QDialog* dialog) { dialog->reject(); });
+    page->loadButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(page->record(), before);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_EQ(page->saveButton->text(), QStringLiteral("Save"));
+
+    // Keeping the unsaved work opens no window at all.
+    answer = QMessageBox::Cancel;
+    page->loadButton->click();
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(KroPage, ShowValuesWithABikePlaneThatCannotBeDerived) {
+    // Three points on one line span no plane.
+    points(BikePoints::steerer) = line(5, {0.0, 0.0, 1.0});
+    points(BikePoints::seatPoint) = line(5, {0.3, 0.0, 1.0});
+    points(BikePoints::framePoint) = line(5, {0.6, 0.0, 1.0});
+    page->showValuesButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Cannot Compute Measurements"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The Bike Plane is invalid.  Please re-kro the bike plane and ensure the "
+                                            "three points are sufficiently far from each other."));
+
+    // The next activation warns that the bike may have moved.
+    accepted(10);
+    page->handlebarButton->click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(
+        boxes[1].text,
+        QStringLiteral("Warning: If the tracking camera, or the bike have moved, you will get inaccurate results."));
+}
+
+}  // namespace
+}  // namespace quarn::test
