@@ -408,17 +408,18 @@ void ActivityVideoWidget::waitForEvents() {
 }
 
 bool ActivityVideoWidget::grabCameraImages() {
+    const auto outOfMemory = [this] {
+        platform::showWarning(this, QStringLiteral("Not enough memory"),
+                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
+        slotStopClicked();
+    };
     try {
         frameOne.create(cameraSizeOne.height(), cameraSizeOne.width(), CV_8UC3);
         frameTwo.create(cameraSizeTwo.height(), cameraSizeTwo.width(), CV_8UC3);
     } catch (const std::bad_alloc&) {
-        platform::showWarning(this, QStringLiteral("Not enough memory"),
-                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
-        slotStopClicked();
-    } catch (const cv::Exception&) {
-        platform::showWarning(this, QStringLiteral("Not enough memory"),
-                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
-        slotStopClicked();
+        outOfMemory();
+    } catch (const cv::Exception&) {  // OpenCV reports a failed allocation as its own exception
+        outOfMemory();
     }
     frameSizeOne = cameraSizeOne;
     frameSizeTwo = cameraSizeTwo;
