@@ -20,6 +20,14 @@ PageValue PageValue::text(QString key, QString label) {
     return value;
 }
 
+QStringList severityOptions() {
+    return {QStringLiteral("Mild"), QStringLiteral("Moderate"), QStringLiteral("Significant")};
+}
+
+PagePicture PagePicture::framed(QString name, QString tip) {
+    return PagePicture(std::move(name), TipFrame::Framed, {std::move(tip)});
+}
+
 QString PagePicture::resourcePath() const { return QStringLiteral(":/AssessmentPictures/") + name; }
 
 QStringList numberedSteps(const QStringList& steps) {
@@ -76,6 +84,15 @@ FormCell FormCell::spacerCell(QSize size, int row, int column) {
     FormCell c = cell(Kind::Spacer, 0, row, column);
     c.spacer = size;
     return c;
+}
+
+FormPanel FormPanel::notesRow(int row, int notes, int columnSpan) {
+    FormPanel panel;
+    panel.boxed = false;
+    panel.row = row;
+    panel.columnSpan = columnSpan;
+    panel.cells = {FormCell::label(QStringLiteral("Notes"), 0, 0), FormCell::field(notes, 0, 1)};
+    return panel;
 }
 
 int PageDescription::valueIndex(const QString& name) const {

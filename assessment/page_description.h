@@ -27,10 +27,14 @@ struct PageValue {
     int minimum = 0;                 // a text field takes only whole numbers in
     int maximum = -1;                // [minimum, maximum] when maximum >= minimum
     int maximumWidth = 0;            // pixels; 0 leaves the width free
+    bool modifiedWhenFinished = false;  // a change counts on Return or leaving, not per key
 
     static PageValue choice(QString key, QStringList options);
     static PageValue text(QString key, QString label);
 };
+
+// "Mild", "Moderate", "Significant": the severity of most evaluations.
+QStringList severityOptions();
 
 // How a picture carries its tool tip.
 enum class TipFrame {
@@ -46,7 +50,9 @@ struct PagePicture {
     QString name;  // the picture's file under ":/AssessmentPictures/"
     TipFrame frame = TipFrame::None;
     QStringList tips;
+    QSize minimumSize = QSize(120, 120);
 
+    static PagePicture framed(QString name, QString tip);
     QString resourcePath() const;
 };
 
@@ -115,7 +121,7 @@ struct FormCell {
         OptionColumn,   // index: the value; its buttons top to bottom from the cell
         Field,          // index: the value
         Label,          // text, aligned as `alignment` (Qt::Alignment flags)
-        Spacer,         // width x height pixels, shrinkable
+        Spacer,         // width x height pixels: a fixed width, a height that may shrink
     };
     Kind kind = Kind::Label;
     int index = 0;
@@ -148,8 +154,13 @@ struct FormPanel {
     std::vector<FormCell> cells;
     std::vector<int> rowStretch;     // by row index; missing rows keep 0
     std::vector<int> columnStretch;  // by column index
+    int maximumWidth = 0;            // pixels; 0 leaves the width free
+
+    // The bottom row of most pages: the label "Notes" and the notes field.
+    static FormPanel notesRow(int row, int notes, int columnSpan);
 };
 
+// The keyboard focus follows the form's cells in the order they are listed.
 struct PageForm {
     QSize size;
     std::vector<FormPanel> panels;

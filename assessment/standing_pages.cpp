@@ -7,20 +7,7 @@ namespace quarn {
 
 namespace {
 
-const QStringList kSeverity = {QStringLiteral("Mild"), QStringLiteral("Moderate"), QStringLiteral("Significant")};
-
-PagePicture framedPicture(QString name, QString tip) {
-    return PagePicture(std::move(name), TipFrame::Framed, {std::move(tip)});
-}
-
-FormPanel notesRow(int row, int notes, int columnSpan) {
-    FormPanel panel;
-    panel.boxed = false;
-    panel.row = row;
-    panel.columnSpan = columnSpan;
-    panel.cells = {FormCell::label(QStringLiteral("Notes"), 0, 0), FormCell::field(notes, 0, 1)};
-    return panel;
-}
+const QStringList kSeverity = severityOptions();
 
 PageDescription makeFootStructure() {
     enum { LeftEval, LeftSeverity, LeftArch, RightEval, RightSeverity, RightArch, Notes };
@@ -104,7 +91,7 @@ PageDescription makeFootStructure() {
     right.column = 3;
     right.cells = {FormCell::optionRow(RightEval, 0, 0), FormCell::optionRow(RightSeverity, 1, 0),
                    FormCell::optionRow(RightArch, 2, 0)};
-    page.form.panels = {stepOne, stepTwo, left, right, notesRow(2, Notes, 6)};
+    page.form.panels = {stepOne, stepTwo, left, right, FormPanel::notesRow(2, Notes, 6)};
     page.form.rowStretch = {1};
     return page;
 }
@@ -124,9 +111,9 @@ PageDescription makeKneePosition() {
                                                                QStringLiteral("Varus (Bowlegged)")}),
                    PageValue::choice(QStringLiteral("severity"), kSeverity),
                    PageValue::text(QStringLiteral("notes"), QStringLiteral("Notes"))};
-    page.pictures = {framedPicture(QStringLiteral("ValgusKnee.jpg"), noTip),
-                     framedPicture(QStringLiteral("NeutralKnee.jpg"), noTip),
-                     framedPicture(QStringLiteral("VarusKnee.jpg"), noTip)};
+    page.pictures = {PagePicture::framed(QStringLiteral("ValgusKnee.jpg"), noTip),
+                     PagePicture::framed(QStringLiteral("NeutralKnee.jpg"), noTip),
+                     PagePicture::framed(QStringLiteral("VarusKnee.jpg"), noTip)};
     page.crops = {{PictureCrop::Kind::Centred, Neutral, Valgus}, {PictureCrop::Kind::Centred, Varus, Valgus}};
     page.neutralLinks = {{Eval, QStringLiteral("Neutral"), Severity}};
     page.codes = {{81101, Eval, Severity}, {81102, Notes}};
@@ -159,7 +146,7 @@ PageDescription makeKneePosition() {
                    FormCell::picture(Varus, 0, 2), FormCell::optionRow(Eval, 1, 0),
                    FormCell::optionRow(Severity, 2, 0)};
     knees.rowStretch = {1};
-    page.form.panels = {knees, notesRow(1, Notes, 1)};
+    page.form.panels = {knees, FormPanel::notesRow(1, Notes, 1)};
     page.form.rowStretch = {1};
     return page;
 }
@@ -178,10 +165,10 @@ PageDescription makeLevelPelvis() {
                    PageValue::choice(QStringLiteral("severity"), kSeverity),
                    PageValue::text(QStringLiteral("notes"), QStringLiteral("Notes"))};
     page.pictures = {
-        framedPicture(QStringLiteral("LevelPelvis1.jpg"), QStringLiteral("Have the rider find their belly button")),
-        framedPicture(QStringLiteral("LevelPelvis2.jpg"),
+        PagePicture::framed(QStringLiteral("LevelPelvis1.jpg"), QStringLiteral("Have the rider find their belly button")),
+        PagePicture::framed(QStringLiteral("LevelPelvis2.jpg"),
                       QStringLiteral("Have them place their hands at the top of their hips")),
-        framedPicture(QStringLiteral("LevelPelvis3.jpg"),
+        PagePicture::framed(QStringLiteral("LevelPelvis3.jpg"),
                       QStringLiteral("Replace your hands with theirs, and apply pressure inward and down to find "
                                      "the top of the iliac crest, noting any differences in height")),
     };
@@ -221,7 +208,7 @@ PageDescription makeLevelPelvis() {
     evaluation.title = QStringLiteral("Evaluation");
     evaluation.row = 1;
     evaluation.cells = {FormCell::optionRow(Eval, 0, 0), FormCell::optionRow(Severity, 1, 0)};
-    page.form.panels = {steps, evaluation, notesRow(2, Notes, 1)};
+    page.form.panels = {steps, evaluation, FormPanel::notesRow(2, Notes, 1)};
     page.form.rowStretch = {1};
     return page;
 }

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ QString AssessmentWidgetPelk::translated(const QString& text) const {
 void AssessmentWidgetPelk::createValueWidgets() {
     for (const PagePicture& picture : page_.pictures) {
         auto* widget = new AspectRatioPixmapWidget(this);
+        widget->setMinimumSize(picture.minimumSize);
         widget->setAccessibleName(picture.name.section(QLatin1Char('.'), 0, 0));
         pictures_.push_back(widget);
     }
@@ -81,6 +83,7 @@ void AssessmentWidgetPelk::createValueWidgets() {
             field->setAccessibleName(translated(value.label));
             if (value.maximum >= value.minimum) field->setValidator(new RangeValidator(value.minimum, value.maximum, field));
             if (value.maximumWidth > 0) field->setMaximumWidth(value.maximumWidth);
+            if (value.modifiedWhenFinished) field->installEventFilter(this);
         }
         buttons_.push_back(buttons);
         fields_.push_back(field);
@@ -91,12 +94,14 @@ void AssessmentWidgetPelk::buildForm() {
     resize(page_.form.size);
     setWindowTitle(QCoreApplication::translate(page_.className.toUtf8().constData(), "Form"));
     auto* grid = new QGridLayout(this);
+    std::vector<QWidget*> focusOrder;
     for (const FormPanel& panel : page_.form.panels) {
         auto* cells = new QGridLayout;
         if (panel.boxed) {
             auto* box = new QGroupBox(translated(panel.title), this);
             box->setAccessibleName(box->title());
             box->setLayout(cells);
+            if (panel.maximumWidth > 0) box->setMaximumWidth(panel.maximumWidth);
             grid->addWidget(box, panel.row, panel.column, panel.rowSpan, panel.columnSpan);
         } else {
             grid->addLayout(cells, panel.row, panel.column, panel.rowSpan, panel.columnSpan);
@@ -116,11 +121,13 @@ void AssessmentWidgetPelk::buildForm() {
                     for (std::size_t i = 0; i < buttons.size(); ++i) {
                         const int offset = static_cast<int>(i);
                         buttons[i]->setAccessibleName(prefix + buttons[i]->text());
+                        focusOrder.push_back(buttons[i]);
                         cells->addWidget(buttons[i], cell.row + (row ? 0 : offset), cell.column + (row ? offset : 0));
                     }
                     break;
                 }
                 case FormCell::Kind::Field:
+                    focusOrder.push_back(fields_[static_cast<std::size_t>(cell.index)]);
                     cells->addWidget(fields_[static_cast<std::size_t>(cell.index)], cell.row, cell.column,
                                      cell.rowSpan, cell.columnSpan);
                     break;
@@ -132,7 +139,7 @@ void AssessmentWidgetPelk::buildForm() {
                     break;
                 }
                 case FormCell::Kind::Spacer:
-                    cells->addItem(new QSpacerItem(cell.spacer.width(), cell.spacer.height(), QSizePolicy::Minimum,
+                    cells->addItem(new QSpacerItem(cell.spacer.width(), cell.spacer.height(), QSizePolicy::Fixed,
                                                    QSizePolicy::Maximum),
                                    cell.row, cell.column);
                     break;
@@ -141,6 +148,7 @@ void AssessmentWidgetPelk::buildForm() {
         setStretches(cells, panel.rowStretch, panel.columnStretch);
     }
     setStretches(grid, page_.form.rowStretch, page_.form.columnStretch);
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
 
 void AssessmentWidgetPelk::loadPictures() {
@@ -191,6 +199,8 @@ void AssessmentWidgetPelk::buildOptionGroups() {
         if (groups_[v])
             connect(groups_[v].get(), QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
                     &AssessmentWidgetPelk::signalModified);
+        else if (page_.values[v].modifiedWhenFinished)
+            connect(fields_[v], &QLineEdit::editingFinished, this, &AssessmentWidgetPelk::signalModified);
         else
             connect(fields_[v], &QLineEdit::textChanged, this, &AssessmentWidgetPelk::signalModified);
     }
@@ -253,6 +263,22 @@ void AssessmentWidgetPelk::applyStoredValue(int value, const QString& text) {
     // Only the exact text of a button is taken; anything else is dropped.
     for (QPushButton* button : buttons_[index])
         if (button->text() == text) button->setChecked(true);
+}
+
+bool AssessmentWidgetPelk::eventFilter(QObject* watched, QEvent* event) {
+    // A validated field holding no text is unfinished input to Qt, which then
+    // announces no finished editing; a cleared measurement must still be stored.
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && field->text().isEmpty() && field->isModified()) {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool finished = event->type() == QEvent::FocusOut ||
+                              (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter));
+        if (finished) {
+            field->setModified(false);
+            emit signalModified();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AssessmentWidgetPelk::slotHelpButtonClicked() {

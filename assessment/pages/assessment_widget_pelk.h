@@ -65,6 +65,9 @@ public slots:
     // Shows the page's help until the fitter closes it.
     void slotHelpButtonClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString translated(const QString& text) const;
     void createValueWidgets();

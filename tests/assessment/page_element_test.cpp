@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <tuple>
 
 namespace quarn {
 namespace {
@@ -127,27 +128,36 @@ TEST(PageElement, ToolTipsSitInTheFrameOrStandPlain) {
     for (const PagePicture& picture : feet.pictures) EXPECT_TRUE(pictureToolTip(feet, picture).isEmpty());
 }
 
-// The heading of each section with the count of its numbered steps (-1: none,
-// only paragraphs).
-std::vector<std::pair<QString, int>> helpOutline(const QString& html) {
-    std::vector<std::pair<QString, int>> outline;
+// Each section's heading, the count of its numbered steps and of all its paragraphs.
+using Outline = std::vector<std::tuple<QString, int, int>>;
+
+Outline helpOutline(const QString& html) {
+    Outline outline;
     const QRegularExpression section("<h1>(.*?)</h1>((?:<p>.*?</p>)*)");
-    const QRegularExpression step("<p>(\\d+)\\. ");
+    const QRegularExpression paragraph("<p>(\\d+\\. )?");
     for (auto it = section.globalMatch(html); it.hasNext();) {
         const auto match = it.next();
         int steps = 0;
-        for (auto s = step.globalMatch(match.captured(2)); s.hasNext(); s.next()) ++steps;
-        outline.emplace_back(match.captured(1), steps ? steps : -1);
+        int paragraphs = 0;
+        for (auto p = paragraph.globalMatch(match.captured(2)); p.hasNext(); ++paragraphs)
+            if (p.next().capturedLength(1) > 0) ++steps;
+        outline.emplace_back(match.captured(1), steps, paragraphs);
     }
     return outline;
 }
 
 TEST(PageElement, HelpPagesHaveTheirFrameHeadingsAndSteps) {
-    using Outline = std::vector<std::pair<QString, int>>;
     const std::vector<std::pair<const PageDescription*, Outline>> cases = {
-        {&footStructurePage(), {{"HOW", 6}, {"WHY", -1}}},
-        {&kneePositionPage(), {{"HOW", 2}, {"TYPES OF ALIGNMENT", 3}, {"WHY", -1}}},
-        {&levelPelvisPage(), {{"HOW", 4}, {"ASYMMETRIES", -1}, {"FEELING vs. SEEING", -1}, {"WHY", -1}}},
+        {&injuryHistoryPage(), {{"HOW", 0, 3}, {"WHY", 0, 2}}},
+        {&experiencePage(), {{"HOW", 0, 1}, {"WHY", 0, 1}}},
+        {&ischialTuberosityPage(), {{"HOW", 4, 4}, {"THINGS TO LOOK FOR", 0, 1}, {"NEW SADDLE?", 0, 1}, {"WHY", 0, 1}}},
+        {&kneelingForefootPage(), {{"HOW", 5, 5}, {"THINGS TO LOOK FOR", 0, 1}, {"WHY", 0, 1}}},
+        {&footStructurePage(), {{"HOW", 6, 6}, {"WHY", 0, 1}}},
+        {&kneePositionPage(), {{"HOW", 2, 2}, {"TYPES OF ALIGNMENT", 3, 3}, {"WHY", 0, 1}}},
+        {&levelPelvisPage(), {{"HOW", 4, 4}, {"ASYMMETRIES", 0, 1}, {"FEELING vs. SEEING", 0, 1}, {"WHY", 0, 1}}},
+        {&oneThirdKneeBendPage(), {{"HOW", 2, 2}, {"THINGS TO LOOK FOR", 0, 3}, {"WHY", 0, 3}}},
+        {&coreStrengthPage(), {{"HOW", 5, 5}, {"FEELING MOVEMENT?", 0, 2}, {"WHY", 0, 1}}},
+        {&qAnglePage(), {{"HOW", 3, 3}, {"WHAT IS Q-ANGLE?", 0, 1}, {"WHY", 0, 1}}},
     };
     for (const auto& [page, outline] : cases) {
         const QString html = helpHtml(page->help);
@@ -157,6 +167,69 @@ TEST(PageElement, HelpPagesHaveTheirFrameHeadingsAndSteps) {
         for (const HelpSection& section : page->help)
             for (const QString& paragraph : section.paragraphs) EXPECT_FALSE(paragraph.contains('<'));
     }
+}
+
+// Every value of a page holding a text of its own: "<key>" for a field, its last
+// option for a choice; `unchosen` choices hold nothing.
+QStringList distinctValues(const PageDescription& page, const QStringList& unchosen = {}) {
+    QStringList values;
+    for (const PageValue& value : page.values) {
+        if (value.kind == PageValue::Kind::Text)
+            values << value.key;
+        else
+            values << (unchosen.contains(value.key) ? QString() : value.options.last());
+    }
+    return values;
+}
+
+TEST(PageElement, CodesAnswerFromTheirValues) {
+    struct Case {
+        const PageDescription* page;
+        int code;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {&injuryHistoryPage(), 81000, "neck"},
+        {&injuryHistoryPage(), 81004, "LLD"},
+        {&injuryHistoryPage(), 81009, "hands"},
+        {&injuryHistoryPage(), 81010, "orthotics"},
+        {&injuryHistoryPage(), 81011, "misc"},
+        {&injuryHistoryPage(), 81012, "Unknown Parameter: 81012"},
+        {&experiencePage(), 81012, "cyclingBackground"},
+        {&experiencePage(), 81013, "Pro"},
+        {&experiencePage(), 81014, "15+"},
+        {&experiencePage(), 81015, "otherActivities"},
+        {&experiencePage(), 81017, "cyclingDiscomfort"},
+        {&experiencePage(), 81019, "notes"},
+        {&ischialTuberosityPage(), 81200, "ischialTuberosity"},
+        {&ischialTuberosityPage(), 81201, ""},
+        {&ischialTuberosityPage(), 90000, ""},
+        {&kneelingForefootPage(), 81021, "Valgus, Significant"},
+        {&oneThirdKneeBendPage(), 81122, "Unstable"},
+        {&oneThirdKneeBendPage(), 81124, "Varus, Significant"},
+        {&oneThirdKneeBendPage(), 81126, "Unstable"},
+        {&oneThirdKneeBendPage(), 81127, "notes"},
+        {&coreStrengthPage(), 81312, "Significant"},
+        {&qAnglePage(), 81134, "notes"},
+        {&qAnglePage(), 81135, "Unknown Parameter: 81135"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pageCodeText(*c.page, c.code, distinctValues(*c.page)), c.text) << c.code;
+}
+
+TEST(PageElement, ExperienceWithoutARidingStyleWritesNone) {
+    const PageDescription& page = experiencePage();
+    const QStringList values = distinctValues(page, {"ridingStyle"});
+    EXPECT_EQ(pageCodeText(page, 81013, values), "");
+    const NamedValues written =
+        test::valuesOf(test::writtenXml([&](KZ::serializer& out) { writePageElement(out, page, values); }));
+    EXPECT_EQ(written, (NamedValues{{"hoursPerWeek", "15+"},
+                                    {"cyclingBackground", "cyclingBackground"},
+                                    {"cyclingDiscomfort", "cyclingDiscomfort"},
+                                    {"goals", "goals"},
+                                    {"occupation", "occupation"},
+                                    {"otherActivities", "otherActivities"},
+                                    {"notes", "notes"}}));
 }
 
 }  // namespace

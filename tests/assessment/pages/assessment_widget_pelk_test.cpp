@@ -4,6 +4,7 @@
 #include "assessment/pages/assessment_widget_pelk.h"
 #include "resources/resources.h"
 #include "tests/assessment/element_io.h"
+#include "tests/assessment/pages/page_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,35 +21,6 @@ namespace quarn {
 namespace {
 
 using test::NamedValues;
-
-class AssessmentPageTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { initResources(); }
-
-    // Clicks the option of the value stored under `key`.
-    static void click(AssessmentWidgetPelk& page, const QString& key, const QString& option) {
-        QAbstractButton* button = page.optionButton(page.description().valueIndex(key), option);
-        ASSERT_NE(button, nullptr) << key.toStdString() << " " << option.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    static QList<QAbstractButton*> buttonsOf(AssessmentWidgetPelk& page, const QString& key) {
-        return page.optionGroup(page.description().valueIndex(key))->buttons();
-    }
-
-    static QString checkedText(AssessmentWidgetPelk& page, const QString& key) {
-        QAbstractButton* checked = page.optionGroup(page.description().valueIndex(key))->checkedButton();
-        return checked ? checked->text() : QString();
-    }
-
-    static NamedValues written(const AssessmentWidgetPelk& page) {
-        return test::valuesOf(test::writtenXml([&](KZ::serializer& out) { EXPECT_TRUE(page.serialize(out).is_okay()); }));
-    }
-
-    static KZ::status read(AssessmentWidgetPelk& page, const std::string& xml) {
-        return test::readFirstElement(xml, [&](KZ::deserializer& in) { return page.deserialize(in); });
-    }
-};
 
 TEST_F(AssessmentPageTest, NeutralClearsAndDisablesOnlyTheSeverityOfItsSide) {
     AssessmentWidgetPelk page(footStructurePage());
@@ -163,7 +135,10 @@ TEST_F(AssessmentPageTest, PicturesCarryTheirToolTips) {
 }
 
 TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
-    for (const PageDescription* description : {&footStructurePage(), &kneePositionPage(), &levelPelvisPage()}) {
+    for (const PageDescription* description :
+         {&injuryHistoryPage(), &experiencePage(), &ischialTuberosityPage(), &kneelingForefootPage(),
+          &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &oneThirdKneeBendPage(), &coreStrengthPage(),
+          &qAnglePage()}) {
         AssessmentWidgetPelk page(*description);
         QStringList names;
         for (QWidget* control : page.findChildren<QWidget*>()) {
