@@ -358,6 +358,7 @@ void ActivityVideoWidget::runPass() {
     if (left > 0) platform::sleepMs(static_cast<int>(left));
     accumulatedTime += platform::monotonicMs() - passTime;
 
+    bool haveFrame = true;
     if (playbackLoaded && currentState == VideoState::Playing) {
         if (!readNextPlaybackFrames()) {
             changeState(VideoState::Stopped);
@@ -379,6 +380,7 @@ void ActivityVideoWidget::runPass() {
     } else {
         qDebug() << "Reached too far in the loop without being set to Playing or Streaming ...";
         qDebug() << "Current state is: " << stateNumber(currentState);
+        haveFrame = false;  // nothing new to show
     }
 
     const bool recording = currentState == VideoState::Recording;
@@ -391,7 +393,7 @@ void ActivityVideoWidget::runPass() {
     }
     resizeImages();
     // While recording only every second pass is shown, so that writing keeps up.
-    if (!recording || passCounter % (displayDivisor + 1) == 0) showFrames();
+    if (haveFrame && (!recording || passCounter % (displayDivisor + 1) == 0)) showFrames();
     processEvents();
 }
 
