@@ -34,6 +34,7 @@ namespace platform {
 class CameraKit;
 }
 
+class SnapshotStrip;
 class VideoImageWidget;
 
 class ActivityVideoWidget : public ActivityVideoPage {
@@ -77,6 +78,8 @@ private slots:
     void slotStreamVideoClicked();
     void slotAddCameraFeed();
     void slotRemoveCameraFeed();
+    void slotSnapShotOneButtonClicked();
+    void slotSnapShotTwoButtonClicked();
 
 private:
     void buildWidgets();
@@ -105,6 +108,8 @@ private:
     QString workFilePath(const QString& name) const;
 
     void refreshCameraLists();
+    // Shows the snapshots of the active session's folder.
+    void loadSnapshots();
     void setDualVideoMode();
     void setSingleVideoMode();
     void setTotalTimeLabel(unsigned seconds);
@@ -160,6 +165,8 @@ private:
     QPushButton* streamButton;
     QPushButton* plusButton;
     QPushButton* minusButton;
+    QPushButton* snapshotOneButton;
+    QPushButton* snapshotTwoButton;
     QSlider* speedSlider;
     QSlider* seekSlider;
     QLabel* speedLabel;
@@ -169,6 +176,8 @@ private:
     QLabel* titleLabel;
     QComboBox* cameraListOne;
     QComboBox* cameraListTwo;
+    QLabel* snapshotsLabel;
+    SnapshotStrip* snapshotStrip;
     QGridLayout* videoGrid;
 };
 
