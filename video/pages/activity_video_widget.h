@@ -77,6 +77,8 @@ private slots:
     void slotStreamVideoClicked();
     void slotAddCameraFeed();
     void slotRemoveCameraFeed();
+    void slotCameraSettingsOneClicked();
+    void slotCameraSettingsTwoClicked();
 
 private:
     void buildWidgets();
@@ -105,6 +107,11 @@ private:
     QString workFilePath(const QString& name) const;
 
     void refreshCameraLists();
+    // Opens the settings window of the list's camera while streaming.
+    void showCameraSettings(const QComboBox* list);
+    // Camera one's (true) or two's settings into its file, and back into the camera.
+    void storeCameraSettings(bool cameraOne);
+    void restoreCameraSettings(bool cameraOne);
     void setDualVideoMode();
     void setSingleVideoMode();
     void setTotalTimeLabel(unsigned seconds);
@@ -133,6 +140,7 @@ private:
     int passCounter = 0;
     int rateCounter = 1;
     bool playbackLoaded = false;
+    bool restorePending = true;  // the stored camera settings are still to be written back
     bool dualFeed = false;
     bool loadedPairIsDual = false;
     bool secondViewShown = false;
@@ -158,6 +166,8 @@ private:
     QPushButton* stepBackButton;
     QPushButton* playButton;
     QPushButton* streamButton;
+    QPushButton* cameraSettingsOneButton;
+    QPushButton* cameraSettingsTwoButton;
     QPushButton* plusButton;
     QPushButton* minusButton;
     QSlider* speedSlider;
