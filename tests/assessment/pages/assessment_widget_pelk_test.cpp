@@ -137,8 +137,9 @@ TEST_F(AssessmentPageTest, PicturesCarryTheirToolTips) {
 TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
     for (const PageDescription* description :
          {&injuryHistoryPage(), &experiencePage(), &ischialTuberosityPage(), &kneelingForefootPage(),
-          &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &oneThirdKneeBendPage(), &coreStrengthPage(),
-          &qAnglePage()}) {
+          &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &spineCurvaturePage(),
+          &scapularPositionPage(), &spinalFlexibilityPage(), &cervicalSpinePage(), &shoulderFlexionPage(),
+          &footRotationPage(), &straightLegRaisePage(), &oneThirdKneeBendPage(), &coreStrengthPage(), &qAnglePage()}) {
         AssessmentWidgetPelk page(*description);
         QStringList names;
         for (QWidget* control : page.findChildren<QWidget*>()) {
