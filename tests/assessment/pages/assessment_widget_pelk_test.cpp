@@ -139,7 +139,9 @@ TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
          {&injuryHistoryPage(), &experiencePage(), &ischialTuberosityPage(), &kneelingForefootPage(),
           &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &spineCurvaturePage(),
           &scapularPositionPage(), &spinalFlexibilityPage(), &cervicalSpinePage(), &shoulderFlexionPage(),
-          &footRotationPage(), &straightLegRaisePage(), &oneThirdKneeBendPage(), &coreStrengthPage(), &qAnglePage()}) {
+          &footRotationPage(), &straightLegRaisePage(), &hipFlexionPage(), &ankleFlexionPage(),
+          &legLengthDiscrepancyPage(), &tibialTuberosityPage(), &thomasTestITPage(), &thomasTestQuadHipPage(),
+          &oneThirdKneeBendPage(), &coreStrengthPage(), &qAnglePage()}) {
         AssessmentWidgetPelk page(*description);
         QStringList names;
         for (QWidget* control : page.findChildren<QWidget*>()) {
