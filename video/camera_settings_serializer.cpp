@@ -122,8 +122,10 @@ KZ::status CameraSettingsSerializer::deserialize(KZ::deserializer& in) {
         } else {
             int* field = nullptr;
             for (int i = 0; i < kSettingCount && !field; ++i) {
-                if (t.is(kSettings[i].key)) field = &values_[i];
-                else if (t.is(kSettings[i].flagsKey)) field = &flags_[i];
+                if (t.is(kSettings[i].key))
+                    field = &values_[i];
+                else if (t.is(kSettings[i].flagsKey))
+                    field = &flags_[i];
             }
             if (field)
                 *field = leadingInteger(t.value().c_str());

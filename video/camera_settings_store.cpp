@@ -66,8 +66,8 @@ void read(platform::CameraKit& kit, int device, const RestorePass& pass, int num
 
 // Writes each stored setting of one pass, trying a value that does not read back
 // up to kMaxTries times. `tries` runs on from one pass into the next.
-void restorePass(platform::CameraKit& kit, int device, const CameraSettingsSerializer& record,
-                 const RestorePass& pass, int& tries) {
+void restorePass(platform::CameraKit& kit, int device, const CameraSettingsSerializer& record, const RestorePass& pass,
+                 int& tries) {
     platform::CameraProperty before;
     platform::CameraProperty after;
     for (int number = 0; number <= pass.last; ++number) {
@@ -81,7 +81,11 @@ void restorePass(platform::CameraKit& kit, int device, const CameraSettingsSeria
             int flags = 0;
             if (!storedValue(record, pass.group, number, value, flags) || flags == 0 || pass.skips(number, flags))
                 break;
-            log(QStringLiteral("%1%2 to %3 with flag %4").arg(QLatin1String(pass.setting)).arg(number).arg(value).arg(flags));
+            log(QStringLiteral("%1%2 to %3 with flag %4")
+                    .arg(QLatin1String(pass.setting))
+                    .arg(number)
+                    .arg(value)
+                    .arg(flags));
             read(kit, device, pass, number, before);
             if (!kit.writeProperty(device, pass.group, number, value, flags))
                 log(QStringLiteral("%1%2 for camera to %3").arg(QLatin1String(pass.refused)).arg(number).arg(value));
@@ -153,7 +157,9 @@ bool CameraSettingsStore::restore(platform::CameraKit& kit, int device, const QS
     }
     const CameraSettingsSerializer& own = files[cameraOne ? 0 : 1];
     const CameraSettingsSerializer& other = files[cameraOne ? 1 : 0];
-    const CameraSettingsSerializer* chosen = own.cameraName == name ? &own : other.cameraName == name ? &other : nullptr;
+    const CameraSettingsSerializer* chosen = own.cameraName == name     ? &own
+                                             : other.cameraName == name ? &other
+                                                                        : nullptr;
     if (!chosen || !kit.isDeviceSetup(device)) return false;
     int tries = 0;
     for (const RestorePass& pass : kPasses) restorePass(kit, device, *chosen, pass, tries);

@@ -1,8 +1,8 @@
 // The camera settings record: its file, its reader's faults and its setters.
 
+#include "video/camera_settings_serializer.h"
 #include "foundation/deserializer_xml.h"
 #include "tests/support/isolated_environment.h"
-#include "video/camera_settings_serializer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFileOrder[] = {
-    "CameraName", "Pan", "Tilt", "Roll", "Zoom", "Exposure", "Iris", "Focus", "RightLight", "Brightness",
-    "Contrast", "Hue", "ColorIntensity", "Sharpness", "Gamma", "ColorEnable", "WhiteBalance",
-    "BacklightCompensation", "Gain", "PanFlags", "TiltFlags", "RollFlags", "ZoomFlags", "ExposureFlags", "IrisFlags",
-    "FocusFlags", "RightLightFlags", "BrightnessFlags", "ContrastFlags", "HueFlags", "ColorIntensityFlags",
-    "SharpnessFlags", "GammaFlags", "ColorEnableFlags", "WhiteBalanceFlags", "BacklightCompensationFlags",
-    "GainFlags"};
+const char* const kFileOrder[] = {"CameraName",
+                                  "Pan",
+                                  "Tilt",
+                                  "Roll",
+                                  "Zoom",
+                                  "Exposure",
+                                  "Iris",
+                                  "Focus",
+                                  "RightLight",
+                                  "Brightness",
+                                  "Contrast",
+                                  "Hue",
+                                  "ColorIntensity",
+                                  "Sharpness",
+                                  "Gamma",
+                                  "ColorEnable",
+                                  "WhiteBalance",
+                                  "BacklightCompensation",
+                                  "Gain",
+                                  "PanFlags",
+                                  "TiltFlags",
+                                  "RollFlags",
+                                  "ZoomFlags",
+                                  "ExposureFlags",
+                                  "IrisFlags",
+                                  "FocusFlags",
+                                  "RightLightFlags",
+                                  "BrightnessFlags",
+                                  "ContrastFlags",
+                                  "HueFlags",
+                                  "ColorIntensityFlags",
+                                  "SharpnessFlags",
+                                  "GammaFlags",
+                                  "ColorEnableFlags",
+                                  "WhiteBalanceFlags",
+                                  "BacklightCompensationFlags",
+                                  "GainFlags"};
 
 const int kCameraControls[] = {0, 1, 2, 3, 4, 5, 6, 19};
 const int kVideoProcAmps[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -110,8 +140,8 @@ TEST_F(CameraSettingsRecord, NumbersReadAsTheirLeadingInteger) {
 TEST_F(CameraSettingsRecord, UnknownElementIsReportedAndReadingGoesOn) {
     const char* const unknowns[] = {"<Shutter>3</Shutter>\n", "<Extra>\n<Inner>1</Inner>\n</Extra>\n"};
     for (const char* unknown : unknowns) {
-        std::istringstream in(std::string("<CameraSettings>\n<CameraName>Cam</CameraName>\n<Pan>4</Pan>\n") +
-                              unknown + "<Tilt>6</Tilt>\n<GainFlags>2</GainFlags>\n</CameraSettings>\n");
+        std::istringstream in(std::string("<CameraSettings>\n<CameraName>Cam</CameraName>\n<Pan>4</Pan>\n") + unknown +
+                              "<Tilt>6</Tilt>\n<GainFlags>2</GainFlags>\n</CameraSettings>\n");
         KZ::deserializer_XML reader(&in);
         KZ::string8 name, value;
         ASSERT_EQ(reader.next_token(name, value), KZ::token_begin_object);
@@ -138,7 +168,7 @@ TEST_F(CameraSettingsRecord, SettersTakeOnlyTheStoredSettings) {
         bool cameraControl;
         int number;
         bool taken;
-    } cases[] = {{true, 7, false}, {true, 19, true}, {true, 6, true}, {true, -1, false}, {true, 20, false},
+    } cases[] = {{true, 7, false},   {true, 19, true}, {true, 6, true},  {true, -1, false}, {true, 20, false},
                  {false, 10, false}, {false, 9, true}, {false, 0, true}, {false, 19, false}};
     for (const auto& c : cases) {
         CameraSettingsSerializer record;

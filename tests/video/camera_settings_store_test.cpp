@@ -1,11 +1,11 @@
 // Storing a camera's settings in its file and writing them back, on synthetic
 // cameras (whose pan refuses every value and which have no roll or iris).
 
+#include "video/camera_settings_store.h"
 #include "platform/camera_kit.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "video/camera_settings_serializer.h"
-#include "video/camera_settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,9 @@ protected:
     void SetUp() override {
         IsolatedTest::SetUp();
         fs::create_directories(scratch());
-        kit = std::make_unique<platform::CameraKit>(
-            [] { return platform::parseCameraList("synthetic=Logitech Cam One:synthetic=Logitech HD Pro Webcam C920"); });
+        kit = std::make_unique<platform::CameraKit>([] {
+            return platform::parseCameraList("synthetic=Logitech Cam One:synthetic=Logitech HD Pro Webcam C920");
+        });
         kit->listDevices();
         store = std::make_unique<CameraSettingsStore>(QString::fromStdString(scratch().string()));
     }
@@ -70,7 +71,8 @@ TEST_F(CameraSettingsStoreTest, StoresWhatTheStreamingCameraReports) {
     } expected[] = {{false, 0, 200, 2}, {true, 4, 250, 1}, {false, 7, 4000, 1}, {true, 2, 0, 0}, {false, 6, 0, 0}};
     for (const auto& e : expected) {
         int v = -1, f = -1;
-        ASSERT_TRUE(e.cameraControl ? record.cameraControlValue(e.number, v, f) : record.videoProcAmpValue(e.number, v, f));
+        ASSERT_TRUE(e.cameraControl ? record.cameraControlValue(e.number, v, f)
+                                    : record.videoProcAmpValue(e.number, v, f));
         EXPECT_EQ(std::make_pair(v, f), std::make_pair(e.value, e.flags)) << e.cameraControl << " " << e.number;
     }
 }
@@ -180,7 +182,8 @@ TEST_F(CameraSettingsStoreTest, WhichFileACameraRestoresFrom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        kit = std::make_unique<platform::CameraKit>([] { return platform::parseCameraList("synthetic=Logitech Cam One"); });
+        kit = std::make_unique<platform::CameraKit>(
+            [] { return platform::parseCameraList("synthetic=Logitech Cam One"); });
         kit->listDevices();
         ASSERT_TRUE(kit->setupDevice(0, 640, 480));
         putFile(true, c.oneName, [](CameraSettingsSerializer& r) { r.setVideoProcAmpValue(0, 11, 2); });

@@ -17,7 +17,8 @@ namespace {
 void readSettings(std::istream& in, quarn::CameraSettingsSerializer& record) {
     KZ::deserializer_XML reader(&in);
     KZ::string8 name, value;
-    if (reader.next_token(name, value) == KZ::token_begin_object && name == "CameraSettings") record.deserialize(reader);
+    if (reader.next_token(name, value) == KZ::token_begin_object && name == "CameraSettings")
+        record.deserialize(reader);
 }
 
 bool sameNumbers(const quarn::CameraSettingsSerializer& a, const quarn::CameraSettingsSerializer& b) {

@@ -133,7 +133,8 @@ void ActivityVideoWidget::buildWidgets() {
             button->setFixedSize(medium);
         streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
-    for (QPushButton* button : {streamButton, cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+    for (QPushButton* button :
+         {streamButton, cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
         button->setFont(display->displayFont(3));
 
     speedSlider = new QSlider(Qt::Horizontal, this);

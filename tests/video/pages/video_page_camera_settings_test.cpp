@@ -109,8 +109,7 @@ TEST_F(VideoPageTest, CameraChoiceMessages) {
         std::function<void()> act;
         const char* message;
     } cases[] = {
-        {"one camera and Plus", "synthetic=Logitech Cam One",
-         [this] { button("Add camera feed")->click(); },
+        {"one camera and Plus", "synthetic=Logitech Cam One", [this] { button("Add camera feed")->click(); },
          "Please attach an additional camera to use the dual feed feature"},
         {"no camera and Stream", "", [this] { button("Stream")->click(); },
          "No camera's are plugged in.  Please plug at least one camera in and try again."},
@@ -120,8 +119,7 @@ TEST_F(VideoPageTest, CameraChoiceMessages) {
              named<QComboBox>("Camera two")->setCurrentIndex(0);
          },
          "Selecting the same camera for both feeds will severly degrade performance."},
-        {"settings outside streaming", "synthetic=Logitech Cam One",
-         [this] { button("Camera one settings")->click(); },
+        {"settings outside streaming", "synthetic=Logitech Cam One", [this] { button("Camera one settings")->click(); },
          "You must start streaming before you can change the camera settings."},
     };
     for (const auto& c : cases) {
@@ -138,8 +136,7 @@ TEST_F(VideoPageTest, SettingsWindowMovesTheCameraWhileStreaming) {
     makePage("synthetic=Logitech Cam One");
     LoopScript script;
     script.then([&] { button("Stream")->click(); })
-        .then([&] { return page->state() == VideoState::Streaming; },
-              [&] { button("Camera one settings")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Camera one settings")->click(); })
         .then([&] { return page->findChild<platform::CameraPropertyWindow*>() != nullptr; },
               [&] {
                   auto* window = page->findChild<platform::CameraPropertyWindow*>();
