@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -152,8 +153,10 @@ bool CameraSettingsStore::restore(platform::CameraKit& kit, int device, const QS
     for (bool one : {true, false}) {
         CameraSettingsSerializer& record = files[one ? 0 : 1];
         record.set_file_name(toString8(filePath(one)));
-        // A missing file leaves the record nameless; one with faults keeps what it read.
-        record.read_file();
+        // A missing file leaves the record nameless (and is not opened: restoring is
+        // tried on every frame until a file names the camera); one with faults
+        // keeps what it read.
+        if (QFileInfo::exists(filePath(one))) record.read_file();
     }
     const CameraSettingsSerializer& own = files[cameraOne ? 0 : 1];
     const CameraSettingsSerializer& other = files[cameraOne ? 1 : 0];
