@@ -8,7 +8,8 @@
 // the page streams, records or plays it locks the other session tabs.
 //
 // The page owns its camera kit, handed in at construction; destroying the page
-// stops every camera.
+// stops every camera. Each camera's picture settings are stored when streaming
+// stops and written back once it streams again.
 
 #include "shell/activity_pages.h"
 #include "video/video_files.h"

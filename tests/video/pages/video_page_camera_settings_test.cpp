@@ -78,6 +78,33 @@ TEST_F(VideoPageTest, CamerasOpenAtTheSiteSizes) {
     record.otherWebcamResolution = QStringLiteral("640x480");
 }
 
+// Stream uses the second camera exactly when its feed was added.
+TEST_F(VideoPageTest, StreamUsesTheFeedsChosen) {
+    const struct {
+        const char* what;
+        std::vector<const char*> clicks;
+        bool dual;
+    } cases[] = {{"no feed added", {}, false},
+                 {"feed added", {"Add camera feed"}, true},
+                 {"feed added and removed", {"Add camera feed", "Remove camera feed"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+        LoopScript script;
+        script
+            .then([&] {
+                for (const char* name : c.clicks) button(name)->click();
+                button("Stream")->click();
+            })
+            .then([&] { return page->state() == VideoState::Streaming; }, [] {});
+        ASSERT_TRUE(script.run(*page));
+        EXPECT_TRUE(kit->isDeviceSetup(0));
+        EXPECT_EQ(kit->isDeviceSetup(1), c.dual);
+        EXPECT_EQ(named<QComboBox>("Camera two")->isVisible(), c.dual);
+        EXPECT_EQ(button("Camera two settings")->isVisible(), c.dual);
+    }
+}
+
 // A camera whose name lacks the maker's name brings a question; No leaves the page as it was.
 TEST_F(VideoPageTest, CameraOfAnotherMakerAsksBeforeStreaming) {
     const char* const cameraLists[] = {"synthetic=Acme Cam", "synthetic=Logitech Cam One:synthetic=Acme Cam"};
