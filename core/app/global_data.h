@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide state every part of the program reaches: the signed-in
-// operator, the main window, the active session, the folders, the capture flag,
-// the probe beeps and the report codes below 100.
+// operator, the main window, the active session, the folders, the probe beeps
+// and the report codes below 100.
 
 #include "core/app/beep_limiter.h"
 #include "tracker/tracker_quarn.h"
@@ -51,7 +51,6 @@ public:
     QString appDataFolder;  // with trailing "/"
     QString reportTemplatesFolder;
     QString reportResourcesFolder;
-    bool captureActive = false;  // true while a 3D capture runs
     int videoFrameRate = 18;
 
 signals:
