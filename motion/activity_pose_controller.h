@@ -10,7 +10,7 @@
 // nested in it. The caller makes a fresh Motion, connects
 // signalNewMotionDataAvailable and calls runAcquisition; the Motion stays the
 // caller's. The controller raises the program's capture flag while its capture
-// runs and lowers it when the capture stops or ends; nothing else writes it.
+// runs and lowers it when the capture stops or ends; the pages only read it.
 
 #include "core/records/capture_flag.h"
 #include "motion/marker_frame_source.h"
@@ -42,8 +42,8 @@ public:
     ActivityPoseController(MarkerFrameSource& source, CaptureFlag& captureFlag);
 
     // The whole capture; returns only when it has ended, with the capture flag
-    // lowered. Every result but `ended` stops the stream; `refused` (another
-    // capture runs, or the probe holds the tracker) touches nothing.
+    // lowered. `notTracking` and `markersLost` also stop the stream; `refused`
+    // (another capture runs, or the probe holds the tracker) touches nothing.
     int runAcquisition(Motion& motion);
 
     // Raised while a capture runs, this controller's or another's.
