@@ -42,6 +42,7 @@ ActivityAssessmentWidgetPelk::ActivityAssessmentWidgetPelk(QWidget* parent)
     titleComboBox->lineEdit()->setReadOnly(true);
     titleComboBox->lineEdit()->setAlignment(Qt::AlignHCenter);
     titleComboBox->lineEdit()->setFont(titleFont);
+    titleComboBox->lineEdit()->setAccessibleName(tr("Assessment Page"));
 
     nextButton = new QPushButton(tr("Next"), this);
     prevButton = new QPushButton(tr("Prev"), this);
