@@ -180,7 +180,7 @@ TEST_F(PelkActivityTest, KeyStrokesInABurstAreSavedOncePerIntervalAndTheLastAlwa
     QTest::keyClick(notes, 'b');
     clockMs += 50;
     QTest::keyClick(notes, 'c');
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(stored(), "a") << "no second save within the interval";
     clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == "abc"; }, 5000)) << stored();
