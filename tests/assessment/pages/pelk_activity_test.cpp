@@ -7,6 +7,8 @@
 #include "assessment/pages/assessment_widget_pelk.h"
 #include "foundation/serializable.h"
 #include "resources/resources.h"
+#include "shell/activity_page_makers.h"
+#include "shell/session_tab_widget.h"
 #include "tests/assessment/full_assessment.h"
 #include "tests/shell/dialogs_fixture.h"
 
@@ -242,19 +244,30 @@ TEST_F(PelkActivityTest, OddFilesAreReadWholeAndRewrittenInPlaceInTheirOwnForm) 
     EXPECT_EQ(bytesOf(sessionFolder + "/PELK.Assessment").toStdString(), bytesOf(sessionFolder + "/canonical").toStdString());
 }
 
-TEST_F(PelkActivityTest, AFailedSaveLeavesThePageUnsavedUntilASaveSucceeds) {
-    ActivityAssessmentWidgetPelk& shown = makeActivity();
-    QLineEdit* neck = field("injuryHistory", "neck");
-    ASSERT_NE(neck, nullptr);
+TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSucceeds) {
+    PelkAssessmentRecord empty;
+    store(empty, sessionFolder, "pelk.assessment");  // the session's tabs then take the current format
+    ActivityPageMakers makers = standInPageMakers();
+    makers.assessmentCurrent = [] { return new ActivityAssessmentWidgetPelk; };
+    SessionTabWidget tabs(makers);
+    tabs.activeSessionAvailable();
+    auto* shown = qobject_cast<ActivityAssessmentWidgetPelk*>(tabs.widget(0));
+    ASSERT_NE(shown, nullptr);
+    QLineEdit* neck = shown->pages().front()->textField(0);
+    QStringList unsaved;
     {
         FileWritesFail readOnly;
         QTest::keyClick(neck, 'a');
     }
-    EXPECT_TRUE(shown.isDirty());
-    EXPECT_EQ(bytesOf(file()), "<missing>");
+    EXPECT_TRUE(tabs.unsavedActivities(unsaved));
+    EXPECT_EQ(unsaved, QStringList{"Assessment Activity"});
+    EXPECT_FALSE(bytesOf(file()).contains("<neck>a</neck>"));
+
     clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
     QTest::keyClick(neck, 'b');
-    EXPECT_FALSE(shown.isDirty());
+    unsaved.clear();
+    EXPECT_FALSE(tabs.unsavedActivities(unsaved));
+    EXPECT_TRUE(unsaved.isEmpty());
     EXPECT_TRUE(bytesOf(file()).contains("<neck>ab</neck>"));
 }
 
