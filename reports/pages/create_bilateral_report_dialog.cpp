@@ -1,8 +1,6 @@
 #include "reports/pages/create_bilateral_report_dialog.h"
 
-#include "core/records/record_context.h"
 #include "core/records/record_io.h"
-#include "core/records/session.h"
 #include "motion/motion.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
@@ -11,7 +9,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace quarn {
@@ -30,11 +27,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-QString sessionFolder() {
-    const Session* session = contextSession();
-    return session != nullptr ? QFileInfo(toQString(session->file_name())).absolutePath() : QString();
-}
 
 std::unique_ptr<Motion> takeTicked(std::vector<std::unique_ptr<Motion>>& poses, int ticked) {
     return ticked < 0 ? nullptr : std::move(poses[static_cast<std::size_t>(ticked)]);
@@ -56,7 +48,7 @@ void CreateBilateralReportDialog::getSessionPoseActivities() {
     WaitCursor wait;
     leftPoses_.clear();
     rightPoses_.clear();
-    const QString folder = sessionFolder();
+    const QString folder = activeSessionFolder();
     if (folder.isEmpty()) return;
     static const QRegularExpression poseName(QStringLiteral("\\A.*.pose\\z"));
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {

@@ -1,9 +1,13 @@
 #include "reports/pages/report_pair_dialog.h"
 
 #include "core/app/display_profile.h"
+#include "core/records/record_context.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
 #include "platform/gui/message_box.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +62,11 @@ ReportPairDialog::ReportPairDialog(const QString& firstHeading, const QString& s
 }
 
 ReportPairDialog::~ReportPairDialog() = default;
+
+QString ReportPairDialog::activeSessionFolder() {
+    const Session* session = contextSession();
+    return session != nullptr ? QFileInfo(toQString(session->file_name())).absolutePath() : QString();
+}
 
 void ReportPairDialog::addEntry(int column, const QString& label) {
     Column& c = columns_[column];

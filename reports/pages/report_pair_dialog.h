@@ -35,6 +35,8 @@ public:
     const std::vector<QCheckBox*>& entries(int column) const { return columns_[column].boxes; }
 
 protected:
+    // The folder of the active session's file; empty without an active session.
+    static QString activeSessionFolder();
     // Adds an entry at the bottom of a column, its box unticked.
     void addEntry(int column, const QString& label);
     // The index of the ticked entry of a column (the last one, should there be
