@@ -56,8 +56,8 @@ ReportPairDialog::ReportPairDialog(const QString& firstHeading, const QString& s
         grid->addWidget(heading, 0, 11 * c, 1, 10);
         grid->addWidget(scrollingColumn(columns_[c].grid, headings[c]), 1, 11 * c, 20, 10);
     }
-    grid->addWidget(save_, 20, 9, 1, 5);
-    grid->addWidget(cancel_, 20, 15, 1, 5);
+    grid->addWidget(save_, 21, 9, 1, 5);  // below the columns, which end at row 20
+    grid->addWidget(cancel_, 21, 15, 1, 5);
     setMinimumSize(800, 500);
 }
 
