@@ -26,7 +26,8 @@ reporter_snapshot::reporter_snapshot(const Snapshot* top, const Snapshot* bottom
       bottomPath_(contextAppDataFolder() + QStringLiteral("/snapshot2.png")) {
     // A picture an earlier page left must never stand in for this page's.
     for (const QString& path : {topPath_, bottomPath_}) {
-        if (QFile::exists(path) && !QFile::remove(path)) fail(QStringLiteral("The earlier snapshot picture cannot be removed: ") + path);
+        if (QFile::exists(path) && !QFile::remove(path))
+            fail(QStringLiteral("The earlier snapshot picture cannot be removed: ") + path);
     }
     if (!failure().isEmpty()) return;
     savePicture(*top_, topPath_);

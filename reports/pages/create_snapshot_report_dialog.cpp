@@ -35,8 +35,8 @@ void CreateSnapshotReportDialog::getSnapshots() {
             snapshots_.push_back(std::move(snapshot));
         } else {
             qDebug().noquote() << "CreateSnapshotReportDialog::getSnapshots"
-                               << QStringLiteral(" Error reading in Snapshot from file: ") + folder +
-                                      QLatin1Char('/') + name;
+                               << QStringLiteral(" Error reading in Snapshot from file: ") + folder + QLatin1Char('/') +
+                                      name;
         }
     }
 }

@@ -16,7 +16,8 @@ TEST_F(PelkWriterTest, LowCodesAreTheProgramsAndTheRestBelowTheAssessmentUnknown
     PelkAssessmentRecord record;
     reporter_pelk_assessment writer(&record, noTemplate);
     EXPECT_EQ(writer.textOfParam(12), QStringLiteral("program 12"));
-    EXPECT_EQ(writer.textOfParam(20), QStringLiteral("reporter_pelk_assessment::textOfParam Unknown Parameter code: 20"));
+    EXPECT_EQ(writer.textOfParam(20),
+              QStringLiteral("reporter_pelk_assessment::textOfParam Unknown Parameter code: 20"));
     EXPECT_EQ(writer.textOfParam(79999),
               QStringLiteral("reporter_pelk_assessment::textOfParam Unknown Parameter code: 79999"));
 }
