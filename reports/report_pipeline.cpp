@@ -56,8 +56,10 @@ int reportStepPercent(ReportStep step) {
 }
 
 QString fillReportPage(reporter& writer, const QString& htmlPath) {
-    if (const char* error = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString())))) return QString::fromUtf8(error);
-    return {};
+    if (const char* error = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString()))))
+        return QString::fromUtf8(error);
+    // A record or picture the writer could not use leaves the page unfit to show.
+    return writer.failure();
 }
 
 ReportPipeline::ReportPipeline(const ReportPrograms& programs, QString workFolder)
@@ -108,6 +110,7 @@ ReportFailure ReportPipeline::run(const std::vector<ReportPage>& pages, const QS
         show(step);
         for (const ReportPage& page : pages) {
             if (page.step != step) continue;
+            qDebug().noquote() << "template path: " + page.templatePath;
             PdfPage pdfPage{htmlPath(number), pdfPath(number), page.pageSize, page.margins, page.readablePaths};
             const QString filled = page.fill ? page.fill(pdfPage.htmlPath) : tr("The page has no writer.");
             if (!filled.isEmpty()) return fail(page.name, filled);

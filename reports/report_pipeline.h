@@ -33,6 +33,7 @@ int reportStepPercent(ReportStep step);
 struct ReportPage {
     ReportStep step = ReportStep::Cover;  // the part it belongs to, Cover to Snapshot
     QString name;                         // names the page to the fitter
+    QString templatePath;                 // logged as the page starts
     // Fills the page into the HTML file it is given; empty when done, else why not.
     std::function<QString(const QString& htmlPath)> fill;
     PageSize pageSize = PageSize::A4;
