@@ -6,6 +6,7 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
@@ -57,6 +58,7 @@ ActivityReportWidget::ActivityReportWidget(QWidget* parent) : ActivityReportPage
     populateReportItems();
     arrangeLayout();
 
+    connect(createReportButton, &QPushButton::clicked, this, &ActivityReportWidget::slotCreateReportButtonClicked);
     connect(addBilateralReportButton, &QPushButton::clicked, this,
             &ActivityReportWidget::slotAddBilateralReportButtonClicked);
     connect(loadTextTemplateAButton, &QPushButton::clicked, this, &ActivityReportWidget::slotLoadTextTemplateAClicked);
@@ -203,6 +205,48 @@ void ActivityReportWidget::refresh() {
     const Session* session = GlobalData::instance()->activeSession;
     // The edit's change writes the session file again.
     fitSummaryEdit->setPlainText(session ? session->postSessionNotes : QString());
+}
+
+QString ActivityReportWidget::askReportFile() {
+    const QStringList unsaved = GlobalData::instance()->unsavedActivities();
+    if (!unsaved.isEmpty()) {
+        QString text = tr("The current session contains unsaved data in the following activities:\n");
+        for (const QString& title : unsaved) text += QStringLiteral("\n- ") + title;
+        text += tr("\n\nAre you sure you want to create a report without these changes?");
+        platform::MessageBoxRequest request;
+        request.text = text;
+        request.buttons = QMessageBox::Yes | QMessageBox::Cancel;
+        request.defaultButton = QMessageBox::Cancel;
+        if (platform::showMessageBox(request) != QMessageBox::Yes) return QString();
+    }
+
+    UserOperator* fitter = GlobalData::instance()->currentOperator;
+    platform::SaveFileRequest where;
+    where.parent = this;
+    where.caption = tr("Where would you like to save the report?");
+    where.directory = fitter ? fitter->reportPDFLocation : QString();
+    where.filter = tr("PDF (*.pdf)");
+    QString chosen = platform::askSaveFileName(where);
+    if (chosen.isEmpty()) return QString();
+    // The desktop's dialog does not add the extension the filter names.
+    if (!chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) chosen += QStringLiteral(".pdf");
+
+    // The next report starts where this one went.
+    if (fitter) {
+        fitter->reportPDFLocation = chosen;
+        if (!fitter->write_file().is_okay()) {
+            qDebug().noquote() << "ActivityReportWidget::askReportFile"
+                               << QStringLiteral(" Error writing the operator file: ") + toQString(fitter->file_name());
+        }
+    }
+    return chosen;
+}
+
+void ActivityReportWidget::slotCreateReportButtonClicked() {
+    const QString pdfPath = askReportFile();
+    if (pdfPath.isEmpty()) return;
+    qDebug() << "ActivityReportWidget::slotCreateReportButtonClicked"
+             << " report file: " << pdfPath;
 }
 
 void ActivityReportWidget::slotSummaryTextChanged() {

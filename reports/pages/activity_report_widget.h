@@ -38,6 +38,9 @@ public:
     void refresh() override;
 
 private slots:
+    // Asks whether to go on without unsaved changes and where to save the
+    // report; making the report's pages follows.
+    void slotCreateReportButtonClicked();
     void slotSummaryTextChanged();
     void slotLoadTextTemplateAClicked();
     void slotLoadTextTemplateBClicked();
@@ -67,6 +70,11 @@ private:
     void populateReportItems();
     void arrangeLayout();
 
+    // Asks what a report run needs before it starts: whether to go on without
+    // the session's unsaved changes, and the PDF file (".pdf" added when the
+    // name lacks it), which the operator's profile then remembers. Empty when
+    // the fitter stops.
+    QString askReportFile();
     // Reads the session folder's Kro records into rows without boxes;
     // showKroRows gives each its unticked box in the Kro grid.
     void getSessionKroActivities();

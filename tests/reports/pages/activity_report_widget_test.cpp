@@ -4,6 +4,7 @@
 #include "reports/pages/create_bilateral_report_dialog.h"
 #include "reports/pages/summary_button.h"
 #include "reports/pages/summary_selection_window.h"
+#include "platform/gui/file_dialog.h"
 #include "shell/activity_page_makers.h"
 #include "shell/save_dialog.h"
 #include "shell/session_tab_widget.h"
@@ -57,6 +58,9 @@ protected:
         makers.report = [] { return new ActivityReportWidget; };
         tabs = std::make_unique<SessionTabWidget>(makers);
         tabs->activeSessionAvailable();
+        // What the main window answers for the tabs it shows.
+        QObject::connect(GlobalData::instance(), &GlobalData::sigUnsavedActivities, tabs.get(),
+                         [this](QStringList& titles) { tabs->unsavedActivities(titles); });
         tabs->resize(1366, 768);
         tabs->show();
         enterReportTab();
@@ -286,6 +290,62 @@ TEST_F(ActivityReportWidgetTest, ASummaryThatCannotBeStoredIsUnsavedWorkUntilAWr
     EXPECT_EQ(storedSummary(), QStringLiteral("Lost? No"));
     EXPECT_TRUE(unsavedTitles().isEmpty());
     EXPECT_EQ(page()->activityTitle, QString());
+}
+
+struct CreateCase {
+    const char* name;
+    bool unsaved;                           // the Kro page holds unsaved work
+    QMessageBox::StandardButton goOn;       // the answer to the unsaved-data question
+    QString typed;                          // the file dialog's answer; empty: Cancel
+    QString remembered;                     // the operator's report location after
+};
+
+TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheReportGoes) {
+    const QString before = QStringLiteral("/reports/earlier.pdf");
+    const CreateCase cases[] = {
+        {"cancelled file dialog", false, QMessageBox::NoButton, QString(), before},
+        {"name without extension", false, QMessageBox::NoButton, QStringLiteral("/reports/Ann"),
+         QStringLiteral("/reports/Ann.pdf")},
+        {"unsaved work, go on", true, QMessageBox::Yes, QStringLiteral("/reports/Ann.PDF"),
+         QStringLiteral("/reports/Ann.PDF")},
+        {"unsaved work, stop", true, QMessageBox::Cancel, QStringLiteral("/reports/never.pdf"), before},
+    };
+    fitter.set_file_name(toString8(path(QStringLiteral("fay.operator"))));
+    openTabs();
+    for (const CreateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fitter.reportPDFLocation = before;
+        ASSERT_TRUE(fitter.write_file().is_okay());
+        auto* kroPage = qobject_cast<ActivityWidgetBase*>(tabs->widget(1));
+        kroPage->dirtyBit = c.unsaved;
+        asked.clear();
+        answer = c.goOn;
+        std::vector<platform::SaveFileRequest> files;
+        platform::setSaveFileAnswerer([&](const platform::SaveFileRequest& request) {
+            files.push_back(request);
+            return c.typed;
+        });
+        click(QStringLiteral("Create Report"));
+        platform::setSaveFileAnswerer({});
+
+        ASSERT_EQ(asked.size(), c.unsaved ? 1u : 0u);
+        if (c.unsaved) {
+            EXPECT_EQ(asked[0].text, QStringLiteral("The current session contains unsaved data in the following "
+                                                    "activities:\n\n- Kro Activity\n\nAre you sure you want to "
+                                                    "create a report without these changes?"));
+            EXPECT_EQ(asked[0].defaultButton, QMessageBox::Cancel);
+        }
+        ASSERT_EQ(files.size(), c.goOn == QMessageBox::Cancel ? 0u : 1u);
+        if (!files.empty()) {
+            EXPECT_EQ(files[0].caption, QStringLiteral("Where would you like to save the report?"));
+            EXPECT_EQ(files[0].directory, before);
+            EXPECT_EQ(files[0].filter, QStringLiteral("PDF (*.pdf)"));
+        }
+        UserOperator stored;
+        stored.set_file_name(fitter.file_name());
+        ASSERT_TRUE(stored.read_file().is_okay());
+        EXPECT_EQ(stored.reportPDFLocation, c.remembered);
+    }
 }
 
 TEST_F(ActivityReportWidgetTest, OpenSessionFolderHandsTheFolderToTheDesktop) {
