@@ -6,6 +6,7 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/site.h"
+#include "foundation/atomic_file.h"
 #include "platform/camera_kit.h"
 #include "platform/clock.h"
 #include "platform/gui/camera_property_window.h"
@@ -14,6 +15,7 @@
 #include "shell/save_dialog.h"
 #include "shell/unsaved_data_question.h"
 #include "video/camera_settings_store.h"
+#include "video/pages/snapshot_strip.h"
 #include "video/pages/video_image_widget.h"
 #include "video/pages/video_selection_window.h"
 #include "video/video_time.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRegExp>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <opencv2/imgproc.hpp>
 
@@ -65,9 +68,9 @@ QString sessionFolder() {
     return session ? folderOfFile(toQString(session->file_name())) : QString();
 }
 
+// A copy is whole or absent, open to its owner alone, and replaces an older file only once complete.
 bool copyVideoFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    return QFile::copy(source, target);
+    return KZ::copy_file_to(toString8(source), toString8(target));
 }
 
 }  // namespace
@@ -97,6 +100,8 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     connect(loadButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotLoadClicked);
     connect(plusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotAddCameraFeed);
     connect(minusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRemoveCameraFeed);
+    connect(snapshotOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSnapShotOneButtonClicked);
+    connect(snapshotTwoButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSnapShotTwoButtonClicked);
     connect(cameraSettingsOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsOneClicked);
     connect(cameraSettingsTwoButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsTwoClicked);
     connect(speedSlider, &QSlider::valueChanged, this, &ActivityVideoWidget::slotPlaybackSpeedChanged);
@@ -108,6 +113,7 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     idleWake.setSingleShot(true);
 
     setFrameCountAndRate(0, frameRate);
+    loadSnapshots();
     setSingleVideoMode();
 
     // The page starts as if it had just stopped, with nothing to step, save or record.
@@ -146,6 +152,8 @@ void ActivityVideoWidget::buildWidgets() {
     backToBeginningButton = makeIconButton(QStringLiteral("Back-to-Beginning-Dark.png"), tr("Back to Beginning"));
     plusButton = makeIconButton(QStringLiteral("Plus-Dark.png"), tr("Add camera feed"));
     minusButton = makeIconButton(QStringLiteral("Minus-Dark.png"), tr("Remove camera feed"));
+    snapshotOneButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view one"));
+    snapshotTwoButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view two"));
     cameraSettingsOneButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera one settings"));
     cameraSettingsTwoButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera two settings"));
     streamButton = new QPushButton(tr("Stream"), this);
@@ -158,7 +166,8 @@ void ActivityVideoWidget::buildWidgets() {
     if (medium.isValid()) {
         for (QPushButton* button : {saveButton, loadButton})
             button->setFixedSize(qRound(1.3 * medium.width()), qRound(1.3 * medium.height()));
-        for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+        for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton,
+                                    snapshotOneButton, snapshotTwoButton})
             button->setFixedSize(medium);
         streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
@@ -193,6 +202,10 @@ void ActivityVideoWidget::buildWidgets() {
         list->setFont(display->displayFont(3));
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
+
+    snapshotsLabel = new QLabel(tr("Snapshots:"), this);
+    snapshotsLabel->setFont(display->displayFont(7));
+    snapshotStrip = new SnapshotStrip(this);
 }
 
 void ActivityVideoWidget::buildLayout() {
@@ -201,6 +214,7 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid->addWidget(viewOne, 1, 0, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListOne, 22, 0, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
+    videoGrid->addWidget(snapshotOneButton, 22, 2, Qt::AlignRight);
     videoGrid->addWidget(plusButton, 22, 3, Qt::AlignRight);
 
     auto* seekRow = new QHBoxLayout;
@@ -215,10 +229,15 @@ void ActivityVideoWidget::buildLayout() {
                                                       saveButton, loadButton, streamButton})
         controlsRow->addWidget(w);
 
+    auto* snapshotColumn = new QVBoxLayout;
+    snapshotColumn->addWidget(snapshotsLabel, 0, Qt::AlignHCenter);
+    snapshotColumn->addWidget(snapshotStrip, 4);
+
     auto* mainGrid = new QGridLayout(this);
     mainGrid->addLayout(videoGrid, 0, 0, 15, 15);
     mainGrid->addLayout(seekRow, 16, 0, 1, 15);
     mainGrid->addLayout(controlsRow, 17, 0, 1, 15);
+    mainGrid->addLayout(snapshotColumn, 0, 15, 17, 2, Qt::AlignRight);
 }
 
 // --- States -----------------------------------------------------------------
@@ -531,7 +550,7 @@ bool ActivityVideoWidget::readNextPlaybackFrames() {
 
 void ActivityVideoWidget::resizeImages() {
     const int viewHeight =
-        height() - recordButton->height() - seekSlider->height() - cameraListOne->height() - kFrameSpareHeight;
+        height() - recordButton->height() - seekSlider->height() - snapshotOneButton->height() - kFrameSpareHeight;
     qDebug() << "correctImageHeight: " << viewHeight;
     // A frame size of 0 x 0 (no camera or video yet) gives a view of width 0.
     const auto widthFor = [viewHeight](const QSize& frame) {
@@ -929,6 +948,20 @@ void ActivityVideoWidget::restoreCameraSettings(bool cameraOne) {
         restorePending = false;
 }
 
+// --- Snapshots ----------------------------------------------------------------
+
+void ActivityVideoWidget::loadSnapshots() {
+    snapshotStrip->loadSnapshots(sessionFolder());
+}
+
+void ActivityVideoWidget::slotSnapShotOneButtonClicked() {
+    snapshotStrip->takeSnapshot(viewOne->getImage(), this);
+}
+
+void ActivityVideoWidget::slotSnapShotTwoButtonClicked() {
+    snapshotStrip->takeSnapshot(viewTwo->getImage(), this);
+}
+
 // --- View modes, time labels and seeking --------------------------------------
 
 void ActivityVideoWidget::setDualVideoMode() {
@@ -939,8 +972,10 @@ void ActivityVideoWidget::setDualVideoMode() {
     videoGrid->addWidget(viewTwo, 1, 4, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListTwo, 22, 4, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsTwoButton, 22, 5, Qt::AlignRight);
+    videoGrid->addWidget(snapshotTwoButton, 22, 6, Qt::AlignRight);
     videoGrid->addWidget(minusButton, 22, 7, Qt::AlignRight);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton,
+                                                      snapshotTwoButton, minusButton})
         w->show();
 }
 
@@ -949,7 +984,8 @@ void ActivityVideoWidget::setSingleVideoMode() {
     secondViewShown = false;
     minusButton->setEnabled(false);
     plusButton->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton,
+                                                      snapshotTwoButton, minusButton}) {
         w->hide();
         videoGrid->removeWidget(w);
     }

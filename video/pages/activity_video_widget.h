@@ -38,6 +38,7 @@ namespace platform {
 class CameraKit;
 }
 
+class SnapshotStrip;
 class VideoImageWidget;
 
 class ActivityVideoWidget : public ActivityVideoPage {
@@ -83,6 +84,8 @@ private slots:
     void slotStreamVideoClicked();
     void slotAddCameraFeed();
     void slotRemoveCameraFeed();
+    void slotSnapShotOneButtonClicked();
+    void slotSnapShotTwoButtonClicked();
     void slotCameraSettingsOneClicked();
     void slotCameraSettingsTwoClicked();
     void slotSaveButtonClicked();
@@ -123,6 +126,8 @@ private:
     void setSaveEnabled(bool enabled, const QString& text);
 
     void refreshCameraLists();
+    // Shows the snapshots of the active session's folder.
+    void loadSnapshots();
     // Opens the settings window of the list's camera while streaming.
     void showCameraSettings(const QComboBox* list);
     // Camera one's (true) or two's settings into its file, and back into the camera.
@@ -190,6 +195,8 @@ private:
     QPushButton* cameraSettingsTwoButton;
     QPushButton* plusButton;
     QPushButton* minusButton;
+    QPushButton* snapshotOneButton;
+    QPushButton* snapshotTwoButton;
     QSlider* speedSlider;
     QSlider* seekSlider;
     QLabel* speedLabel;
@@ -199,6 +206,8 @@ private:
     QLabel* titleLabel;
     QComboBox* cameraListOne;
     QComboBox* cameraListTwo;
+    QLabel* snapshotsLabel;
+    SnapshotStrip* snapshotStrip;
     QGridLayout* videoGrid;
 };
 
