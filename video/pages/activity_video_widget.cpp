@@ -775,7 +775,8 @@ void ActivityVideoWidget::loadAndPlayVideos(const QString& videoOne, const QStri
 
 void ActivityVideoWidget::slotBackToBeginningClicked() {
     changeState(VideoState::Stopped);
-    slotSeekValueChanged(0);
+    // The slider goes back too, also when the page was already stopped.
+    setCurrentVideoPosition(0);
 }
 
 // --- Cameras ----------------------------------------------------------------
