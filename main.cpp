@@ -32,7 +32,9 @@ quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseC
     makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
     makers.activities.pose = [&poseCaptures] { return new quarn::ActivityPoseWidget(poseCaptures); };
-    makers.activities.video = [] { return new quarn::ActivityVideoWidget(std::make_unique<quarn::platform::CameraKit>()); };
+    makers.activities.video = [] {
+        return new quarn::ActivityVideoWidget(std::make_unique<quarn::platform::CameraKit>());
+    };
     makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);

@@ -87,7 +87,7 @@ protected:
     }
 
     // Records about 20 frames of the page's cameras (two when `dual`), then runs `afterwards` in the loop.
-    void record(bool dual, std::function<void()> afterwards = [] {}) {
+    void record(bool dual, std::function<void()> afterwards) {
         LoopScript script;
         script
             .then([&] {
@@ -211,13 +211,12 @@ TEST_F(SavedVideosTest, LabelsAndSlidersFollowTheVideo) {
     EXPECT_EQ(labelText("Playback speed value"), "50%");
     writeVideo(saved("Long1.avi"), 1170);  // 65 s at 18 frames a second
     LoopScript script;
-    script.then([&] { page->loadAndPlayVideos(savedPath("Long1.avi"), savedPath("Long2.avi")); })
-        .then([&] {
-            EXPECT_EQ(labelText("Total time"), "1:05");
-            EXPECT_EQ(slider("Position")->maximum(), 1169);
-            EXPECT_EQ(labelText("Playback speed value"), "100%");
-            EXPECT_EQ(slider("Playback speed")->value(), 100);
-        });
+    script.then([&] { page->loadAndPlayVideos(savedPath("Long1.avi"), savedPath("Long2.avi")); }).then([&] {
+        EXPECT_EQ(labelText("Total time"), "1:05");
+        EXPECT_EQ(slider("Position")->maximum(), 1169);
+        EXPECT_EQ(labelText("Playback speed value"), "100%");
+        EXPECT_EQ(slider("Playback speed")->value(), 100);
+    });
     ASSERT_TRUE(script.run(*page));
 }
 
@@ -238,12 +237,13 @@ TEST_F(SavedVideosTest, LoadedPairPlaysUnderItsTitleToItsEnd) {
         int furthest = 0;
         LoopScript script;
         script.then([&] { page->loadAndPlayVideos(savedPath("Fit1.avi"), savedPath("Fit2.avi")); })
-            .then([&] {
-                twoViews = named<VideoImageWidget>("View two")->isVisible();
-                furthest = std::max(furthest, slider("Position")->value());
-                return page->state() == VideoState::Stopped;
-            },
-                  [] {});
+            .then(
+                [&] {
+                    twoViews = named<VideoImageWidget>("View two")->isVisible();
+                    furthest = std::max(furthest, slider("Position")->value());
+                    return page->state() == VideoState::Stopped;
+                },
+                [] {});
         ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(labelText("Video title"), "Fit");
@@ -310,11 +310,12 @@ TEST_F(SavedVideosTest, StepBackStopsAtTheFirstFrameAndBackToBeginningReplaysBot
                   button("Play")->click();
                   secondRun = 0;
               })
-        .then([&] {
-            secondRun = std::max(secondRun, slider("Position")->value());
-            return page->state() == VideoState::Stopped;
-        },
-              [] {});
+        .then(
+            [&] {
+                secondRun = std::max(secondRun, slider("Position")->value());
+                return page->state() == VideoState::Stopped;
+            },
+            [] {});
     ASSERT_TRUE(script.run(*page));
     // Had the second video stayed at its end, the replay would stop at once.
     EXPECT_EQ(secondRun, 11);
