@@ -152,6 +152,29 @@ TEST_F(SavedVideosTest, SaveCopiesTheWorkFilesOfEachCameraUnderTheTitle) {
     }
 }
 
+TEST_F(SavedVideosTest, SaveIsOnlyOfferedForAFinishedRecording) {
+    makePage("synthetic=Logitech Cam One");
+    std::vector<bool> offered;
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; },
+              [&] {
+                  offered.push_back(button("Save")->isEnabled());
+                  button("Record")->click();
+                  offered.push_back(button("Save")->isEnabled());
+              })
+        .then([&] { return page->totalFrames() >= 5; },
+              [&] {
+                  button("Stop")->click();
+                  offered.push_back(button("Save")->isEnabled());
+                  button("Stream")->click();
+              })
+        .then([&] { return page->state() == VideoState::Streaming; },
+              [&] { offered.push_back(button("Save")->isEnabled()); });
+    ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
+    EXPECT_EQ(offered, (std::vector<bool>{false, false, true, false}));
+}
+
 TEST_F(SavedVideosTest, TakenTitleIsReplacedOnlyWhenTheFitterAgrees) {
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         const bool replace = answer == QMessageBox::Yes;
