@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstring>
+
 namespace quarn {
 
 inline KZ::string8 toString8(const QString& text) {
@@ -63,7 +66,12 @@ public:
     bool isValue() const { return kind_ == KZ::token_value; }
     bool isBegin() const { return kind_ == KZ::token_begin_object || kind_ == KZ::token_begin_list; }
     bool isEnd() const { return kind_ == KZ::token_end_object || kind_ == KZ::token_end_list; }
-    bool is(const char* name) const { return name_ == name; }
+    // Whether the token's name is `name` (a string literal). Most names differ in
+    // length, which is looked at first.
+    template <std::size_t N>
+    bool is(const char (&name)[N]) const {
+        return name_.size() == N - 1 && std::memcmp(name_.data(), name, N - 1) == 0;
+    }
     const KZ::string8& name() const { return name_; }
     const KZ::string8& value() const { return value_; }
     QString text() const { return toQString(value_); }
