@@ -134,8 +134,13 @@ void KneeTracingWidget::resetScene() {
     scene_->addPath(panel, Qt::NoPen, gradient);
 }
 
-void KneeTracingWidget::redraw() {
+void KneeTracingWidget::clearScene() {
+    if (bikeFrameLabel_ && bikeFrameLabel_->scene() != nullptr) scene_->removeItem(bikeFrameLabel_.get());
     scene_->clear();
+}
+
+void KneeTracingWidget::redraw() {
+    clearScene();
     resetScene();
     if (rangesShown()) drawTiltGauge();
     addBikeFrameLabel();
@@ -144,7 +149,7 @@ void KneeTracingWidget::redraw() {
 void KneeTracingWidget::updateKneePath() {
     const int n = static_cast<int>(kneePoints_.size());
     if (n < minimumPathPoints) return;
-    scene_->clear();
+    clearScene();
     fitView();
     resetScene();
 
@@ -216,12 +221,17 @@ void KneeTracingWidget::drawTiltGauge() {
 
 void KneeTracingWidget::addBikeFrameLabel() {
     const bool left = side_ == 'L';
-    const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
-    QGraphicsTextItem* label = scene_->addText(text, DisplayProfile::instance()->displayFont(5));
-    label->setDefaultTextColor(themeColors::accent);
-    // The right side's view is mirrored; the label's own mirror lets it read normally.
-    label->setPos(left ? -90 : 70, -sceneSize / 2);
-    label->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+    if (!bikeFrameLabel_ || bikeFrameLabelLeft_ != left) {
+        const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
+        bikeFrameLabel_ = std::make_unique<QGraphicsTextItem>(text);
+        bikeFrameLabel_->setFont(DisplayProfile::instance()->displayFont(5));
+        bikeFrameLabel_->setDefaultTextColor(themeColors::accent);
+        // The right side's view is mirrored; the label's own mirror lets it read normally.
+        bikeFrameLabel_->setPos(left ? -90 : 70, -sceneSize / 2);
+        bikeFrameLabel_->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+        bikeFrameLabelLeft_ = left;
+    }
+    scene_->addItem(bikeFrameLabel_.get());
 }
 
 QImage KneeTracingWidget::renderImage() {

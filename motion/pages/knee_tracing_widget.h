@@ -20,6 +20,7 @@
 #include <vector>
 
 class QGraphicsScene;
+class QGraphicsTextItem;
 class QGraphicsView;
 
 namespace quarn {
@@ -65,12 +66,19 @@ protected:
 private:
     void fitView();
     void resetScene();
+    // Empties the scene, keeping the label for the next picture.
+    void clearScene();
     void drawTiltGauge();
     void addBikeFrameLabel();
     static bool rangesShown();
 
     char side_ = '?';
     std::unique_ptr<QGraphicsScene> scene_;
+    // Laid out once for its side and put back into every new picture, since a
+    // capture redraws the scene at its frame rate. Declared after the scene: it
+    // leaves the scene when it goes.
+    std::unique_ptr<QGraphicsTextItem> bikeFrameLabel_;
+    bool bikeFrameLabelLeft_ = false;
     QGraphicsView* view_ = nullptr;
     std::vector<XYZ::vector3> kneePoints_;
     double tiltValue_;
