@@ -10,8 +10,8 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace quarn {
 
@@ -66,11 +66,10 @@ public:
     bool isValue() const { return kind_ == KZ::token_value; }
     bool isBegin() const { return kind_ == KZ::token_begin_object || kind_ == KZ::token_begin_list; }
     bool isEnd() const { return kind_ == KZ::token_end_object || kind_ == KZ::token_end_list; }
-    // Whether the token's name is `name` (a string literal). Most names differ in
-    // length, which is looked at first.
-    template <std::size_t N>
-    bool is(const char (&name)[N]) const {
-        return name_.size() == N - 1 && std::memcmp(name_.data(), name, N - 1) == 0;
+    // Whether the token's name is `name`. Most names differ in length, which is
+    // looked at first (for a literal, it is known when this is compiled).
+    bool is(std::string_view name) const {
+        return name_.size() == name.size() && std::memcmp(name_.data(), name.data(), name.size()) == 0;
     }
     const KZ::string8& name() const { return name_; }
     const KZ::string8& value() const { return value_; }
