@@ -124,18 +124,28 @@ void KneeTracingWidget::resetScene() {
 
     const double w = width() / viewScale_;
     const double h = height() / viewScale_;
-    const double corner = 5 / viewScale_;
-    QPainterPath panel;
-    panel.setFillRule(Qt::WindingFill);
-    panel.addRoundedRect(QRectF(-w / 2, -h / 2, w, h), corner, corner);
-    QRadialGradient gradient(0, 0, 1.5 * sceneSize);
-    gradient.setColorAt(0, Qt::black);
-    gradient.setColorAt(1, Qt::darkGray);
-    scene_->addPath(panel, Qt::NoPen, gradient);
+    const QRectF panelRect(-w / 2, -h / 2, w, h);
+    if (!panel_ || panel_->path().boundingRect() != panelRect) {
+        const double corner = 5 / viewScale_;
+        QPainterPath panel;
+        panel.setFillRule(Qt::WindingFill);
+        panel.addRoundedRect(panelRect, corner, corner);
+        QRadialGradient gradient(0, 0, 1.5 * sceneSize);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::darkGray);
+        panel_ = std::make_unique<QGraphicsPathItem>(panel);
+        panel_->setPen(Qt::NoPen);
+        panel_->setBrush(gradient);
+        // Filling the gradient costs more than the path: it is drawn once and
+        // copied while the view keeps its size.
+        panel_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+    scene_->addItem(panel_.get());
 }
 
 void KneeTracingWidget::clearScene() {
-    if (bikeFrameLabel_ && bikeFrameLabel_->scene() != nullptr) scene_->removeItem(bikeFrameLabel_.get());
+    for (QGraphicsItem* kept : {static_cast<QGraphicsItem*>(panel_.get()), static_cast<QGraphicsItem*>(bikeFrameLabel_.get())})
+        if (kept != nullptr && kept->scene() != nullptr) scene_->removeItem(kept);
     scene_->clear();
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QGraphicsPathItem;
 class QGraphicsScene;
 class QGraphicsTextItem;
 class QGraphicsView;
@@ -66,7 +67,7 @@ protected:
 private:
     void fitView();
     void resetScene();
-    // Empties the scene, keeping the label for the next picture.
+    // Empties the scene, keeping the panel and the label for the next picture.
     void clearScene();
     void drawTiltGauge();
     void addBikeFrameLabel();
@@ -74,9 +75,10 @@ private:
 
     char side_ = '?';
     std::unique_ptr<QGraphicsScene> scene_;
-    // Laid out once for its side and put back into every new picture, since a
-    // capture redraws the scene at its frame rate. Declared after the scene: it
-    // leaves the scene when it goes.
+    // The panel (drawn once for each size) and the label (laid out once for its
+    // side) are put back into every new picture, since a capture redraws the scene
+    // at its frame rate. Declared after the scene: they leave it when they go.
+    std::unique_ptr<QGraphicsPathItem> panel_;
     std::unique_ptr<QGraphicsTextItem> bikeFrameLabel_;
     bool bikeFrameLabelLeft_ = false;
     QGraphicsView* view_ = nullptr;
