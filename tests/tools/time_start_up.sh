@@ -100,6 +100,9 @@ figure() {
     cold=$3
     shift 3
     echo "  $label"
+    # A warm figure starts from files read once already (a cold one may have run
+    # before it).
+    if [ "$cold" = no ]; then time_one "$app" "$size" "$@" >/dev/null; fi
     now=""
     before=""
     for run in $(seq "$runs"); do
