@@ -122,9 +122,9 @@ struct Walk {
     }
 };
 
-// The files of `found` up to `end` and each subfolder's `shares` in between, in the
-// order one walk would find them: `place[i]` is how many files the root gave before
-// subfolder i.
+// The root's own files `found` with each subfolder's `shares` put in between, in
+// the order one walk would find them: `place[i]` is how many of the root's files
+// came before subfolder i.
 std::vector<std::string> inWalkOrder(std::vector<std::string>& found, std::vector<std::vector<std::string>>& shares,
                                      const std::vector<std::size_t>& place) {
     std::vector<std::string> ordered;
