@@ -24,7 +24,8 @@ QString coverRangeText(int code, const char* askedBy) {
     const auto u = static_cast<unsigned>(code);
     const Session* session = contextSession();
     if (u >= 70000u) {
-        if (session != nullptr && session->bikeFrame() != nullptr) return htmlSafe(session->bikeFrame()->textOfParam(code));
+        if (session != nullptr && session->bikeFrame() != nullptr)
+            return htmlSafe(session->bikeFrame()->textOfParam(code));
     } else if (u >= 400u) {
         return htmlSafe(site::instance().textOfParam(code));
     } else if (u >= 300u) {

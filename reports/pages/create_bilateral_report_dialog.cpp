@@ -88,8 +88,7 @@ void CreateBilateralReportDialog::slotSaveButtonClicked() {
     const int left = tickedEntry(leftColumn);
     const int right = tickedEntry(rightColumn);
     if (left < 0 && right < 0) {
-        platform::askQuestion(this, tr("No poses selected"), tr("You must select at least one pose"),
-                              QMessageBox::Ok);
+        platform::askQuestion(this, tr("No poses selected"), tr("You must select at least one pose"), QMessageBox::Ok);
         return;
     }
     auto* pair = new MotionPair(takeTicked(leftPoses_, left), takeTicked(rightPoses_, right), titleDialog.title());

@@ -37,8 +37,8 @@ QScrollArea* scrollingColumn(QGridLayout* grid, const QString& name) {
 
 }  // namespace
 
-ReportPairDialog::ReportPairDialog(const QString& firstHeading, const QString& secondHeading,
-                                   TooManyTicks tooMany, QWidget* parent)
+ReportPairDialog::ReportPairDialog(const QString& firstHeading, const QString& secondHeading, TooManyTicks tooMany,
+                                   QWidget* parent)
     : QDialog(parent), tooMany_(std::move(tooMany)) {
     const DisplayProfile* profile = DisplayProfile::instance();
     cancel_ = new QPushButton(tr("Cancel"));

@@ -25,8 +25,7 @@ public:
         QString text;
     };
 
-    ReportPairDialog(const QString& firstHeading, const QString& secondHeading, TooManyTicks tooMany,
-                     QWidget* parent);
+    ReportPairDialog(const QString& firstHeading, const QString& secondHeading, TooManyTicks tooMany, QWidget* parent);
     ~ReportPairDialog() override;
 
     QPushButton* saveButton() const { return save_; }

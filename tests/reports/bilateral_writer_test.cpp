@@ -23,7 +23,8 @@ protected:
     // A capture stored as `name` in the scratch folder, as the dialog hands it on:
     // read, with its file name.
     std::unique_ptr<Motion> storedPose(const char* name, const QString& watts, bool rideIn = true) {
-        std::unique_ptr<Motion> pose = rideIn ? test::syntheticRide(test::RideConstruction{}) : std::make_unique<Motion>();
+        std::unique_ptr<Motion> pose =
+            rideIn ? test::syntheticRide(test::RideConstruction{}) : std::make_unique<Motion>();
         if (rideIn) test::detectSide(*pose);  // as the capture leaves it
         pose->title = QString::fromLatin1(name);
         pose->notes = QStringLiteral("Notes of ") + QString::fromLatin1(name);

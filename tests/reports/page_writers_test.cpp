@@ -37,17 +37,16 @@ TEST_P(CoverRangesTest, EachRangeAsksItsRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CoverRangesTest,
-    ::testing::Values(
-        RangeCase{10, "program 10", "program 10"}, RangeCase{99, "program 99", "program 99"},
-        RangeCase{100, "Ann", "Ann"}, RangeCase{101, "Lee", "Lee"},
-        RangeCase{299, "UserClient::textOfParam Unknown Parameter code: 299",
-                  "UserClient::textOfParam Unknown Parameter code: 299"},
-        RangeCase{310, "Saddle up 5 mm", "UserClient::textOfParam Unknown Parameter code: 310"},
-        RangeCase{400, "Studio", "UserClient::textOfParam Unknown Parameter code: 400"},
-        RangeCase{70020, "Alpha, Road", "UserClient::textOfParam Unknown Parameter code: 70020"},
-        RangeCase{70030, "BikeFrame::textOfParam Unknown Parameter code: 70030", "Ann"},
-        RangeCase{105000, "BikeFrame::textOfParam Unknown Parameter code: 105000", "<!--"},
-        RangeCase{-1, "BikeFrame::textOfParam Unknown Parameter code: -1", "<!--"}),
+    ::testing::Values(RangeCase{10, "program 10", "program 10"}, RangeCase{99, "program 99", "program 99"},
+                      RangeCase{100, "Ann", "Ann"}, RangeCase{101, "Lee", "Lee"},
+                      RangeCase{299, "UserClient::textOfParam Unknown Parameter code: 299",
+                                "UserClient::textOfParam Unknown Parameter code: 299"},
+                      RangeCase{310, "Saddle up 5 mm", "UserClient::textOfParam Unknown Parameter code: 310"},
+                      RangeCase{400, "Studio", "UserClient::textOfParam Unknown Parameter code: 400"},
+                      RangeCase{70020, "Alpha, Road", "UserClient::textOfParam Unknown Parameter code: 70020"},
+                      RangeCase{70030, "BikeFrame::textOfParam Unknown Parameter code: 70030", "Ann"},
+                      RangeCase{105000, "BikeFrame::textOfParam Unknown Parameter code: 105000", "<!--"},
+                      RangeCase{-1, "BikeFrame::textOfParam Unknown Parameter code: -1", "<!--"}),
     [](const ::testing::TestParamInfo<RangeCase>& info) {
         const int code = info.param.code;
         return (code < 0 ? std::string("Minus") : std::string("Code")) + std::to_string(code < 0 ? -code : code);
