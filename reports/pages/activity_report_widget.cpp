@@ -9,7 +9,9 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
+#include "reports/snapshot_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
+#include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/summary_selection_window.h"
 
 #include <QCheckBox>
@@ -61,6 +63,8 @@ ActivityReportWidget::ActivityReportWidget(QWidget* parent) : ActivityReportPage
     connect(createReportButton, &QPushButton::clicked, this, &ActivityReportWidget::slotCreateReportButtonClicked);
     connect(addBilateralReportButton, &QPushButton::clicked, this,
             &ActivityReportWidget::slotAddBilateralReportButtonClicked);
+    connect(addSnapshotReportButton, &QPushButton::clicked, this,
+            &ActivityReportWidget::slotAddSnapshotReportButtonClicked);
     connect(loadTextTemplateAButton, &QPushButton::clicked, this, &ActivityReportWidget::slotLoadTextTemplateAClicked);
     connect(loadTextTemplateBButton, &QPushButton::clicked, this, &ActivityReportWidget::slotLoadTextTemplateBClicked);
     connect(loadTextTemplateCButton, &QPushButton::clicked, this, &ActivityReportWidget::slotLoadTextTemplateCClicked);
@@ -196,6 +200,7 @@ void ActivityReportWidget::clearRows() {
     }
     kroRows.clear();
     bilateralRows.clear();
+    snapshotRows.clear();
 }
 
 void ActivityReportWidget::refresh() {
@@ -328,11 +333,26 @@ void ActivityReportWidget::slotAddBilateralReportButtonClicked() {
 void ActivityReportWidget::slotBilateralReportCreated(MotionPair* pair) {
     qDebug() << "!!!"
              << "ActivityReportWidget::slotBilateralReportCreated";
-    std::unique_ptr<MotionPair> owned(pair);
-    const int row = static_cast<int>(bilateralRows.size()) + 1;
-    QCheckBox* box = addPartRow(bilateralGrid, row, owned->title, displayFont(2));
+    addPairRow(bilateralGrid, bilateralRows, pair);
+}
+
+void ActivityReportWidget::slotAddSnapshotReportButtonClicked() {
+    CreateSnapshotReportDialog dialog;
+    connect(&dialog, &CreateSnapshotReportDialog::signalSnapshotReportCreated, this,
+            &ActivityReportWidget::slotSnapshotReportCreated);
+    dialog.exec();
+}
+
+void ActivityReportWidget::slotSnapshotReportCreated(SnapshotPair* pair) {
+    addPairRow(snapshotGrid, snapshotRows, pair);
+}
+
+template <class Pair>
+void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair) {
+    std::unique_ptr<Pair> owned(pair);
+    QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, owned->title, displayFont(2));
     box->setChecked(true);
-    bilateralRows.push_back({box, std::move(owned)});
+    rows.push_back({box, std::move(owned)});
 }
 
 }  // namespace quarn

@@ -3,12 +3,12 @@
 // summary here (stored in the session's own record at every change), fills it
 // from one of the operator's predefined texts or from an earlier session's
 // summary, ticks the parts the client's report holds (cover, assessment, one
-// page per Kro record, bilateral pose pages and the measurement definitions) and
-// opens the session folder in the desktop's file browser.
+// page per Kro record, bilateral pose pages, snapshot pages and the measurement
+// definitions) and opens the session folder in the desktop's file browser.
 //
-// Entering the tab rereads the session's Kro records and summary: bilateral
-// pages added with their dialog last only until the tab is left. The page owns
-// the records and pairs of its rows and frees them with their rows.
+// Entering the tab rereads the session's Kro records and summary: bilateral and
+// snapshot pages added with their dialogs last only until the tab is left. The
+// page owns the records and pairs of its rows and frees them with their rows.
 
 #include "shell/activity_pages.h"
 
@@ -27,6 +27,7 @@ namespace quarn {
 
 class ActivityKroData;
 struct MotionPair;
+struct SnapshotPair;
 
 class ActivityReportWidget : public ActivityReportPage {
     Q_OBJECT
@@ -50,6 +51,8 @@ private slots:
     void slotOpenSessionFolderButtonClicked();
     void slotAddBilateralReportButtonClicked();
     void slotBilateralReportCreated(MotionPair* pair);
+    void slotAddSnapshotReportButtonClicked();
+    void slotSnapshotReportCreated(SnapshotPair* pair);
 
 private:
     // A row of a part grid: its check box and what the page it stands for is
@@ -67,6 +70,9 @@ private:
     // the label left-aligned over columns 1 to 9.
     QCheckBox* addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font);
     QGridLayout* addPartGrid();
+    // Takes `pair` over as a ticked row below the others of `grid`.
+    template <class Pair>
+    void addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair);
     void populateReportItems();
     void arrangeLayout();
 
@@ -113,6 +119,7 @@ private:
 
     std::vector<Row<ActivityKroData>> kroRows;
     std::vector<Row<MotionPair>> bilateralRows;
+    std::vector<Row<SnapshotPair>> snapshotRows;
 };
 
 }  // namespace quarn

@@ -2,6 +2,7 @@
 #include "core/records/activity_kro_data.h"
 #include "reports/pages/activity_report_widget.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
+#include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/summary_button.h"
 #include "reports/pages/summary_selection_window.h"
 #include "platform/gui/file_dialog.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -231,13 +233,16 @@ TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
                                  sessionFolder + QStringLiteral("/damaged.kro")}));
 }
 
-TEST_F(ActivityReportWidgetTest, BilateralPagesLastUntilTheTabIsLeftAndTicksOfTheFixedPartsStay) {
+TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftAndTicksOfTheFixedPartsStay) {
     storeKro(QStringLiteral("Kro One"), "one.kro");
     test::RideConstruction ride;
     ride.seconds = 3.0;
     auto pose = test::syntheticRide(ride);
     pose->title = QStringLiteral("Left ride");
     store(*pose, sessionFolder, "left.pose");
+    QImage knee(16, 12, QImage::Format_RGB32);
+    knee.fill(Qt::darkGreen);
+    ASSERT_TRUE(knee.save(sessionFolder + QStringLiteral("/Knee.png"), "PNG"));
     openTabs();
     part(QStringLiteral("Kro One"))->setChecked(true);
     part(QStringLiteral("Physical Assessment"))->setChecked(false);
@@ -259,15 +264,25 @@ TEST_F(ActivityReportWidgetTest, BilateralPagesLastUntilTheTabIsLeftAndTicksOfTh
         title->saveButton()->click();
     });
     click(QStringLiteral("Add Bilateral Report"));
+    modals.then([](QDialog* dialog) {
+        auto* snapshots = qobject_cast<CreateSnapshotReportDialog*>(dialog);
+        ASSERT_NE(snapshots, nullptr);
+        ASSERT_EQ(snapshots->entries(0).size(), 1u);
+        snapshots->entries(0)[0]->click();
+        snapshots->saveButton()->click();
+    });
+    click(QStringLiteral("Add Snapshot Report"));
     EXPECT_TRUE(modals.finished());
-    ASSERT_TRUE(parts().contains(QStringLiteral("Both sides")));
+    EXPECT_EQ(parts().mid(3, 2), (QStringList{QStringLiteral("Both sides"), QStringLiteral("Knee")}));
     EXPECT_TRUE(part(QStringLiteral("Both sides"))->isChecked());
+    EXPECT_TRUE(part(QStringLiteral("Knee"))->isChecked());
 
-    // The pair and the Kro record of the dropped rows are freed (the leak
+    // The pairs and the Kro record of the dropped rows are freed (the leak
     // checker watches); the records are read again, unticked.
     leaveReportTab();
     enterReportTab();
     EXPECT_FALSE(parts().contains(QStringLiteral("Both sides")));
+    EXPECT_FALSE(parts().contains(QStringLiteral("Knee")));
     EXPECT_EQ(parts().count(QStringLiteral("Kro One")), 1);
     EXPECT_FALSE(part(QStringLiteral("Kro One"))->isChecked());
     EXPECT_FALSE(part(QStringLiteral("Physical Assessment"))->isChecked());
