@@ -263,13 +263,13 @@ TEST_P(TemplateFillTest, FillsAndConvertsAtBothPageSizes) {
         }
         const QString tour = tourPicture(page);
         if (size == PageSize::A4 && !tour.isEmpty()) {
-            const QString folder = qEnvironmentVariableIsSet("QUARN_TOUR_FOLDER")
+            const QString tourFolder = qEnvironmentVariableIsSet("QUARN_TOUR_FOLDER")
                                        ? qEnvironmentVariable("QUARN_TOUR_FOLDER")
                                        : QString::fromStdString(scratch().string());
             const QStringList arguments = {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPage.pdfPath,
-                                           folder + QLatin1Char('/') + tour};
+                                           tourFolder + QLatin1Char('/') + tour};
             EXPECT_EQ(test::runTool(QStringLiteral("pdftoppm"), arguments).exitCode, 0);
         }
     }
