@@ -68,8 +68,9 @@ public:
         page.name = name;
         page.templatePath = templatePath(templateName);
         page.pageSize = reportPageSize(settings_.pageSize);
-        page.readablePaths << settings_.templateFolder << settings_.resourcesFolder;
-        if (!settings_.siteLogo.isEmpty()) page.readablePaths << settings_.siteLogo;
+        for (const QString& path : {settings_.templateFolder, settings_.resourcesFolder, settings_.siteLogo}) {
+            if (!path.isEmpty()) page.readablePaths << path;
+        }
         for (const QString& picture : pictures) page.readablePaths << settings_.appDataFolder + picture;
         return page;
     }
@@ -186,6 +187,12 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
     for (const ActivityKroData* kro : contents.kros) planner.addKro(plan, kro);
     for (MotionPair* pair : contents.bilaterals) planner.addBilateral(plan, pair);
     for (const SnapshotPair* pair : contents.snapshots) planner.addSnapshot(plan, pair);
+    if (settings.templateFolder.isEmpty()) {
+        // Without a folder the template names would stand for files anywhere.
+        for (ReportPage& page : plan.pages) {
+            page.fill = [](const QString&) { return tr("No report template folder is chosen in the fitter profile."); };
+        }
+    }
     if (contents.kroDefinitions)
         plan.definitions << planner.templatePath(QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
     if (contents.poseDefinitions)

@@ -2,7 +2,6 @@
 
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
-#include "core/records/operator_files.h"
 #include "core/records/record_context.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
@@ -16,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace quarn {
@@ -25,16 +23,6 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("ReportCreation", text);
-}
-
-// True when there is no unsaved work or the fitter makes the report without it.
-bool acceptUnsavedData(const QStringList& titles) {
-    if (titles.isEmpty()) return true;
-    QString text = QStringLiteral("The current session contains unsaved data in the following activities:\n");
-    for (const QString& title : titles) text += QStringLiteral("\n- ") + title;
-    text += QStringLiteral("\n\nAre you sure you want to create a report without these changes?");
-    return platform::askQuestion(nullptr, tr("Create Report"), text, QMessageBox::Yes | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 ReportSettings settingsOf(const UserOperator& op) {
@@ -56,15 +44,9 @@ ReportSettings settingsOf(const UserOperator& op) {
 
 }  // namespace
 
-void createReport(QWidget* page, const QStringList& unsavedActivities, const ReportContents& contents) {
-    UserOperator* op = GlobalData::instance()->currentOperator;
-    if (op == nullptr || !acceptUnsavedData(unsavedActivities)) return;
-    const QString chosen = QFileDialog::getSaveFileName(page, tr("Where would you like to save the report?"),
-                                                        op->reportPDFLocation, tr("PDF (*.pdf)"));
-    if (chosen.isEmpty()) return;
-    // The next report starts where this one went.
-    op->reportPDFLocation = chosen;
-    if (!writeOperatorFile(*op)) qWarning().noquote() << "The operator file could not be written:" << toQString(op->file_name());
+void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& contents) {
+    const UserOperator* op = GlobalData::instance()->currentOperator;
+    if (op == nullptr) return;
     qDebug().noquote() << "profile page size: " + op->reportPageSize;
 
     const ReportPlan plan = planReport(contents, settingsOf(*op));
@@ -84,7 +66,7 @@ void createReport(QWidget* page, const QStringList& unsavedActivities, const Rep
     const ReportPrograms programs(runner, converter);
     ReportPipeline pipeline(programs, appData);
     pipeline.setStepObserver([&window](ReportStep step) { window.showStep(step); });
-    const ReportFailure failure = pipeline.run(plan.pages, plan.definitions, chosen);
+    const ReportFailure failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
     if (failure.failed()) {
         platform::showWarning(page, tr("Report failed"),
                               tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));

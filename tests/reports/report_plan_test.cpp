@@ -209,5 +209,18 @@ TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {
                                              settings.templateFolder + "/Cyclist-Measurement-Definitions_V7.pdf"}));
 }
 
+TEST_F(ReportPlanTest, WithoutATemplateFolderEveryPageFailsAndNoEmptyPathIsReadable) {
+    settings.templateFolder.clear();
+    settings.siteLogo.clear();
+    contents.assessment = false;
+
+    const ReportPlan plan = planReport(contents, settings);
+
+    ASSERT_EQ(plan.pages.size(), 1u);
+    EXPECT_EQ(plan.pages[0].readablePaths, QStringList{settings.resourcesFolder});
+    EXPECT_TRUE(plan.pages[0].fill(folder("report_0.html")).contains("No report template folder"));
+    EXPECT_FALSE(QFile::exists(folder("report_0.html")));
+}
+
 }  // namespace
 }  // namespace quarn

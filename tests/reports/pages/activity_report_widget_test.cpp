@@ -343,12 +343,16 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         click(QStringLiteral("Create Report"));
         platform::setSaveFileAnswerer({});
 
-        ASSERT_EQ(asked.size(), c.unsaved ? 1u : 0u);
+        // The report itself fails here (no templates): only the question counts.
+        const auto question = std::find_if(asked.begin(), asked.end(), [](const auto& box) {
+            return box.text.startsWith(QStringLiteral("The current session contains unsaved data"));
+        });
+        ASSERT_EQ(question != asked.end(), c.unsaved);
         if (c.unsaved) {
-            EXPECT_EQ(asked[0].text, QStringLiteral("The current session contains unsaved data in the following "
+            EXPECT_EQ(question->text, QStringLiteral("The current session contains unsaved data in the following "
                                                     "activities:\n\n- Kro Activity\n\nAre you sure you want to "
                                                     "create a report without these changes?"));
-            EXPECT_EQ(asked[0].defaultButton, QMessageBox::Cancel);
+            EXPECT_EQ(question->defaultButton, QMessageBox::Cancel);
         }
         ASSERT_EQ(files.size(), c.goOn == QMessageBox::Cancel ? 0u : 1u);
         if (!files.empty()) {
