@@ -43,6 +43,10 @@ public slots:
     void redoSelected();
     void skipSelected();
 
+protected:
+    // Icons give way where the menu is narrow, so every button's text reads whole.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void select(int chosen);
     // The button of a probe position: 0 Skip, 1 Redo, 2 Accept.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QAccessible>
+#include <QFontMetrics>
 
 #include <cmath>
 #include <limits>
@@ -42,6 +43,18 @@ TEST(StatusTextSplitTest, BreaksAtTheFirstSpaceFromTheSplitIndexOn) {
     // Spaces only before the split index leave one line.
     EXPECT_EQ(KroGridDrawing::splitStatusText("a b Pointtheprobeatthesaddlecontour"),
               (QStringList{"a b Pointtheprobeatthesaddlecontour"}));
+}
+
+TEST(StatusTextFontTest, ShrinksUntilTheWidestLineFitsAndKeepsAFittingFont) {
+    QFont big(QStringLiteral("Sans"));
+    big.setPointSizeF(28);
+    const QStringList lines{"Please Kro the saddle contour", " from the nose to the back"};
+    const int width = QFontMetrics(big).horizontalAdvance(lines[0]) / 2;
+    const QFont fitted = KroGridDrawing::fittingFont(big, lines, width);
+    EXPECT_LT(fitted.pointSizeF(), big.pointSizeF());
+    for (const QString& line : lines) EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(line), width) << line.toStdString();
+    // Text that fits keeps its size.
+    EXPECT_EQ(KroGridDrawing::fittingFont(big, lines, 4 * width).pointSizeF(), big.pointSizeF());
 }
 
 // A drawing whose paints take as long as the test says, on a pinned clock.

@@ -295,6 +295,19 @@ TEST_F(ProbeMenu, TheFocusFollowsTheTiltAndAReleaseChooses) {
     EXPECT_EQ(nowMs, 0) << "a ready probe is asked again without waiting";
 }
 
+TEST_F(ProbeMenu, EveryButtonTextFitsANarrowMenu) {
+    for (const bool retryOnly : {false, true}) {
+        ProbeMenuDialog menu(probe, retryOnly);
+        // A drawing of a 1280 x 720 screen.
+        menu.setFixedSize(360, 110);
+        menu.show();
+        for (QPushButton* button : {menu.acceptButton, menu.redoButton, menu.skipButton}) {
+            if (button->isHidden()) continue;
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString() << retryOnly;
+        }
+    }
+}
+
 TEST_F(ProbeMenu, AProbeThatIsNotReadyIsAskedAgainAfterAShortWait) {
     ProbeMenuDialog menu(probe, true);
     probe.menuAnswers = {{-2}, {-2}, {-2, true}, {0, true}};
