@@ -33,12 +33,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <vector>
 
 namespace quarn {
 namespace {
+
+// The table's area scrolls only up and down, so it is never narrower than its
+// widest row.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize smallest = QScrollArea::minimumSizeHint();
+        if (widget()) {
+            smallest.setWidth(widget()->minimumSizeHint().width() + 2 * frameWidth() +
+                              verticalScrollBar()->sizeHint().width());
+        }
+        return smallest;
+    }
+};
 
 // Refreshes between two analyses of the live capture once its window is full.
 constexpr int analysisInterval = 17;
@@ -120,7 +136,7 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     wattsEdit = new QLineEdit(this);
     wattsEdit->setValidator(new QIntValidator(wattsEdit));
 
-    tableScrollArea = new QScrollArea(this);
+    tableScrollArea = new RowsScrollArea(this);
     auto* plainStyle = new QCommonStyle;
     plainStyle->setParent(tableScrollArea);
     tableScrollArea->setStyle(plainStyle);
