@@ -350,7 +350,7 @@ TEST_F(HomeBrowserTest, ACancelledEditOfARowLeavesTheClientUnchosen) {
     EXPECT_TRUE(isMarked(column, "Berg, Anna"));
 }
 
-TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewButton) {
+TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndACancelledNewClient) {
     writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
     writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
     HomeScreen& screen = loadHome();
@@ -361,15 +361,39 @@ TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewBut
     EXPECT_FALSE(rowOf(column, "Berg, Anna").isValid()) << "hidden by the search";
     screen.searchField()->clear();
     EXPECT_TRUE(isMarked(column, "Berg, Anna")) << "shown again, still chosen";
-    EXPECT_FALSE(column->newButton()->isChecked());
 
-    // One mark at a time: "New Client" takes it (the create dialog is cancelled).
+    // "New Client" is a plain button: a cancelled create leaves the mark where it was.
+    EXPECT_FALSE(column->newButton()->isCheckable());
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
     column->newButton()->click();
-    EXPECT_TRUE(column->newButton()->isChecked());
-    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
+    EXPECT_TRUE(isMarked(column, "Berg, Anna"));
+    EXPECT_EQ(column->chosenClient(), screen.selectedClient());
+}
+
+TEST_F(HomeBrowserTest, ACancelledNewBikeFrameOrSessionLeavesTheChosenButtonMarked) {
+    const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
+    const fs::path frame = writeFrame(anna / "road", "Cervo", "R5", 2019);
+    writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
+    HomeScreen& screen = loadHome();
+    chooseClient(screen.clientColumn(), "Berg, Anna");
+    BikeFrameButton* cervo = findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5");
+    ASSERT_NE(cervo, nullptr);
+    cervo->click();
+    SessionButton* fit = findButton<SessionButton>(screen.sessionColumn(), "First fit");
+    ASSERT_NE(fit, nullptr);
+    fit->setChecked(true);  // marked as a click marks it, without opening the session
+
+    for (ButtonSelectionWidget* column : {screen.bikeFrameColumn(), screen.sessionColumn()}) {
+        EXPECT_FALSE(column->newButton()->isCheckable());
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        column->newButton()->click();
+    }
+    EXPECT_TRUE(cervo->isChecked());
+    EXPECT_TRUE(fit->isChecked());
 }
 
 TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
@@ -467,15 +491,13 @@ TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound
     EXPECT_EQ(shownOrder(screen.clientColumn()),
               (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36", "Kept, Old Age: 36"}));
     chooseClient(screen.clientColumn(), "Kept, Old");
-    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 2);  // the frame and the New button
+    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 1);
 }
 
-TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenButGrouped) {
+TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenOnTop) {
     ButtonSelectionWidget column(QStringLiteral("Session"), nullptr, false);
     column.clearButtons();
     EXPECT_TRUE(column.newButton()->isHidden());
-    ASSERT_FALSE(column.buttons().isEmpty());
-    EXPECT_EQ(column.buttons().first(), column.newButton());
     EXPECT_EQ(column.layout()->itemAt(0)->widget(), column.newButton());
 }
 
