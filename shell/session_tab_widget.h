@@ -47,6 +47,8 @@ public slots:
     void slotEnableTabs();
 
 private:
+    // The name a screen reader reads for a page's tab.
+    QString tabName(const QWidget* page) const;
     QString enabledToolTip(const QWidget* page) const;
 
     ActivityPageMakers makers;

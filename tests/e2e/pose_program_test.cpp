@@ -73,12 +73,12 @@ protected:
         return cells;
     }
 
-    // Clicks a record's selection button (they show no name of their own) that
-    // is not among `chosen`, once one shows; whether it did.
+    // Clicks a record's selection button (the only check boxes on these screens)
+    // that is not among `chosen`, once one shows; whether it did.
     bool clickNewRecordButton(std::vector<QRect>& chosen) {
         const std::optional<Accessible> button = reader->waitFor(
             [&](const Accessible& w) {
-                return w.role == "check box" && w.name.isEmpty() &&
+                return w.role == "check box" &&
                        std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
             },
             stepMs);

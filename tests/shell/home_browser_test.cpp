@@ -25,6 +25,7 @@
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -394,6 +395,12 @@ TEST_F(HomeBrowserTest, ACancelledNewBikeFrameOrSessionLeavesTheChosenButtonMark
     }
     EXPECT_TRUE(cervo->isChecked());
     EXPECT_TRUE(fit->isChecked());
+
+    // Their texts are painted; screen readers read them as the buttons' names.
+    screen.show();
+    for (RecordButton* button : {static_cast<RecordButton*>(cervo), static_cast<RecordButton*>(fit)}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), button->mainText());
+    }
 }
 
 TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
