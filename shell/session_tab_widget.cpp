@@ -9,9 +9,9 @@
 #include "shell/session_tab_bar.h"
 
 #include <QApplication>
-#include <QTabBar>
 #include <QDebug>
 #include <QFileInfo>
+#include <QTabBar>
 
 #include <utility>
 

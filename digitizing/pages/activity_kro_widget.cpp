@@ -83,6 +83,7 @@ ActivityKroWidget::ActivityKroWidget(KroProbe& probe, QWidget* parent) : Activit
     notesLabel->setAlignment(Qt::AlignLeft);
     notesLabel->setFont(display->boldFontMedium);
     notesEdit = new QTextEdit(this);
+    notesEdit->setAccessibleName(tr("Current Kro Notes"));
 
     saveButton = new QPushButton(tr("Save"), this);
     showValuesButton = new QPushButton(tr("Show Values"), this);
@@ -166,6 +167,8 @@ void ActivityKroWidget::buildPartsPanel(bool withArmpads) {
         *button = new QPushButton(names[row - 1], this);
         (*button)->setFont(font);
         *check = new QCheckBox(this);
+        // The box shows no text of its own: readers name it after its part.
+        (*check)->setAccessibleName(tr("Kro %1 in a run").arg(names[row - 1]));
         (*check)->setChecked(true);
         partsLayout->addWidget(*check, row, 0, Qt::AlignTop);
         partsLayout->addWidget(*button, row, 1, 1, 4, Qt::AlignTop);

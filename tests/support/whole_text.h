@@ -5,8 +5,8 @@
 
 #include <QLabel>
 #include <QRect>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -209,6 +210,23 @@ TEST_F(BikeComponentWidgetTest, ReadOnlyTakesNoInput) {
 
     w.setReadOnly(false);
     for (QWidget* editor : editors) EXPECT_TRUE(editor->isEnabled()) << editor->objectName().toStdString();
+}
+
+TEST_F(BikeComponentWidgetTest, ScreenReadersNameEachFieldByItsOwnLabel) {
+    BikeComponentWidget w(nullptr, frameOfClass(1), false);
+    w.show();
+    const struct {
+        const char* field;
+        const char* name;
+    } cases[] = {{"stemAngleBox", "Angle"},     {"stemLengthBox", "Length"},         {"stemHeightBox", "Spacer Height"},
+                 {"handlebarMakeEdit", "Make"}, {"handlebarModelEdit", "Model"},     {"crankLengthBox", "Length"},
+                 {"shoeModelEdit", "Model"},    {"armPadHeightBox", "Spacer Height"}};
+    for (const auto& c : cases) {
+        auto* field = w.findChild<QWidget*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QLatin1String(c.name))
+            << c.field;
+    }
 }
 
 }  // namespace

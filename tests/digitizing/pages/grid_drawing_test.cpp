@@ -52,7 +52,8 @@ TEST(StatusTextFontTest, ShrinksUntilTheWidestLineFitsAndKeepsAFittingFont) {
     const int width = QFontMetrics(big).horizontalAdvance(lines[0]) / 2;
     const QFont fitted = KroGridDrawing::fittingFont(big, lines, width);
     EXPECT_LT(fitted.pointSizeF(), big.pointSizeF());
-    for (const QString& line : lines) EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(line), width) << line.toStdString();
+    for (const QString& line : lines)
+        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(line), width) << line.toStdString();
     // Text that fits keeps its size.
     EXPECT_EQ(KroGridDrawing::fittingFont(big, lines, 4 * width).pointSizeF(), big.pointSizeF());
 }

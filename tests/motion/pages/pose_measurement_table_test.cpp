@@ -169,9 +169,9 @@ struct ColourCase {
 
 TEST(PoseValueCell, ColoursByTheRangeBoundsIncluded) {
     const ColourCase cases[] = {
-        {"-", true, 10, 20, "white"},  {"15", false, 10, 20, "white"}, {"15", true, 10, KZ::unsetValue, "white"},
-        {"10", true, 10, 20, "limegreen"}, {"20", true, 10, 20, "limegreen"},  {"15", true, 10, 20, "limegreen"},
-        {"9", true, 10, 20, "red"},    {"21", true, 10, 20, "red"},    {"-4", true, -3, 3, "red"},
+        {"-", true, 10, 20, "white"},      {"15", false, 10, 20, "white"},    {"15", true, 10, KZ::unsetValue, "white"},
+        {"10", true, 10, 20, "limegreen"}, {"20", true, 10, 20, "limegreen"}, {"15", true, 10, 20, "limegreen"},
+        {"9", true, 10, 20, "red"},        {"21", true, 10, 20, "red"},       {"-4", true, -3, 3, "red"},
         {"-3", true, -3, 3, "limegreen"},
     };
     for (const ColourCase& c : cases) {
