@@ -82,7 +82,7 @@ void ClientColumn::editShownRow(const QModelIndex& index) {
     editClickPending = true;
     auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>();
     if (!client) return;
-    NewClientDialog dialog({}, client, nullptr);
+    NewClientDialog dialog({}, client, window());
     if (dialog.exec() == QDialog::Accepted) choose(client);
 }
 

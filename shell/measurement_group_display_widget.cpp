@@ -17,9 +17,9 @@
 
 namespace quarn {
 
-bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group) {
+bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group, QWidget* opener) {
     if (!maker) return false;
-    const std::unique_ptr<QDialog> dialog(maker(group, nullptr));
+    const std::unique_ptr<QDialog> dialog(maker(group, opener));
     if (!dialog) return false;
     dialog->exec();
     return true;
@@ -55,7 +55,7 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
 }
 
 void MeasurementGroupDisplayWidget::slotEditMeasGroupClicked() {
-    if (runMeasurementGroupEditor(editor, group_)) {
+    if (runMeasurementGroupEditor(editor, group_, window())) {
         emit signalReloadProfile();  // whatever the editor's outcome
         return;
     }

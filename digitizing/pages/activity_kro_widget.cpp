@@ -436,7 +436,7 @@ void ActivityKroWidget::slotSaveClicked() {
     while (dirtyBit) {
         QString title;
         {
-            SaveDialog dialog(kroData->title);
+            SaveDialog dialog(kroData->title, this);
             if (dialog.exec() != QDialog::Accepted) return;
             title = dialog.title();
         }

@@ -407,7 +407,7 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
 
     QString title;
     {
-        SaveDialog dialog(titleWithoutSide(live_->title));
+        SaveDialog dialog(titleWithoutSide(live_->title), this);
         if (dialog.exec() != QDialog::Accepted) return;
         title = dialog.title();
     }
@@ -455,7 +455,7 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
 
 bool ActivityPoseWidget::runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*)) {
     bool picked = false;
-    PoseSelectionWindow window;
+    PoseSelectionWindow window(this);
     connect(&window, &PoseSelectionWindow::sigPoseActivitySelected, this,
             [this, chosen, &picked](Motion* motion, BikeFrame* bikeFrame) {
                 picked = true;

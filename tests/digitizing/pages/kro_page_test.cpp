@@ -234,9 +234,11 @@ protected:
     }
     // Answers the title dialog with `title`, or cancels it with an empty one.
     void typeTitle(const QString& title, QString* proposed = nullptr) {
-        script.then([title, proposed](QDialog* dialog) {
+        script.then([this, title, proposed](QDialog* dialog) {
             auto* save = qobject_cast<SaveDialog*>(dialog);
             ASSERT_NE(save, nullptr);
+            // Kept over the page's window, never left behind it.
+            EXPECT_EQ(save->parentWidget(), &*page);
             if (proposed) *proposed = save->titleEdit()->text();
             if (title.isEmpty()) {
                 save->cancelButton()->click();
