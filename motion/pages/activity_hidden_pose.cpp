@@ -70,6 +70,8 @@ ActivityHiddenPose::ActivityHiddenPose(QWidget* parent)
         grid->addWidget(new QLabel(tr(valueRows[row].label), this), row + 1, 15, 1, 7);
         QLabel* value = new QLabel(QStringLiteral("N/A"), this);
         value->setObjectName(QString::fromLatin1(valueRows[row].objectName));
+        // As wide as the widest reading, so the columns stay put as values change.
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("( -0000,-0000,-0000)")));
         values[static_cast<std::size_t>(row)] = value;
         grid->addWidget(value, row + 1, 22, 1, 3);
     }

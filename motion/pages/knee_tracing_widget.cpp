@@ -219,8 +219,18 @@ void KneeTracingWidget::addBikeFrameLabel() {
     const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
     QGraphicsTextItem* label = scene_->addText(text, DisplayProfile::instance()->displayFont(5));
     label->setDefaultTextColor(themeColors::accent);
-    // The right side's view is mirrored; the label's own mirror lets it read normally.
-    label->setPos(left ? -90 : 70, -sceneSize / 2);
+    // The whole label stays inside the scene, which the view always shows: a
+    // label wider than the room beside its place moves in, and one wider than
+    // the scene is made smaller.
+    constexpr double margin = 10;
+    const double room = sceneSize - 2 * margin;
+    const double width = label->boundingRect().width();
+    if (width > room) label->setScale(room / width);
+    const double shown = std::min(width, room);
+    const double edge = sceneSize / 2.0 - margin;
+    // The right side's view is mirrored; the label's own mirror lets it read
+    // normally, and it then reaches from its place towards smaller x.
+    label->setPos(left ? std::min(-90.0, edge - shown) : std::max(70.0, shown - edge), -sceneSize / 2);
     label->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
 }
 

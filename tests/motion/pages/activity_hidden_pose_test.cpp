@@ -126,6 +126,22 @@ TEST_F(ActivityHiddenPoseTest, MeasuresEachFrameAndLocksTheTabsWhileCapturing) {
     EXPECT_EQ(value("cadenceValue"), QStringLiteral("90"));
 }
 
+TEST_F(ActivityHiddenPoseTest, TheLabelsStayPutAsTheValuesChange) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<QRect> at;
+        for (QLabel* label : window->findChildren<QLabel*>()) at.push_back(label->geometry());
+        return at;
+    };
+    const std::vector<QRect> before = places();
+    for (const char* name : {"kneeToFootValue", "kneeToSpindleValue"}) {
+        window->findChild<QLabel*>(QLatin1String(name))->setText(QStringLiteral("( -1234,-1234,-1234)"));
+    }
+    EXPECT_EQ(places(), before);
+}
+
 TEST_F(ActivityHiddenPoseTest, BelowFiftyFramesAFrameOnlyLogs) {
     struct Case {
         int frames;

@@ -1,5 +1,6 @@
 #include "motion/pages/knee_tracing_widget.h"
 
+#include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/app/theme_colors.h"
 #include "core/records/user_operator.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -215,12 +217,36 @@ TEST_F(KneeTracingWidgetTest, TheRightSideMirrorsTheViewButNotTheLabel) {
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0]->toPlainText(), c.text);
         EXPECT_EQ(labels[0]->transform().m11(), c.labelScale);
-        EXPECT_EQ(labels[0]->pos(), c.pos);
+        // At its place, or moved further in where the text would reach past the
+        // scene's edge.
+        EXPECT_EQ(labels[0]->pos().y(), c.pos.y());
+        EXPECT_GE(-c.labelScale * labels[0]->pos().x(), -c.labelScale * c.pos.x());
         const auto* view = w.findChild<QGraphicsView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_DOUBLE_EQ(view->transform().m11(), c.viewScaleSign * 200.0 / 600.0) << c.side;
         EXPECT_DOUBLE_EQ(view->transform().m22(), 200.0 / 600.0);
     }
+}
+
+TEST_F(KneeTracingWidgetTest, TheLabelStaysWholeInsideTheViewAtAnyFontSize) {
+    QFont& font = DisplayProfile::instance()->boldFontHuge;
+    const QFont saved = font;
+    for (const double points : {12.0, 40.0, 120.0}) {
+        font.setPointSizeF(points);
+        for (const char side : {'L', 'R'}) {
+            SCOPED_TRACE(std::string(1, side) + " at " + std::to_string(points));
+            KneeTracingWidget w;
+            w.resize(220, 220);
+            w.setKneePath(side, zigzag(25));
+            w.updateKneePath();
+            const auto labels = itemsOf<QGraphicsTextItem>(w);
+            ASSERT_EQ(labels.size(), 1u);
+            const QRectF scene(-300, -300, 600, 600);
+            EXPECT_TRUE(scene.contains(labels[0]->sceneBoundingRect())) << labels[0]->sceneBoundingRect().left() << " "
+                                                                        << labels[0]->sceneBoundingRect().right();
+        }
+    }
+    font = saved;
 }
 
 TEST_F(KneeTracingWidgetTest, RenderedImageIsSizedByTheLargerHalfExtent) {
