@@ -156,7 +156,10 @@ void KneeTracingWidget::updateKneePath() {
         for (XYZ::vector3& p : kneePoints_) {
             p.x = (p.x - centre.x) / metresPerMillimetre;
             p.y = (p.y - centre.y) / metresPerMillimetre;
-            p.z = offset + (p.z - centre.z) / metresPerMillimetre;
+            // The tracker's z grows away from it, towards the bike: drawn with z
+            // turned round, the path leans outward the way the gauge does for the
+            // same tilt, away from the side the label names for the bike.
+            p.z = offset - (p.z - centre.z) / metresPerMillimetre;
         }
         // Drawn in the (z, y) plane.
         const auto at = [this](int i) {
