@@ -81,6 +81,14 @@ protected:
             stepMs);
     }
 
+    // Logs in without a tracker and waits until the main window is alone; the
+    // main window.
+    std::optional<QString> logInAlone() {
+        const std::optional<QString> mainWindow = logIn();
+        if (!mainWindow || !aloneOnScreen(*mainWindow)) return std::nullopt;
+        return mainWindow;
+    }
+
     // Clicks the widget once the screen reader finds it; whether it did.
     bool clickOn(const ScreenReader::Wanted& wanted) {
         const std::optional<Accessible> widget = reader->waitFor(wanted, stepMs);
@@ -118,8 +126,7 @@ protected:
     bool clickNewRecordButton(std::vector<QRect>& chosen) {
         const std::optional<Accessible> button = reader->waitFor(
             [&](const Accessible& w) {
-                return w.role == "check box" &&
-                       std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
+                return w.role == "check box" && std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
             },
             stepMs);
         if (!button) return false;
