@@ -173,9 +173,8 @@ void PoseMeasurementTable::layoutMeasurementTable() {
     }
 
     QLabel* title = headerLabels[0];
-    title->setWordWrap(true);
-    title->setMinimumWidth(kTitleWidth);
-    headerGrid_->addWidget(title, 0, 1, 1, 25);
+    keepAtLeast(title, kTitleWidth);
+    headerGrid_->addWidget(title, 0, 1, 1, 25, Qt::AlignLeft);
     for (int column = 1; column <= 3; ++column) {
         headerLabels[static_cast<std::size_t>(column)]->setMinimumWidth(kValueWidth);
         headerGrid_->addWidget(headerLabels[static_cast<std::size_t>(column)], 0, 25 + 5 * (column - 1), 1, 5,

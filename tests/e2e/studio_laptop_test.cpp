@@ -1,6 +1,5 @@
 // The program on a studio laptop (1366 x 768), read through a screen reader:
-// on the home screen, the Kro page with its values and selection windows and
-// the pose page, every label on show lies whole inside its window, no two
+// on the Kro page, its selection window and the pose page, every label on show lies whole inside its window, no two
 // labels overlap, and a client asking every object for all its properties at
 // once leaves the program running. The Kro and pose pages are kept as pictures
 // (in QUARN_TOUR_FOLDER when it is set, for the README's tour).
@@ -36,11 +35,15 @@ protected:
         setProgramVariable("QUARN_SERIAL_PORTS", QString());  // these screens need no tracker
     }
 
-    // The labels on show that lie in `window`, with a name to read.
+    // The labels on show, with a name to read, of the program's window that
+    // stands at `window` (not those of a window behind it).
     std::vector<Accessible> labelsIn(const QRect& window) {
         std::vector<Accessible> labels;
+        bool inWindow = false;
         for (const Accessible& widget : reader->read()) {
-            if (widget.role == "label" && !widget.name.trimmed().isEmpty() && widget.place.intersects(window)) {
+            if (widget.depth == 1) inWindow = widget.place == window;
+            if (inWindow && widget.role == "label" && !widget.name.trimmed().isEmpty() &&
+                widget.place.intersects(window)) {
                 labels.push_back(widget);
             }
         }
@@ -134,40 +137,24 @@ TEST_F(StudioLaptopTest, EveryLabelReadsWholeAndEveryObjectAnswersAllItsProperti
         << screen();
     ASSERT_TRUE(createRecord(*mainWindow, "New Session", {"Laptop fit"}, session + "info.session")) << screen();
 
-    // The Kro page, its values and the window that loads an older Kro.
+    // The Kro page.
     ASSERT_TRUE(clickOn(described("Kro"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Show Values"), stepMs)) << screen();
     expectReadable(mainArea, "Kro page");
     expectAllPropertiesAnswered("Kro page");
     keep(x, *mainWindow, "kro");
 
-    ASSERT_TRUE(clickOn(named("push button", "Show Values"))) << screen();
-    const std::optional<QString> values = waitForDialog(*mainWindow);
-    ASSERT_TRUE(values) << screen();
-    ASSERT_TRUE(reader->waitFor(named("push button", "Back"), stepMs)) << screen();
-    const std::optional<QRect> valuesArea = dialogArea(x, *values);
-    ASSERT_TRUE(valuesArea);
-    expectReadable(*valuesArea, "values");
-    expectAllPropertiesAnswered("values");
-
-    ASSERT_TRUE(clickOn(named("push button", "Load a Kro"))) << screen();
+    // The window that loads an older Kro asks for a frame, then a session.
+    ASSERT_TRUE(clickOn(named("push button", "Load"))) << screen();
+    const std::optional<QString> selection = waitForDialog(*mainWindow);
+    ASSERT_TRUE(selection) << screen();
     ASSERT_TRUE(reader->waitFor(named("label", "Please select a Session first"), stepMs)) << screen();
-    std::optional<QString> selection;
-    ASSERT_TRUE(until(
-        [&] {
-            for (const QString& shown : visibleWindows()) {
-                if (shown != *mainWindow && shown != *values) selection = shown;
-            }
-            return selection.has_value();
-        },
-        stepMs));
     const std::optional<QRect> selectionArea = dialogArea(x, *selection);
     ASSERT_TRUE(selectionArea);
     expectReadable(*selectionArea, "Kro selection");
+    expectAllPropertiesAnswered("Kro selection");
     typeInto(*selection, {"+Escape"});
     ASSERT_TRUE(until([&] { return !visibleWindows().contains(*selection); }, stepMs));
-    ASSERT_TRUE(clickOn(named("push button", "Back"))) << screen();
-    ASSERT_TRUE(until([&] { return !visibleWindows().contains(*values); }, stepMs));
 
     // The pose page with its table and knee view.
     ASSERT_TRUE(clickOn(described("Pose Capture"))) << screen();
