@@ -5,7 +5,9 @@
 #include "core/records/site.h"
 #include "platform/camera_kit.h"
 #include "platform/clock.h"
+#include "platform/gui/camera_property_window.h"
 #include "platform/gui/message_box.h"
+#include "video/camera_settings_store.h"
 #include "video/pages/video_image_widget.h"
 #include "video/video_time.h"
 #include "video/work_files.h"
@@ -73,6 +75,8 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     connect(streamButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStreamVideoClicked);
     connect(plusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotAddCameraFeed);
     connect(minusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRemoveCameraFeed);
+    connect(cameraSettingsOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsOneClicked);
+    connect(cameraSettingsTwoButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsTwoClicked);
     connect(speedSlider, &QSlider::valueChanged, this, &ActivityVideoWidget::slotPlaybackSpeedChanged);
     connect(seekSlider, &QSlider::sliderMoved, this, &ActivityVideoWidget::slotSeekValueChanged);
     for (QComboBox* list : {cameraListOne, cameraListTwo})
@@ -119,14 +123,19 @@ void ActivityVideoWidget::buildWidgets() {
     playButton = makeIconButton(QStringLiteral("Play-Dark.png"), tr("Play"));
     plusButton = makeIconButton(QStringLiteral("Plus-Dark.png"), tr("Add camera feed"));
     minusButton = makeIconButton(QStringLiteral("Minus-Dark.png"), tr("Remove camera feed"));
+    cameraSettingsOneButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera one settings"));
+    cameraSettingsTwoButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera two settings"));
     streamButton = new QPushButton(tr("Stream"), this);
     streamButton->setAccessibleName(tr("Stream"));
     const QSize medium = display->mediumSquare;
     if (medium.isValid()) {
-        for (QPushButton* button : {plusButton, minusButton}) button->setFixedSize(medium);
+        for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+            button->setFixedSize(medium);
         streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
-    for (QPushButton* button : {streamButton, plusButton, minusButton}) button->setFont(display->displayFont(3));
+    for (QPushButton* button :
+         {streamButton, cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+        button->setFont(display->displayFont(3));
 
     speedSlider = new QSlider(Qt::Horizontal, this);
     speedSlider->setRange(0, 100);
@@ -162,6 +171,7 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid->addWidget(titleLabel, 0, 0, Qt::AlignLeft);
     videoGrid->addWidget(viewOne, 1, 0, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListOne, 22, 0, Qt::AlignLeft);
+    videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
     videoGrid->addWidget(plusButton, 22, 3, Qt::AlignRight);
 
     auto* seekRow = new QHBoxLayout;
@@ -304,6 +314,8 @@ void ActivityVideoWidget::slotPlayClicked() {
 }
 
 void ActivityVideoWidget::slotStopClicked() {
+    storeCameraSettings(true);
+    if (dualFeed) storeCameraSettings(false);
     if (currentState == VideoState::Recording)
         slotRecordButtonClicked();
     else
@@ -377,6 +389,10 @@ void ActivityVideoWidget::runPass() {
         ++rateCounter;
         if (rateCounter % 10 == 0 && accumulatedTime > 0)
             qDebug() << "Avg rate: " << static_cast<float>(rateCounter / (accumulatedTime / 1000.0));
+        if (restorePending) {
+            restoreCameraSettings(true);
+            if (dualFeed) restoreCameraSettings(false);
+        }
     } else {
         qDebug() << "Reached too far in the loop without being set to Playing or Streaming ...";
         qDebug() << "Current state is: " << stateNumber(currentState);
@@ -706,6 +722,8 @@ void ActivityVideoWidget::openCameras() {
 void ActivityVideoWidget::releaseCameras() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     changeState(VideoState::Stopped);
+    storeCameraSettings(true);
+    if (dualFeed) storeCameraSettings(false);
     qDebug() << "Releasing Cameras, if they are open";
     for (int i = 0; i < kit->deviceCount(); ++i) {
         if (!kit->isDeviceSetup(i)) continue;
@@ -733,6 +751,42 @@ void ActivityVideoWidget::slotRemoveCameraFeed() {
     setSingleVideoMode();
 }
 
+void ActivityVideoWidget::slotCameraSettingsOneClicked() {
+    showCameraSettings(cameraListOne);
+}
+
+void ActivityVideoWidget::slotCameraSettingsTwoClicked() {
+    showCameraSettings(cameraListTwo);
+}
+
+void ActivityVideoWidget::showCameraSettings(const QComboBox* list) {
+    if (currentState != VideoState::Streaming) {
+        platform::showPlainMessage(
+            QStringLiteral("You must start streaming before you can change the camera settings."), this);
+        return;
+    }
+    const int device = list->currentIndex();
+    if (!kit->isDeviceSetup(device)) return;
+    // The window stays open beside the streaming page and deletes itself when closed.
+    auto* window = new platform::CameraPropertyWindow(kit->camera(device), this);
+    window->show();
+}
+
+void ActivityVideoWidget::storeCameraSettings(bool cameraOne) {
+    const QComboBox* list = cameraOne ? cameraListOne : cameraListTwo;
+    CameraSettingsStore(GlobalData::instance()->appDataFolder)
+        .store(*kit, list->currentIndex(), list->currentText(), cameraOne);
+    restorePending = true;
+}
+
+void ActivityVideoWidget::restoreCameraSettings(bool cameraOne) {
+    qDebug() << "ActivityVideoWidget::restoreCameraSettings";
+    const QComboBox* list = cameraOne ? cameraListOne : cameraListTwo;
+    if (CameraSettingsStore(GlobalData::instance()->appDataFolder)
+            .restore(*kit, list->currentIndex(), list->currentText(), cameraOne))
+        restorePending = false;
+}
+
 // --- View modes, time labels and seeking --------------------------------------
 
 void ActivityVideoWidget::setDualVideoMode() {
@@ -742,8 +796,10 @@ void ActivityVideoWidget::setDualVideoMode() {
     plusButton->setEnabled(false);
     videoGrid->addWidget(viewTwo, 1, 4, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListTwo, 22, 4, Qt::AlignLeft);
+    videoGrid->addWidget(cameraSettingsTwoButton, 22, 5, Qt::AlignRight);
     videoGrid->addWidget(minusButton, 22, 7, Qt::AlignRight);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, minusButton}) w->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton})
+        w->show();
 }
 
 void ActivityVideoWidget::setSingleVideoMode() {
@@ -751,7 +807,7 @@ void ActivityVideoWidget::setSingleVideoMode() {
     secondViewShown = false;
     minusButton->setEnabled(false);
     plusButton->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, minusButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton}) {
         w->hide();
         videoGrid->removeWidget(w);
     }

@@ -8,7 +8,8 @@
 // the page streams, records or plays it locks the other session tabs.
 //
 // The page owns its camera kit, handed in at construction; destroying the page
-// stops every camera.
+// stops every camera. Each camera's picture settings are stored when streaming
+// stops and written back once it streams again.
 
 #include "shell/activity_pages.h"
 #include "video/video_files.h"
@@ -77,6 +78,8 @@ private slots:
     void slotStreamVideoClicked();
     void slotAddCameraFeed();
     void slotRemoveCameraFeed();
+    void slotCameraSettingsOneClicked();
+    void slotCameraSettingsTwoClicked();
 
 private:
     void buildWidgets();
@@ -105,6 +108,11 @@ private:
     QString workFilePath(const QString& name) const;
 
     void refreshCameraLists();
+    // Opens the settings window of the list's camera while streaming.
+    void showCameraSettings(const QComboBox* list);
+    // Camera one's (true) or two's settings into its file, and back into the camera.
+    void storeCameraSettings(bool cameraOne);
+    void restoreCameraSettings(bool cameraOne);
     void setDualVideoMode();
     void setSingleVideoMode();
     void setTotalTimeLabel(unsigned seconds);
@@ -133,6 +141,7 @@ private:
     int passCounter = 0;
     int rateCounter = 1;
     bool playbackLoaded = false;
+    bool restorePending = true;  // the stored camera settings are still to be written back
     bool dualFeed = false;
     bool loadedPairIsDual = false;
     bool secondViewShown = false;
@@ -158,6 +167,8 @@ private:
     QPushButton* stepBackButton;
     QPushButton* playButton;
     QPushButton* streamButton;
+    QPushButton* cameraSettingsOneButton;
+    QPushButton* cameraSettingsTwoButton;
     QPushButton* plusButton;
     QPushButton* minusButton;
     QSlider* speedSlider;

@@ -26,7 +26,7 @@ TEST_F(PosePageTest, AFinishedCaptureHoldsUnsavedDataAndUnlocksTheTabs) {
     EXPECT_TRUE(page->startButton->isEnabled());
     EXPECT_FALSE(page->stopButton->isEnabled());
     EXPECT_EQ(page->loadThirdColumnButton->text(), QStringLiteral("3: Now"));
-    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     EXPECT_FALSE(replay.streaming);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(boxes.empty());
@@ -92,7 +92,7 @@ TEST_F(PosePageTest, AFailedCaptureShowsItsErrorAndLeavesNothingUnsaved) {
         EXPECT_TRUE(page->startButton->isEnabled());
         EXPECT_FALSE(page->stopButton->isEnabled());
         EXPECT_GE(inactive.count(), 1);
-        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_FALSE(replay.streaming) << "the stream was left running";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -112,7 +112,7 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
               page->loadSecondColumnButton, page->loadThirdColumnButton}) {
             EXPECT_FALSE(refused->isEnabled()) << refused->text().toStdString();
         }
-        EXPECT_TRUE(GlobalData::instance()->captureActive);
+        EXPECT_TRUE(captureFlag.isRaised());
         // Reached another way than by the buttons, they still do nothing: no
         // dialog opens (the modal script fails on one) and the capture stays.
         const Motion* filled = &page->liveMotion();
@@ -124,7 +124,7 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
         page->stopButton->click();
         // Until the controller has returned, Start stays refused.
         EXPECT_FALSE(page->startButton->isEnabled());
-        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
     };
     page->startButton->click();
 
