@@ -20,8 +20,8 @@
 
 #include <cmath>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quarn {
@@ -243,8 +243,8 @@ TEST_F(KneeTracingWidgetTest, TheLabelStaysWholeInsideTheViewAtAnyFontSize) {
             const auto labels = itemsOf<QGraphicsTextItem>(w);
             ASSERT_EQ(labels.size(), 1u);
             const QRectF scene(-300, -300, 600, 600);
-            EXPECT_TRUE(scene.contains(labels[0]->sceneBoundingRect())) << labels[0]->sceneBoundingRect().left() << " "
-                                                                        << labels[0]->sceneBoundingRect().right();
+            EXPECT_TRUE(scene.contains(labels[0]->sceneBoundingRect()))
+                << labels[0]->sceneBoundingRect().left() << " " << labels[0]->sceneBoundingRect().right();
         }
     }
     font = saved;
@@ -285,7 +285,8 @@ TEST_F(KneeTracingWidgetTest, PathGaugeAndLabelAgreeOnAKneeTiltingOutwardFromEit
         // The needle leans the way the path does.
         const auto needles = linesOfWidth(w, 4);
         ASSERT_EQ(needles.size(), 1u);
-        const int needleOutward = onScreen(needles[0]->line().p2()).x() > onScreen(needles[0]->line().p1()).x() ? 1 : -1;
+        const int needleOutward =
+            onScreen(needles[0]->line().p2()).x() > onScreen(needles[0]->line().p1()).x() ? 1 : -1;
         EXPECT_EQ(needleOutward, pathOutward);
 
         // And the label points to the bike, away from outward.
