@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTabBar>
 
 namespace quarn {
 namespace {
@@ -119,6 +120,11 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     tabs->addTab(freeMeasurePage, QString());
     tabs->addTab(diagnosticsPage, QString());
     tabs->addTab(profilePage, QString());
+    // The tabs show pictures only: screen readers read their names.
+    for (int index = 0; index < tabs->count(); ++index) {
+        const QString name = enabledToolTip(tabs->widget(index));
+        if (!name.isEmpty()) tabs->tabBar()->setAccessibleTabName(index, name);
+    }
 
     mainLayout = new QGridLayout(this);
     mainLayout->setContentsMargins(0, 0, 0, 0);  // the tab pages reach the window's edges

@@ -18,6 +18,7 @@
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -204,6 +205,17 @@ TEST_F(MainWindowTest, CaptureLocksEveryTabButTheCapturingTabAndItsEndUnlocksThe
         EXPECT_EQ(tooltips(), ownTips);
         EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
     }
+}
+
+TEST_F(MainWindowTest, ScreenReadersReadThePictureTabsNames) {
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    std::vector<QString> names;
+    for (int i = 0; i < tabs()->count(); ++i) names.push_back(bar->child(i)->text(QAccessible::Name));
+    // The caption tab shows the session's name as its text.
+    names[2].clear();
+    EXPECT_EQ(names, (std::vector<QString>{"Home Screen", "Active Session", "", "Gondrel", "Free Measure",
+                                           "Diagnostics", "Profile"}));
 }
 
 TEST_F(MainWindowTest, TheFreeMeasureTabHoldsThePageItsMakerMadeForTheWindow) {
