@@ -1,4 +1,5 @@
 #include "assessment/pages/activity_assessment_widget_legacy.h"
+#include "assessment/pages/activity_assessment_widget_pelk.h"
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
 #include "digitizing/pages/activity_kro_free_measure_widget.h"
@@ -24,6 +25,7 @@ namespace {
 // stand-in here with one line, e.g. `makers.activities.kro = [&probe] { return new ActivityKroWidget(probe); };`.
 quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseController& poseCaptures) {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    makers.activities.assessmentCurrent = [] { return new quarn::ActivityAssessmentWidgetPelk; };
     makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
     makers.activities.pose = [&poseCaptures] { return new quarn::ActivityPoseWidget(poseCaptures); };
