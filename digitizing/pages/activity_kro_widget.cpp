@@ -224,6 +224,12 @@ bool ActivityKroWidget::capturePart(const Part& part) {
         }
         auto& points = kroData->bikePoints.list(static_cast<BikePoints::List>(item.list));
         if (!collectPoints(tr(item.prompt), points, item.minPoints, item.spacingMm, item.trace, item.rotated)) {
+            // The fitter did not refuse what was accepted before a lost tracker:
+            // it stays, and the status goes on naming the lost tracker.
+            if (trackerLost) {
+                standbyProbe();
+                return false;
+            }
             for (int list : part.emptiedOnFailure[i])
                 kroData->bikePoints.list(static_cast<BikePoints::List>(list)).clear();
             standbyProbe();

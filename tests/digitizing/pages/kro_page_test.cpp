@@ -215,6 +215,25 @@ TEST_F(KroPage, AFailedItemEmptiesTheListsItsPartNames) {
     }
 }
 
+TEST_F(KroPage, ALostTrackerEndsTheRunKeepingWhatWasAccepted) {
+    accepted(5);                                           // the bolt on the top cap
+    probe.runs.push_back({line(5), false, false});         // the seatpost, then the tracker goes away
+    probe.onMenuReading = [this] {
+        if (probe.menuCounts.size() == 2) probe.loseTracker(QStringLiteral("Norvale"));
+    };
+
+    page->startButton->click();
+
+    EXPECT_EQ(status(), QStringLiteral("The connection to the Norvale tracker was lost"));
+    EXPECT_EQ(points(BikePoints::steerer).size(), 5u) << "accepted before the loss";
+    EXPECT_TRUE(points(BikePoints::seatPoint).empty());
+    EXPECT_EQ(probe.runCalls.size(), 2u) << "no part after the loss";
+    EXPECT_EQ(probe.standbys, 1);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+}
+
 TEST_F(KroPage, WithoutATrackerAPartFailsToActivateAndEndsTheRun) {
     probe.connectAnswer = false;
     page->startButton->click();
