@@ -60,6 +60,10 @@ struct read_error_report {
     string8 first_text;
 };
 
+// The bytes that write_file's temporary file adds to the record's file name
+// (".<16 hex digits>.tmp"); a record's name must leave room for them.
+constexpr std::size_t temporary_name_extra_bytes = 21;
+
 // Whether `path` names a temporary file of write_file: "<record>.<16 hex digits>.tmp".
 // Only a write that was cut short leaves one behind.
 bool is_temporary_record_file(const string8& path);

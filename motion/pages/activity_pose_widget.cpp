@@ -4,6 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
+#include "core/records/fixed_file_name.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
@@ -389,19 +390,17 @@ void ActivityPoseWidget::updateSpindlePoint(const Motion& analysed, const XYZ::r
 void ActivityPoseWidget::slotSaveButtonClicked() {
     if (!dirtyBit || capturing_) return;
 
+    const QString suffix = live_->viewedSide == 'L'   ? leftSuffix
+                           : live_->viewedSide == 'R' ? rightSuffix
+                                                      : QString();
     QString title;
     {
-        SaveDialog dialog(titleWithoutSide(live_->title));
+        SaveDialog dialog(titleWithoutSide(live_->title), suffix + QStringLiteral(".pose"));
         if (dialog.exec() != QDialog::Accepted) return;
         title = dialog.title();
     }
 
-    QString suffix;
-    if (live_->viewedSide == 'L') {
-        suffix = leftSuffix;
-    } else if (live_->viewedSide == 'R') {
-        suffix = rightSuffix;
-    } else {
+    if (suffix.isEmpty()) {
         platform::askQuestion(nullptr, tr("Can't determine viewing side"),
                               tr("There was not enough data to determine which side was being viewed and therefore "
                                  "this data set cannot be saved."),
@@ -414,9 +413,12 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
 
     const Session* session = GlobalData::instance()->activeSession;
     const QString folder = session != nullptr ? folderOfFile(toQString(session->file_name())) : QString();
-    const QString target = folder.isEmpty() ? QString() : childPath(folder, live_->title + QStringLiteral(".pose"));
-    // The new file replaces the old one only once it is safely written.
-    if (!target.isEmpty() && QFile::exists(target) &&
+    const QString fileName = live_->title + QStringLiteral(".pose");
+    const QString target = folder.isEmpty() ? QString() : childPath(folder, fileName);
+    // Found in any letter case, so that the folder stays usable where names
+    // ignore it; the new file replaces the old one only once it is safely written.
+    const QString existing = fileIgnoringCase(folder, fileName);
+    if (!existing.isEmpty() &&
         platform::askQuestion(nullptr, QStringLiteral("File Override?"),
                               QStringLiteral("This Pose file name already exists, would you like to override this "
                                              "file?"),
@@ -431,9 +433,11 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
     }
     live_->set_file_name(toString8(target));
     if (target.isEmpty() || !live_->write_file().is_okay()) {
+        qWarning().noquote() << "ActivityPoseWidget: could not save" << fileName << "in the session folder" << folder;
         showFileWriteErrorBox(nullptr);
         return;
     }
+    if (existing != target) QFile::remove(existing);
     markSaved();
 }
 
