@@ -1,3 +1,4 @@
+#include "assessment/pages/activity_assessment_widget_legacy.h"
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
 #include "digitizing/pages/activity_kro_free_measure_widget.h"
@@ -23,6 +24,7 @@ namespace {
 // stand-in here with one line, e.g. `makers.activities.kro = [&probe] { return new ActivityKroWidget(probe); };`.
 quarn::ShellPageMakers programPages(quarn::KroProbe& probe) {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
     makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
     makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };

@@ -73,21 +73,6 @@ protected:
         return cells;
     }
 
-    // Clicks a record's selection button (they show no name of their own) that
-    // is not among `chosen`, once one shows; whether it did.
-    bool clickNewRecordButton(std::vector<QRect>& chosen) {
-        const std::optional<Accessible> button = reader->waitFor(
-            [&](const Accessible& w) {
-                return w.role == "check box" && w.name.isEmpty() &&
-                       std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
-            },
-            stepMs);
-        if (!button) return false;
-        chosen.push_back(button->place);
-        quarn::test::click(*button);
-        return true;
-    }
-
     // How often the log says an analysis was made.
     int analysesLogged() const { return log().count(QStringLiteral("Analysis result: ")); }
 

@@ -13,9 +13,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarn::test {
 
@@ -61,18 +63,22 @@ protected:
         if (firstStart) setAdministratorPassword();
         const std::optional<QString> mainWindow = logIn();
         if (!mainWindow || !waitForFile("log0.txt", "Connected to Duolith")) return std::nullopt;
-        // A first start can warn of a missing report template in a box of its own.
-        const bool alone = until(
+        if (!aloneOnScreen(*mainWindow)) return std::nullopt;
+        return mainWindow;
+    }
+
+    // Dismisses every box over the main window (a first start can warn of a
+    // missing report template in one); whether the main window was then alone.
+    bool aloneOnScreen(const QString& mainWindow) {
+        return until(
             [&] {
                 const QStringList shown = visibleWindows();
                 for (const QString& box : shown) {
-                    if (box != *mainWindow) typeInto(box, {"+Return"});
+                    if (box != mainWindow) typeInto(box, {"+Return"});
                 }
-                return shown == QStringList{*mainWindow};
+                return shown == QStringList{mainWindow};
             },
             stepMs);
-        if (!alone) return std::nullopt;
-        return mainWindow;
     }
 
     // Clicks the widget once the screen reader finds it; whether it did.
@@ -105,6 +111,21 @@ protected:
         if (!dialog) return false;
         typeInto(*dialog, keys + QStringList{"+Return"});
         return until([&] { return !visibleWindows().contains(*dialog) && QFile::exists(dataRoot() + record); }, stepMs);
+    }
+
+    // Clicks a record's selection button (they show no name of their own) that
+    // is not among `chosen`, once one shows; whether it did.
+    bool clickNewRecordButton(std::vector<QRect>& chosen) {
+        const std::optional<Accessible> button = reader->waitFor(
+            [&](const Accessible& w) {
+                return w.role == "check box" && w.name.isEmpty() &&
+                       std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
+            },
+            stepMs);
+        if (!button) return false;
+        chosen.push_back(button->place);
+        click(*button);
+        return true;
     }
 
     // What the screen reader sees, one widget a line, for failure messages.

@@ -203,6 +203,8 @@ void ScreenReader::readNode(const Node& node, int depth, std::vector<Accessible>
         widget.enabled = states.first() & enabledState;
         widget.focused = states.first() & focusedState;
         widget.depth = depth;
+        widget.service = node.service;
+        widget.path = node.path;
         const QDBusArgument box = firstArgument(place);
         if (box.currentType() == QDBusArgument::StructureType) {
             int x = 0, y = 0, width = 0, height = 0;
@@ -249,6 +251,14 @@ ScreenReader::Wanted named(const QString& role, const QString& name) {
 
 ScreenReader::Wanted described(const QString& description) {
     return [=](const Accessible& widget) { return widget.description == description; };
+}
+
+QString ScreenReader::textOf(const Accessible& widget) {
+    // From the first character to the end (-1).
+    const QDBusMessage reply = replyOf(bus.asyncCall(
+        call(widget.service, widget.path, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1}),
+        callTimeoutMs));
+    return reply.arguments().value(0).toString();
 }
 
 QString ScreenReader::nameAfter(const QString& name) {

@@ -53,7 +53,9 @@ struct Accessible {
     QRect place;  // on the screen
     bool enabled = false;
     bool focused = false;
-    int depth = 0;  // below the application
+    int depth = 0;    // below the application
+    QString service;  // where the screen reader asks about it
+    QString path;
 };
 
 class ScreenReader {
@@ -74,6 +76,9 @@ public:
     std::optional<Accessible> find(const Wanted& wanted);
     // Waits until find() finds one; nothing after the timeout.
     std::optional<Accessible> waitFor(const Wanted& wanted, int timeoutMs);
+
+    // The text a text widget holds (an edit's contents); empty for others.
+    QString textOf(const Accessible& widget);
 
     // The name of the widget that follows the first one named `name` among its
     // siblings (the value beside a row's title); empty when there is none.

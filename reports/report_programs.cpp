@@ -1,0 +1,97 @@
+#include "reports/report_programs.h"
+
+#include "platform/file_stamp.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+using Outcome = platform::OutsideProgramRun::Outcome;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ReportPrograms", text);
+}
+
+QString programName(const platform::OutsideProgramRun& run) {
+    return QFileInfo(run.program).fileName();
+}
+
+// Why a program did not end by itself in time; empty when it did.
+QString endFailure(const platform::OutsideProgramRun& run, int timeLimitMs) {
+    switch (run.outcome) {
+        case Outcome::NotFound:
+            return tr("The program %1 was not found.").arg(run.program);
+        case Outcome::NotStarted:
+            return tr("The program %1 could not be started.").arg(run.program);
+        case Outcome::TimedOut:
+            return tr("%1 did not finish within %2 seconds.").arg(programName(run)).arg(timeLimitMs / 1000);
+        case Outcome::Crashed:
+            return tr("%1 stopped unexpectedly.").arg(programName(run));
+        case Outcome::Exited:
+            break;
+    }
+    return {};
+}
+
+bool startsAsPdf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Removes `path`; false when something is still there.
+bool removeFile(const QString& path) {
+    if (QFile::remove(path)) return true;
+    const QFileInfo left(path);
+    return !left.exists() && !left.isSymLink();
+}
+
+// The merge list; empty when written, else the reason.
+QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
+    QByteArray lines;
+    for (const QString& pdf : pdfs) {
+        if (pdf.contains(QLatin1Char('\n')) || pdf.contains(QLatin1Char('\r')))
+            return tr("The file name %1 holds a line break.").arg(pdf);
+        lines += QFileInfo(pdf).absoluteFilePath().toUtf8() + ";all;include\r\n";
+    }
+    QFile list(listPath);
+    const bool written =
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(lines) == lines.size() && list.flush();
+    list.close();
+    if (!written) return tr("The list file %1 cannot be written.").arg(listPath);
+    return {};
+}
+
+}  // namespace
+
+ReportPrograms::ReportPrograms(const platform::OutsideProgramRunner& runner, const PdfConverter& converter)
+    : runner_(runner), converter_(converter) {}
+
+QString ReportPrograms::convertPage(const PdfPage& page) const {
+    if (!removeFile(page.pdfPath)) return tr("The old file %1 cannot be removed.").arg(page.pdfPath);
+    const ProgramCommand command = converter_.command(page);
+    const platform::OutsideProgramRun run = runner_.run(command.program, command.arguments, command.environment);
+    if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
+    if (!startsAsPdf(page.pdfPath)) return tr("%1 wrote no PDF file for %2.").arg(programName(run), page.htmlPath);
+    return {};
+}
+
+QString ReportPrograms::merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const {
+    if (QString failure = writeMergeList(listPath, pdfs); !failure.isEmpty()) return failure;
+    const platform::FileStamp before = platform::fileStamp(outputPath);
+    const platform::OutsideProgramRun run = runner_.run(
+        QStringLiteral("pdfmerge"), {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
+    if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
+    if (run.exitCode != 0) {
+        const QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);
+        return tr("%1 could not join the pages: %2").arg(programName(run), reason);
+    }
+    const platform::FileStamp after = platform::fileStamp(outputPath);
+    if (!after.exists || after == before) return tr("%1 did not write %2.").arg(programName(run), outputPath);
+    return {};
+}
+
+}  // namespace quarn

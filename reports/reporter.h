@@ -1,0 +1,41 @@
+#pragma once
+// Fills one HTML report template for one report page.
+//
+// A template is HTML with parameter tags where values go: "~", a decimal code and
+// ";". A page writer derives from `reporter` and answers the codes its page uses;
+// the filler copies the template line by line into the page's HTML file, each tag
+// replaced by the writer's text for its code. Texts are written as they come: the
+// writers make them HTML-safe.
+
+#include "foundation/path_parts.h"
+
+#include <QString>
+
+namespace quarn {
+
+class reporter {
+public:
+    // Returned by createReport.
+    static const char* const templateCannotBeOpened;  // nothing was written
+    static const char* const reportCannotBeOpened;
+    static const char* const reportGeneratedAnError;  // the file keeps what was written
+
+    explicit reporter(const KZ::path_parts& templatePath);
+    virtual ~reporter();
+
+    const KZ::path_parts& templatePath() const { return templatePath_; }
+
+    // The text of one parameter code. Asked once for every tag, in file order, so a
+    // code standing twice is asked twice (a writer may draw a picture in it).
+    virtual QString textOfParam(int code) = 0;
+
+    // Writes the filled template to `outputPath` (replacing it): the UTF-8
+    // byte-order mark, then every template line followed by CR LF. Null when the
+    // whole file was written, otherwise one of the three texts above.
+    const char* createReport(const KZ::path_parts& outputPath);
+
+private:
+    KZ::path_parts templatePath_;
+};
+
+}  // namespace quarn

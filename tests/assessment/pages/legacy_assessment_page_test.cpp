@@ -1,0 +1,218 @@
+// The legacy assessment page of a stored session: rows from the template or the
+// session's own file, Save and its state, and what a save writes.
+
+#include "assessment/assessment_activity_data.h"
+#include "assessment/pages/activity_assessment_widget_legacy.h"
+#include "assessment/pages/exercise_eval_widget.h"
+#include "core/app/display_profile.h"
+#include "tests/shell/dialogs_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace quarn::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+std::unique_ptr<AssessmentExerciseData> exercise(const QString& title, const QStringList& options,
+                                                 const QString& evaluation = QString()) {
+    auto made = std::make_unique<AssessmentExerciseData>(title);
+    for (const QString& option : options) made->addOption(option);
+    made->currentAssessment = evaluation;
+    return made;
+}
+
+// What a font looks like on screen: the page's fonts differ by size.
+QString looks(const QFont& font) {
+    return QStringLiteral("%1 %2pt %3px w%4")
+        .arg(font.family())
+        .arg(font.pointSizeF())
+        .arg(font.pixelSize())
+        .arg(font.weight());
+}
+
+QStringList titlesOf(const ActivityAssessmentWidgetLegacy& page) {
+    QStringList titles;
+    for (const ExerciseEvalWidget* row : page.rows()) titles << row->titleLabel->text();
+    return titles;
+}
+
+class LegacyAssessmentPageTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        GlobalData* data = GlobalData::instance();
+        savedAppData = data->appDataFolder;
+        data->appDataFolder = QString::fromStdString((scratch() / "appdata").string()) + "/";
+        ASSERT_TRUE(QDir().mkpath(data->appDataFolder));
+        sessionFolder = path(QStringLiteral("ann@example.com/Alpha/Morning"));
+        store(session, sessionFolder, "info.session");
+        data->activeSession = &session;
+
+        const QStringList grades{"-", "Good", "Poor"};
+        const QStringList arches{"-", "High", "Low"};
+        AssessmentActivityData plan;
+        plan.exercises.push_back(exercise("Hip", grades));
+        auto foot = exercise("Foot", arches);
+        foot->children.push_back(exercise("Left", arches));
+        foot->children.push_back(exercise("Right", arches));
+        plan.exercises.push_back(std::move(foot));
+        templatePath = data->appDataFolder + "default.assessment";
+        plan.set_file_name(toString8(templatePath));
+        ASSERT_TRUE(plan.write_file().is_okay());
+    }
+
+    void TearDown() override {
+        page.reset();
+        GlobalData::instance()->appDataFolder = savedAppData;
+        DialogsTest::TearDown();
+    }
+
+    ActivityAssessmentWidgetLegacy& makePage() {
+        page = std::make_unique<ActivityAssessmentWidgetLegacy>();
+        return *page;
+    }
+
+    QString sessionFile() const { return sessionFolder + "/info.assessment"; }
+
+    std::unique_ptr<AssessmentActivityData> stored() const {
+        auto record = std::make_unique<AssessmentActivityData>();
+        record->set_file_name(toString8(sessionFile()));
+        EXPECT_TRUE(record->read_file().is_okay());
+        return record;
+    }
+
+    UserClient client;
+    BikeFrame frame{&client};
+    Session session{&frame, &client};
+    QString sessionFolder;
+    QString templatePath;
+    QString savedAppData;
+    std::unique_ptr<ActivityAssessmentWidgetLegacy> page;
+};
+
+TEST_F(LegacyAssessmentPageTest, NewSessionStartsFromTheTemplateAndSavesIntoItsOwnFile) {
+    const QByteArray plan = bytesOf(templatePath);
+    ActivityAssessmentWidgetLegacy& first = makePage();
+    EXPECT_EQ(first.activityTitle, "Assessment Activity");
+    EXPECT_EQ(titlesOf(first), (QStringList{"Hip", "Foot", "Left", "Right"}));
+    for (const ExerciseEvalWidget* row : first.rows()) EXPECT_EQ(row->evaluationCombo->currentIndex(), -1);
+
+    first.rows()[0]->evaluationCombo->setCurrentIndex(1);
+    QTest::keyClicks(first.goalsEdit, "Ride");
+    first.saveButton->click();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(QFile::exists(sessionFile()));
+    EXPECT_EQ(bytesOf(templatePath), plan);
+
+    // Reopened, the session shows its own file.
+    page.reset();
+    ActivityAssessmentWidgetLegacy& second = makePage();
+    EXPECT_EQ(titlesOf(second), (QStringList{"Hip", "Foot", "Left", "Right"}));
+    EXPECT_EQ(second.rows()[0]->evaluationCombo->currentText(), "Good");
+    EXPECT_EQ(second.goalsEdit->toPlainText(), "Ride");
+    EXPECT_FALSE(second.isDirty());
+}
+
+TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {
+    ActivityAssessmentWidgetLegacy& p = makePage();
+    EXPECT_FALSE(p.saveButton->isEnabled());
+    EXPECT_EQ(p.saveButton->text(), "Save");
+    EXPECT_FALSE(p.isDirty());
+
+    QTest::keyClicks(p.goalsEdit, "x");
+    EXPECT_TRUE(p.saveButton->isEnabled());
+    EXPECT_TRUE(p.isDirty());
+    p.saveButton->click();
+    EXPECT_FALSE(p.saveButton->isEnabled());
+    EXPECT_EQ(p.saveButton->text(), "Saved");
+    EXPECT_FALSE(p.isDirty());
+
+    // A row's notes are a change too.
+    QTest::keyClicks(p.rows()[2]->notesEdit, "y");
+    EXPECT_TRUE(p.saveButton->isEnabled());
+    EXPECT_EQ(p.saveButton->text(), "Save");
+    EXPECT_TRUE(p.isDirty());
+}
+
+TEST_F(LegacyAssessmentPageTest, ChildrenFollowTheirParentAndSaveInsideIt) {
+    ActivityAssessmentWidgetLegacy& p = makePage();
+    ASSERT_EQ(p.rows().size(), 4);
+    const DisplayProfile* display = DisplayProfile::instance();
+    const QString parent = looks(display->displayFont(2));
+    const QString child = looks(display->displayFont(4));
+    ASSERT_NE(parent, child);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(looks(p.rows()[i]->titleLabel->font()), i < 2 ? parent : child) << i;
+
+    p.rows()[3]->evaluationCombo->setCurrentIndex(2);
+    p.rows()[3]->notesEdit->setText("flat");
+    p.saveButton->click();
+    const auto record = stored();
+    ASSERT_EQ(record->exercises.size(), 2u);
+    const AssessmentExerciseData& foot = *record->exercises[1];
+    EXPECT_TRUE(foot.currentAssessment.isEmpty());
+    ASSERT_EQ(foot.children.size(), 2u);
+    EXPECT_TRUE(foot.children[0]->currentAssessment.isEmpty());
+    EXPECT_EQ(foot.children[1]->currentAssessment, "Low");
+    EXPECT_EQ(foot.children[1]->notes, "flat");
+}
+
+TEST_F(LegacyAssessmentPageTest, EvaluationNotAmongTheOptionsIsKeptUntilOneIsPicked) {
+    AssessmentActivityData own;
+    own.exercises.push_back(exercise("Hip", {"-", "Good", "Poor"}, "Tight"));
+    own.exercises.push_back(exercise("Posture", {}, "Upright"));
+    own.exercises.back()->notes = "stooped";
+    own.set_file_name(toString8(sessionFile()));
+    ASSERT_TRUE(own.write_file().is_okay());
+
+    ActivityAssessmentWidgetLegacy& p = makePage();
+    ASSERT_EQ(p.rows().size(), 2);
+    EXPECT_EQ(p.rows()[0]->evaluationCombo->currentIndex(), -1);
+    EXPECT_FALSE(p.rows()[1]->evaluationCombo->isVisibleTo(&p));
+    QTest::keyClicks(p.notesEdit, "n");
+    p.saveButton->click();
+    auto record = stored();
+    EXPECT_EQ(record->exercises[0]->currentAssessment, "Tight");
+    EXPECT_EQ(record->exercises[1]->currentAssessment, "Upright");
+    EXPECT_EQ(record->exercises[1]->notes, "stooped");
+    EXPECT_EQ(record->notesMain, "n");
+
+    p.rows()[0]->evaluationCombo->setCurrentIndex(2);
+    p.saveButton->click();
+    EXPECT_EQ(stored()->exercises[0]->currentAssessment, "Poor");
+}
+
+TEST_F(LegacyAssessmentPageTest, FailedWriteKeepsThePageDirtyAndTheOldFileWhole) {
+    ActivityAssessmentWidgetLegacy& p = makePage();
+    QTest::keyClicks(p.goalsEdit, "a");
+    p.saveButton->click();
+    const QByteArray before = bytesOf(sessionFile());
+    ASSERT_NE(before, "<missing>");
+
+    QTest::keyClicks(p.goalsEdit, "b");
+    {
+        FileWritesFail full;
+        p.saveButton->click();
+    }
+    EXPECT_EQ(boxTitles(), QStringList{"File Write Error"});
+    EXPECT_TRUE(p.isDirty());
+    EXPECT_TRUE(p.saveButton->isEnabled());
+    EXPECT_EQ(p.saveButton->text(), "Save");
+    EXPECT_EQ(bytesOf(sessionFile()), before);
+
+    // The next try writes what the page shows.
+    p.saveButton->click();
+    EXPECT_EQ(stored()->goals, "ab");
+}
+
+}  // namespace
+}  // namespace quarn::test

@@ -1,0 +1,96 @@
+#include "tools/pdfmerge/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace quarn::tools {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string reason() {
+    return std::strerror(errno);
+}
+
+// The mode the new file takes: that of the file it replaces, else what a newly
+// created file gets under the process's creation mask.
+mode_t modeFor(const std::string& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+    const std::size_t slash = target_.rfind('/');
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = folderOf(target_) + "/." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error_ = "cannot create a file in " + folderOf(target_) + " (" + reason() + ")";
+        return;
+    }
+    temporary_ = buffer.data();
+    stream_ = ::fdopen(fd, "wb");
+    if (stream_ == nullptr) {
+        error_ = "cannot write " + temporary_ + " (" + reason() + ")";
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+ReplacingFile::~ReplacingFile() {
+    discard();
+}
+
+void ReplacingFile::discard() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool ReplacingFile::commit() {
+    if (stream_ == nullptr) return false;
+    const int fd = ::fileno(stream_);
+    std::string failure;
+    if (std::fflush(stream_) != 0 || ::fsync(fd) != 0 || ::fchmod(fd, modeFor(target_)) != 0) failure = reason();
+    if (std::fclose(stream_) != 0 && failure.empty()) failure = reason();
+    stream_ = nullptr;
+    if (!failure.empty()) {
+        error_ = "cannot write " + target_ + " (" + failure + ")";
+        discard();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error_ = "cannot replace " + target_ + " (" + reason() + ")";
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    // Makes the rename itself durable.
+    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+}  // namespace quarn::tools
