@@ -52,8 +52,8 @@ protected:
         client.firstName = QStringLiteral("Anna");
         client.lastName = QStringLiteral("Berg");
         frame.setYear(2019);
-        frame.setMake(QStringLiteral("Cervo"));
-        frame.setModel(QStringLiteral("R5"));
+        frame.setMake(QStringLiteral("Makerton"));
+        frame.setModel(QStringLiteral("M5"));
         session.set_file_name((scratch() / "info.session").string());
         fitter.firstName = QStringLiteral("Pia");
         fitter.lastName = QStringLiteral("Lund");
@@ -151,8 +151,8 @@ TEST_F(MainWindowTest, ActiveSessionShowsItsPageAndCaption) {
         QString caption;
     };
     const std::vector<Case> cases{
-        {QString(), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) ")},
-        {BikeFrame::className(0), QStringLiteral("Anna Berg on a 2019 Cervo R5 (") + BikeFrame::className(0) + ") "},
+        {QString(), QStringLiteral("Anna Berg on a 2019 Makerton M5 (-) ")},
+        {BikeFrame::className(0), QStringLiteral("Anna Berg on a 2019 Makerton M5 (") + BikeFrame::className(0) + ") "},
     };
     for (const Case& c : cases) {
         if (!c.className.isEmpty()) frame.setFrameClass(BikeFrame::classIndex(c.className));
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
     EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
     EXPECT_EQ(window->sessionPageStack()->currentIndex(), 0);
     EXPECT_TRUE(window->unsavedActivities().isEmpty());
-    EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) "))
+    EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), QStringLiteral("Anna Berg on a 2019 Makerton M5 (-) "))
         << "the caption keeps its last text";
 }
 
