@@ -25,9 +25,10 @@ class Motion;
 namespace captureResult {
 enum : int {
     ended = 0,        // stopped, or the stream ended
-    markersLost = 1,  // 100 reads in a row without a usable frame, or the tracker went away
+    markersLost = 1,  // 100 reads in a row without a usable frame
     notTracking = 2,  // no good warm-up read, or the side was not found
     refused = 3,      // another capture (or the probe) holds the tracker; nothing was touched
+    trackerLost = 4,  // the tracker went away during the capture; the frames so far stay
 };
 }
 

@@ -230,6 +230,15 @@ void ActivityPoseWidget::slotStartButtonClicked() {
                     : tr("Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D "
                          "tracker has been stopped."));
             break;
+        case captureResult::trackerLost:
+            // What was captured before the loss is a capture: analysed, and saveable.
+            restoreWaitCursor();
+            platform::showPlainMessage(tr("Error: The connection to the 3D tracker was lost. The frames captured "
+                                          "before the loss are kept and can be saved."));
+            analyzeThirdColumn();
+            if (diffColumnShown()) table->analyzeSecondColumn();
+            slotSetDirtyBit();
+            break;
         case captureResult::refused:
             // Another capture holds the tracker: leave it running.
             endCaptureOnPage();

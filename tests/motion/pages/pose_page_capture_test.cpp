@@ -98,6 +98,38 @@ TEST_F(PosePageTest, AFailedCaptureShowsItsErrorAndLeavesNothingUnsaved) {
     }
 }
 
+TEST_F(PosePageTest, ATrackerLostDuringTheCaptureKeepsTheFramesSaveable) {
+    makePage();
+    auto ride = syntheticRide(RideConstruction{});
+    script(*ride);
+    replay.beforeRead = [&](int read) {
+        if (read == readsBeforeCaptureLoop + 60) replay.vanish();
+    };
+    QSignalSpy inactive(page.get(), &ActivityPoseWidget::signalCaptureInactive);
+    page->startButton->click();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error: The connection to the 3D tracker was lost. The frames captured "
+                                            "before the loss are kept and can be saved."));
+    EXPECT_EQ(page->liveMotion().frameCount(), 60);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+    EXPECT_GE(inactive.count(), 1);
+    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    typeTitle(QStringLiteral("Cut short"));
+    page->saveButton->click();
+    EXPECT_TRUE(modals.finished());
+    EXPECT_FALSE(page->isDirty());
+    Motion stored;
+    stored.set_file_name(toString8(sessionFolder + QStringLiteral("/Cut short (Left).pose")));
+    ASSERT_TRUE(stored.read_file().is_okay());
+    EXPECT_EQ(stored.frameCount(), 60);
+}
+
 TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
     makePage();
     auto ride = syntheticRide(RideConstruction{});
