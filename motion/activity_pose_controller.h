@@ -46,6 +46,8 @@ public:
     // `ended` stops the stream and clears the capture flag, except `refused`,
     // which leaves the running capture alone.
     int runAcquisition(Motion& motion);
+    // True from the start of runAcquisition until it returns.
+    bool isRunning() const { return running_; }
 
 signals:
     // Once per good tracker frame, before it is added to the Motion.

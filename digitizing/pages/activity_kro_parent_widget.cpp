@@ -69,6 +69,7 @@ bool ActivityKroParentWidget::activateProbe(double viewExtent, double gridStep) 
     drawing->viewExtent = viewExtent;
     drawing->gridStep = gridStep;
     drawing->beginCapture();
+    probeActive_ = true;
     emit signalCaptureActive();
     return true;
 }
@@ -77,6 +78,7 @@ void ActivityKroParentWidget::standbyProbe() {
     WaitCursor waitCursor;
     drawing->setStatusText(tr("Putting the Kro on standby..."));
     probe_.standby();
+    probeActive_ = false;
     drawing->endCapture();
     computeResults();
     if (trackerLost) drawing->setStatusText(lostStatus_);

@@ -69,6 +69,11 @@ public:
     // Recomputes and redraws the results after every standby.
     virtual void computeResults() = 0;
 
+    // The probe is active: between activateProbe and standbyProbe. Stopping
+    // ends the item in progress as Stop does.
+    bool captureRunning() const override { return probeActive_; }
+    void stopCapture() override { slotStopClicked(); }
+
     // The live drawing; made by the subclass, deleted with this page.
     KroGridDrawing* drawing = nullptr;
     // Set by a page that showed measurement values: the next activation warns
@@ -103,6 +108,7 @@ private:
 
     KroProbe& probe_;
     QPointer<ProbeMenuDialog> openMenu_;
+    bool probeActive_ = false;
     QString lostStatus_;
 };
 

@@ -231,13 +231,14 @@ void ActivityPoseWidget::slotStartButtonClicked() {
                          "tracker has been stopped."));
             break;
         case captureResult::trackerLost:
-            // What was captured before the loss is a capture: analysed, and saveable.
-            restoreWaitCursor();
-            platform::showPlainMessage(tr("Error: The connection to the 3D tracker was lost. The frames captured "
-                                          "before the loss are kept and can be saved."));
+            // What was captured before the loss is a capture: analysed, and
+            // unsaved before the box opens its own event loop.
             analyzeThirdColumn();
             if (diffColumnShown()) table->analyzeSecondColumn();
             slotSetDirtyBit();
+            restoreWaitCursor();
+            platform::showPlainMessage(tr("Error: The connection to the 3D tracker was lost. The frames captured "
+                                          "before the loss are kept and can be saved."));
             break;
         case captureResult::refused:
             // Another capture holds the tracker: leave it running.
@@ -258,6 +259,18 @@ bool ActivityPoseWidget::mayReplaceUnsavedCapture() {
     return !dirtyBit || platform::askQuestion(nullptr, tr("Unsaved Pose data"),
                                               tr("You have unsaved pose data, do you wish to overwrite this data?"),
                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ActivityPoseWidget::captureRunning() const {
+    return ActivityPoseController::instance().isRunning();
+}
+
+void ActivityPoseWidget::stopCapture() {
+    if (capturing_) {
+        slotStopButtonClicked();
+    } else {
+        ActivityPoseController::instance().slotFinishAcquisition();
+    }
 }
 
 void ActivityPoseWidget::slotStopButtonClicked() {

@@ -263,22 +263,40 @@ TEST_F(ProbeCapture, ALostTrackerEndsTheItemAsAFailedCaptureNamingTheTracker) {
 }
 
 TEST_F(ProbeCapture, StopEndsAMenuThatWaitsForTheProbe) {
-    probe.runs = {run(pointsAlongX(3, 0.0))};
-    probe.menuAnswers = {{-2}, {-2}, {-2}};
-    int readings = 0;
-    probe.onMenuReading = [&] {
-        if (++readings == 2) page.stopButton->click();
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
     };
-    ASSERT_TRUE(page.activateProbe(0.3, 0.01));
-    std::vector<vector3> points;
+    const std::vector<Case> cases = {
+        {"the page's Stop button", [this] { page.stopButton->click(); }},
+        {"a stop request from the main window", [this] { page.stopCapture(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe.standbys = 0;
+        probe.runs = {run(pointsAlongX(3, 0.0))};
+        probe.menuAnswers = {{-2}, {-2}, {-2}};
+        int readings = 0;
+        probe.onMenuReading = [&] {
+            if (++readings != 2) return;
+            EXPECT_TRUE(page.captureRunning());
+            c.stop();
+        };
+        page.abortRequested = false;
+        ASSERT_TRUE(page.activateProbe(0.3, 0.01));
+        std::vector<vector3> points;
 
-    EXPECT_FALSE(collect(points));
-    EXPECT_EQ(readings, 2);
-    EXPECT_TRUE(page.abortRequested);
-    EXPECT_EQ(probe.standbys, 1);
-    EXPECT_TRUE(points.empty());
-    EXPECT_EQ(page.drawing->statusText(), "Skipped Kroning of the saddle contour");
-    EXPECT_TRUE(page.actionButton->isEnabled());
+        EXPECT_FALSE(collect(points));
+        EXPECT_EQ(readings, 2);
+        EXPECT_TRUE(page.abortRequested);
+        EXPECT_EQ(probe.standbys, 1);
+        EXPECT_TRUE(points.empty());
+        EXPECT_EQ(page.drawing->statusText(), "Skipped Kroning of the saddle contour");
+        EXPECT_TRUE(page.actionButton->isEnabled());
+        EXPECT_TRUE(page.captureRunning()) << "until the caller's standby";
+        page.standbyProbe();
+        EXPECT_FALSE(page.captureRunning());
+    }
 }
 
 TEST_F(ProbeCapture, SpacingAndModeReachTheSampler) {
