@@ -24,6 +24,12 @@ QStringList severityOptions() {
     return {QStringLiteral("Mild"), QStringLiteral("Moderate"), QStringLiteral("Significant")};
 }
 
+std::vector<PageValue> twoQuestionValues(QStringList first, QStringList second) {
+    return {PageValue::choice(QStringLiteral("eval1"), std::move(first)),
+            PageValue::choice(QStringLiteral("eval2"), std::move(second)),
+            PageValue::text(QStringLiteral("notes"), QStringLiteral("Notes"))};
+}
+
 PagePicture PagePicture::framed(QString name, QString tip) {
     return PagePicture(std::move(name), TipFrame::Framed, {std::move(tip)});
 }

@@ -36,6 +36,10 @@ struct PageValue {
 // "Mild", "Moderate", "Significant": the severity of most evaluations.
 QStringList severityOptions();
 
+// The values of a page with two questions and its notes, stored as `eval1`,
+// `eval2` and `notes`: the shoulder flexion and the leg length pages share them.
+std::vector<PageValue> twoQuestionValues(QStringList first, QStringList second);
+
 // How a picture carries its tool tip.
 enum class TipFrame {
     None,    // no tool tip

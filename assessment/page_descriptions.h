@@ -17,6 +17,25 @@ const PageDescription& footStructurePage();
 const PageDescription& kneePositionPage();
 const PageDescription& levelPelvisPage();
 
+// The posture and mobility tests: spine, shoulder blades, neck, shoulders, foot
+// rotation and the straight leg raise.
+const PageDescription& spineCurvaturePage();
+const PageDescription& scapularPositionPage();
+const PageDescription& spinalFlexibilityPage();
+const PageDescription& cervicalSpinePage();
+const PageDescription& shoulderFlexionPage();
+const PageDescription& footRotationPage();
+const PageDescription& straightLegRaisePage();
+
+// The tests of the hips and legs on the table: hip and ankle flexion, leg and
+// bone lengths and the two Thomas tests.
+const PageDescription& hipFlexionPage();
+const PageDescription& ankleFlexionPage();
+const PageDescription& legLengthDiscrepancyPage();
+const PageDescription& tibialTuberosityPage();
+const PageDescription& thomasTestITPage();
+const PageDescription& thomasTestQuadHipPage();
+
 // The closing tests: balance on one leg, the core and the Q-angle.
 const PageDescription& oneThirdKneeBendPage();
 const PageDescription& coreStrengthPage();

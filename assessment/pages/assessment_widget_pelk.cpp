@@ -81,7 +81,10 @@ void AssessmentWidgetPelk::createValueWidgets() {
         } else {
             field = new QLineEdit(this);
             field->setAccessibleName(translated(value.label));
-            if (value.maximum >= value.minimum) field->setValidator(new RangeValidator(value.minimum, value.maximum, field));
+            if (value.maximum >= value.minimum) {
+                field->setValidator(new RangeValidator(value.minimum, value.maximum, field));
+                field->setInputMethodHints(Qt::ImhPreferNumbers);
+            }
             if (value.maximumWidth > 0) field->setMaximumWidth(value.maximumWidth);
             if (value.modifiedWhenFinished) field->installEventFilter(this);
         }
@@ -195,6 +198,12 @@ void AssessmentWidgetPelk::buildOptionGroups() {
             if (source->isChecked()) target->setChecked(check);
         });
     }
+    // Before the modification connections: the choice a measurement decides is set
+    // before the change is announced, so a save never holds new degrees with the
+    // choice they replace.
+    for (const MeasurementRule& rule : page_.measurementRules)
+        connect(textField(rule.field), &QLineEdit::textChanged, this,
+                [this, &rule](const QString& text) { applyMeasurement(rule, text); });
     for (std::size_t v = 0; v < page_.values.size(); ++v) {
         if (groups_[v])
             connect(groups_[v].get(), QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
@@ -204,17 +213,11 @@ void AssessmentWidgetPelk::buildOptionGroups() {
         else
             connect(fields_[v], &QLineEdit::textChanged, this, &AssessmentWidgetPelk::signalModified);
     }
-    // After the modification connections: a changed measurement is announced first,
-    // then the choice it decides follows.
-    for (const MeasurementRule& rule : page_.measurementRules) {
-        QAbstractButton* below = optionButton(rule.choice, rule.below);
-        QAbstractButton* atOrAbove = optionButton(rule.choice, rule.atOrAbove);
-        const int threshold = rule.threshold;
-        connect(textField(rule.field), &QLineEdit::textChanged, this, [below, atOrAbove, threshold](const QString& text) {
-            const int degrees = text.toInt();  // empty or not a number counts as 0
-            (degrees < threshold ? below : atOrAbove)->setChecked(true);
-        });
-    }
+}
+
+void AssessmentWidgetPelk::applyMeasurement(const MeasurementRule& rule, const QString& text) {
+    const int degrees = text.toInt();  // empty or not a number counts as 0
+    optionButton(rule.choice, degrees < rule.threshold ? rule.below : rule.atOrAbove)->setChecked(true);
 }
 
 QAbstractButton* AssessmentWidgetPelk::optionButton(int value, const QString& option) const {
@@ -257,7 +260,13 @@ KZ::status AssessmentWidgetPelk::deserialize(KZ::deserializer& in) {
 void AssessmentWidgetPelk::applyStoredValue(int value, const QString& text) {
     const auto index = static_cast<std::size_t>(value);
     if (fields_[index]) {
+        const bool unchanged = fields_[index]->text() == text;
         fields_[index]->setText(text);
+        // Qt announces no change for an equal text, yet stored degrees decide their
+        // choice again, so reading into a filled page ends as reading into a new one.
+        if (unchanged && !text.isEmpty())
+            for (const MeasurementRule& rule : page_.measurementRules)
+                if (rule.field == value) applyMeasurement(rule, text);
         return;
     }
     // Only the exact text of a button is taken; anything else is dropped.

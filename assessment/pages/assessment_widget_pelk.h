@@ -75,6 +75,8 @@ private:
     void loadPictures();
     void buildOptionGroups();
     void applyStoredValue(int value, const QString& text);
+    // Checks the option a measured number decides.
+    void applyMeasurement(const MeasurementRule& rule, const QString& text);
 
     const PageDescription& page_;
     QString title_;

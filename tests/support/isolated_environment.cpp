@@ -60,6 +60,8 @@ void isolateProcess() {
     setenv("LC_ALL", "C.UTF-8", 1);
     // No test reaches a real serial device unless it names its own pseudo-terminals.
     setenv("QUARN_SERIAL_PORTS", "", 1);
+    // Nor a real camera: a test that needs one lists synthetic cameras.
+    setenv("QUARN_CAMERAS", "", 1);
 }
 
 void IsolatedTest::SetUp() {

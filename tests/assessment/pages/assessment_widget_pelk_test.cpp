@@ -137,8 +137,11 @@ TEST_F(AssessmentPageTest, PicturesCarryTheirToolTips) {
 TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
     for (const PageDescription* description :
          {&injuryHistoryPage(), &experiencePage(), &ischialTuberosityPage(), &kneelingForefootPage(),
-          &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &oneThirdKneeBendPage(), &coreStrengthPage(),
-          &qAnglePage()}) {
+          &footStructurePage(), &kneePositionPage(), &levelPelvisPage(), &spineCurvaturePage(),
+          &scapularPositionPage(), &spinalFlexibilityPage(), &cervicalSpinePage(), &shoulderFlexionPage(),
+          &footRotationPage(), &straightLegRaisePage(), &hipFlexionPage(), &ankleFlexionPage(),
+          &legLengthDiscrepancyPage(), &tibialTuberosityPage(), &thomasTestITPage(), &thomasTestQuadHipPage(),
+          &oneThirdKneeBendPage(), &coreStrengthPage(), &qAnglePage()}) {
         AssessmentWidgetPelk page(*description);
         QStringList names;
         for (QWidget* control : page.findChildren<QWidget*>()) {

@@ -54,6 +54,9 @@ TEST(ProcessIsolation, EnvironmentPointsAwayFromTheRealHome) {
     const char* ports = std::getenv("QUARN_SERIAL_PORTS");
     ASSERT_NE(ports, nullptr) << "tests must never scan the machine's real serial devices";
     EXPECT_STREQ(ports, "");
+    const char* cameras = std::getenv("QUARN_CAMERAS");
+    ASSERT_NE(cameras, nullptr) << "tests must never open the machine's real cameras";
+    EXPECT_STREQ(cameras, "");
 }
 
 TEST(ProcessIsolation, FixtureGivesFreshFoldersAndRemovesThem) {

@@ -1,0 +1,64 @@
+#pragma once
+// One camera as the camera kit drives it. Two kinds exist: a V4L2 device read
+// through OpenCV, and the synthetic camera that tests and machines without a
+// camera use. Frames are 8-bit BGR, rows top first, exactly the size the camera
+// was started at.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quarn::platform {
+
+// The two families of picture settings a camera offers, numbered as in the
+// camera settings files: camera controls (0 pan, 1 tilt, 2 roll, 3 zoom,
+// 4 exposure, 5 iris, 6 focus, 19 light correction) and picture controls
+// (0 brightness, 1 contrast, 2 hue, 3 saturation, 4 sharpness, 5 gamma,
+// 6 colour, 7 white balance, 8 backlight compensation, 9 gain).
+enum class CameraPropertyGroup { CameraControl, VideoProcAmp };
+
+// Flags of a property value: set by the camera itself, or by hand.
+constexpr int kCameraPropertyAutomatic = 1;
+constexpr int kCameraPropertyManual = 2;
+
+// What a property read gives.
+struct CameraProperty {
+    int minimum = 0;
+    int maximum = 0;
+    int stepping = 1;
+    int value = 0;
+    int flags = kCameraPropertyManual;
+    int defaultValue = 0;
+    bool automaticAvailable = false;  // flags may be kCameraPropertyAutomatic
+};
+
+// The result of asking a camera for a frame newer than one already copied.
+enum class FrameCopy { Copied, NoNewFrame, Gone };
+
+class Camera {
+public:
+    virtual ~Camera() = default;
+
+    virtual std::string name() const = 0;
+    // False once the device has gone away (unplugged, or a synthetic camera told to vanish).
+    virtual bool present() const = 0;
+
+    // Starts delivering frames of exactly width x height; false (logged with the
+    // reason) when the device is gone, busy or delivers another size.
+    virtual bool start(int width, int height) = 0;
+    virtual bool isStarted() const = 0;
+    virtual void stop() = 0;
+
+    // Copies the newest frame when its number is above `after` into `bgr`
+    // (width x height x 3 bytes of the started size) and sets `number` to it.
+    // Frame numbers start at 1 after each start. Never waits.
+    virtual FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) = 0;
+
+    // Nothing when the camera has no such property.
+    virtual std::optional<CameraProperty> readProperty(CameraPropertyGroup group, int number) = 0;
+    // True when the camera took the value; flags kCameraPropertyAutomatic hands
+    // the property to the camera, kCameraPropertyManual sets the value.
+    virtual bool writeProperty(CameraPropertyGroup group, int number, int value, int flags) = 0;
+};
+
+}  // namespace quarn::platform

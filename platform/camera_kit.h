@@ -1,0 +1,71 @@
+#pragma once
+// The cameras of one video page: lists them, sets them up at a size, copies
+// their newest frames and reads and writes their picture settings. Devices are
+// numbered by their place in the last listing. Destroying the kit stops every
+// device it set up.
+
+#include "platform/camera.h"
+#include "platform/camera_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarn::platform {
+
+class CameraKit {
+public:
+    using Catalog = std::function<std::vector<CameraEntry>()>;
+
+    // The catalog says which cameras exist; by default QUARN_CAMERAS or the V4L2 scan.
+    explicit CameraKit(Catalog catalog = systemCameras);
+    ~CameraKit();
+    CameraKit(const CameraKit&) = delete;
+    CameraKit& operator=(const CameraKit&) = delete;
+
+    // Lists the cameras again and returns how many there are (at most kMaxCameras).
+    // A camera stays the same object, set up or not, for as long as it is listed;
+    // one that has gone is stopped.
+    int listDevices();
+    // The count of the last listing.
+    int deviceCount() const { return static_cast<int>(listed_.size()); }
+    // Empty beyond the listing.
+    std::string deviceName(int index) const;
+
+    // True when the device now delivers frames of exactly width x height.
+    bool setupDevice(int index, int width, int height);
+    bool isDeviceSetup(int index) const;
+    void stopDevice(int index);
+
+    // Copies a frame newer than the last one copied into `bgr` (width x height x 3
+    // bytes, BGR, rows top first), waiting at most one second on the platform
+    // clock. False when the device is not set up at exactly that size, has gone
+    // (at once) or delivered nothing new in that second.
+    bool copyLatestFrame(int index, unsigned char* bgr, int width, int height);
+
+    std::optional<CameraProperty> readProperty(int index, CameraPropertyGroup group, int number);
+    bool writeProperty(int index, CameraPropertyGroup group, int number, int value, int flags);
+
+    // The listed camera at `index`; null beyond the listing.
+    std::shared_ptr<Camera> camera(int index) const;
+
+private:
+    struct Device {
+        std::shared_ptr<Camera> camera;
+        std::uint64_t lastCopied = 0;
+        int width = 0;  // the set-up size
+        int height = 0;
+    };
+
+    Device* listedDevice(int index) const;
+
+    Catalog catalog_;
+    std::map<std::string, Device> known_;  // every camera made, by its entry's key
+    std::vector<Device*> listed_;
+};
+
+}  // namespace quarn::platform

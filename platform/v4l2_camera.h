@@ -1,0 +1,48 @@
+#pragma once
+// A V4L2 camera read through OpenCV's VideoCapture. A thread reads frames as the
+// device delivers them and keeps the newest; the picture settings go straight
+// to the device's V4L2 controls.
+
+#include "platform/camera.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace quarn::platform {
+
+class V4l2Camera : public Camera {
+public:
+    V4l2Camera(std::string path, std::string name);
+    ~V4l2Camera() override;
+
+    std::string name() const override { return name_; }
+    bool present() const override;
+    bool start(int width, int height) override;
+    bool isStarted() const override;
+    void stop() override;
+    FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) override;
+    std::optional<CameraProperty> readProperty(CameraPropertyGroup group, int number) override;
+    bool writeProperty(CameraPropertyGroup group, int number, int value, int flags) override;
+
+private:
+    void run();
+
+    const std::string path_;
+    const std::string name_;
+    cv::VideoCapture capture_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> gone_{false};
+
+    mutable std::mutex mutex_;
+    cv::Mat newest_;
+    std::uint64_t frames_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace quarn::platform

@@ -1,0 +1,78 @@
+// Cameras that fail while the page streams, and a recording without a camera.
+
+#include "tests/video/pages/video_page_fixture.h"
+
+namespace quarn::test {
+namespace {
+
+// A camera that stops delivering frames: the message names it, with advice
+// indented under the message, and every camera is released.
+TEST_F(VideoPageTest, SilentCameraIsReportedAndReleased) {
+    const struct {
+        int silent;
+        const char* name;
+        int indent;
+    } cases[] = {{0, "Logitech Cam One", 39}, {1, "Logitech Cam Two", 43}};
+    for (const auto& c : cases) {
+        makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+        messages.clear();
+        camera(c.silent).stallAfter(3);
+        bool loopRan = false;
+        LoopScript script;
+        script
+            .then([&] {
+                button("Add camera feed")->click();
+                button("Stream")->click();
+            })
+            .then([&] { return !messages.isEmpty(); }, [&] { loopRan = page->isLoopRunning(); });
+        ASSERT_TRUE(script.run(*page)) << c.name;
+        ASSERT_EQ(messages.size(), 1) << c.name;
+        const QString text = messages.first();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error reading images from the ") + c.name +
+                                    ".  If this problem repeats, you may need to do one of the following:\n"))
+            << text.toStdString();
+        const QString pad(c.indent, ' ');
+        for (const char* advice : {"- if using dual cameras, ensure they are not both plugged into a hub",
+                                   "- reduce the resolution of this camera in the site settings",
+                                   "- switch to a USB3 port", "- restart the software"})
+            EXPECT_TRUE(text.contains("\n" + pad + advice) && !text.contains(" \n" + pad + advice)) << advice;
+        EXPECT_EQ(page->state(), VideoState::Stopped);
+        EXPECT_FALSE(kit->isDeviceSetup(0));
+        EXPECT_FALSE(kit->isDeviceSetup(1));
+        EXPECT_TRUE(loopRan);
+    }
+}
+
+TEST_F(VideoPageTest, VanishedCameraStopsThePageAndRefillsTheLists) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    auto* listOne = named<QComboBox>("Camera one");
+    ASSERT_EQ(listOne->count(), 2);
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { camera(0).vanish(); })
+        .then([&] { return page->state() == VideoState::Stopped && listOne->count() == 1; }, [] {});
+    ASSERT_TRUE(script.run(*page));
+    EXPECT_EQ(listOne->currentText(), "Logitech Cam Two");
+    EXPECT_EQ(named<QComboBox>("Camera two")->count(), 1);
+}
+
+// The only camera is unplugged after streaming; Record is still offered and
+// records nothing, and Stop then has no recording to play.
+TEST_F(VideoPageTest, RecordWithoutACameraThenStopLoadsNothing) {
+    makePage("synthetic=Logitech Cam One");
+    auto* listOne = named<QComboBox>("Camera one");
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { camera(0).vanish(); })
+        .then([&] { return page->state() == VideoState::Stopped && listOne->count() == 0; },
+              [&] { button("Record")->click(); })
+        .then([&] { return page->state() == VideoState::Recording; }, [&] { button("Stop")->click(); });
+    ASSERT_TRUE(script.run(*page));
+    EXPECT_EQ(page->state(), VideoState::Stopped);
+    EXPECT_FALSE(page->isPlaybackLoaded());
+    EXPECT_FALSE(button("Play")->isEnabled());
+    EXPECT_EQ(page->totalFrames(), 0);
+}
+
+}  // namespace
+}  // namespace quarn::test
