@@ -1,4 +1,5 @@
 #include "assessment/pages/activity_assessment_widget_legacy.h"
+#include "assessment/pages/activity_assessment_widget_pelk.h"
 #include "core/app/global_data.h"
 #include "core/app/start_up.h"
 #include "digitizing/pages/activity_kro_free_measure_widget.h"
@@ -22,11 +23,12 @@ namespace {
 
 // The pages of the libraries above the shell. Each real page replaces its
 // stand-in here with one line, e.g. `makers.activities.kro = [&probe] { return new ActivityKroWidget(probe); };`.
-quarn::ShellPageMakers programPages(quarn::KroProbe& probe) {
+quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseController& poseCaptures) {
     quarn::ShellPageMakers makers = quarn::standInShellPageMakers();
+    makers.activities.assessmentCurrent = [] { return new quarn::ActivityAssessmentWidgetPelk; };
     makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
-    makers.activities.pose = [] { return new quarn::ActivityPoseWidget; };
+    makers.activities.pose = [&poseCaptures] { return new quarn::ActivityPoseWidget(poseCaptures); };
     makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);
@@ -46,11 +48,12 @@ int main(int argc, char* argv[]) {
 
     quarn::startCore(app);
     quarn::installBikeGeometryMaker();  // from now on Kro activities derive their geometry
-    // Pose captures read the program's tracker and clear its capture flag when they end.
+    // Pose captures read the program's tracker and raise the one capture flag while they run.
     quarn::GlobalData& data = *quarn::GlobalData::instance();
+    static quarn::CaptureFlag captureFlag;
     static quarn::TrackerFrameSource trackerFrames(data.tracker);
-    quarn::ActivityPoseController::instance().attach(trackerFrames, data.captureActive);
+    static quarn::ActivityPoseController poseCaptures(trackerFrames, captureFlag);
     // The Kro pages sample the probe on the program's tracker.
     static quarn::TrackerKroProbe probe(data.tracker);
-    return quarn::runShell(app, programPages(probe));
+    return quarn::runShell(app, programPages(probe, poseCaptures));
 }

@@ -1,6 +1,7 @@
 // The fit measurements of a derived bike and their report texts.
 
 #include "core/records/unit_format.h"
+#include "digitizing/bike_fit_codes.h"
 #include "digitizing/bike_geometry.h"
 #include "foundation/line.h"
 
@@ -295,59 +296,9 @@ double BikeGeometry::armpadReachBB() const {
 }
 
 QString BikeGeometry::textOfParam(int code, bool inMillimetres, bool withUnit) const {
-    using Getter = double (BikeGeometry::*)() const;
-    struct Code {
-        int code;
-        Getter getter;
-        bool angle;
-    };
-    static const Code codes[] = {
-        {72020, &BikeGeometry::saddleHeight, false},
-        {72030, &BikeGeometry::handlebarReachFromSaddle, false},
-        {72040, &BikeGeometry::saddleSetback, false},
-        {72060, &BikeGeometry::effectiveSeatTubeAngle, true},
-        {72070, &BikeGeometry::headTubeAngle, true},
-        {72080, &BikeGeometry::frameStack, false},
-        {72090, &BikeGeometry::frameReach, false},
-        {72100, &BikeGeometry::handlebarRiseAlongSteerer, false},
-        {72110, &BikeGeometry::handlebarOffsetFromSteerer, false},
-        {72120, &BikeGeometry::wheelbase, false},
-        {72130, &BikeGeometry::frontWheelDiameter, false},
-        {72140, &BikeGeometry::trail, false},
-        {72150, &BikeGeometry::forkOffset, false},
-        {72160, &BikeGeometry::gripWidth, false},
-        {72170, &BikeGeometry::armPadWidth, false},
-        {72181, &BikeGeometry::handlebarReachFromBB, false},
-        {72183, &BikeGeometry::handlebarStackFromBB, false},
-        {72200, &BikeGeometry::armpadReachFromSaddle, false},
-        {72210, &BikeGeometry::armpadAboveSaddle, false},
-        {72300, &BikeGeometry::handlebarDropFromSaddle, false},
-        {72310, &BikeGeometry::armpadReach, false},
-        {72320, &BikeGeometry::armpadDrop, false},
-        {72330, &BikeGeometry::gripCenterReach, false},
-        {72340, &BikeGeometry::gripCenterDrop, false},
-        {72350, &BikeGeometry::gripReach, false},
-        {72360, &BikeGeometry::bbToGripReach, false},
-        {72370, &BikeGeometry::gripDrop, false},
-        {72380, &BikeGeometry::saddleAngle, true},
-        {72390, &BikeGeometry::armPadWidth, false},
-        {72400, &BikeGeometry::gripWidth, false},
-        {72410, &BikeGeometry::barWidth, false},
-        {72420, &BikeGeometry::barSweepAngle, true},
-        {72430, &BikeGeometry::barRise, false},
-        {72440, &BikeGeometry::armpadToGripReach, false},
-        {72450, &BikeGeometry::gripAngle, true},
-        {72460, &BikeGeometry::gripChordAngle, true},
-        {72470, &BikeGeometry::barReach, false},
-        {72500, &BikeGeometry::armPadStackBB, false},
-        {72510, &BikeGeometry::armpadReachBB, false},
-    };
-    for (const Code& c : codes) {
-        if (c.code != code) continue;
-        const double value = (this->*c.getter)();
-        return c.angle ? formatAngle(value, inMillimetres, withUnit) : formatLength(value, inMillimetres, withUnit);
-    }
-    return QStringLiteral("Unknown parameter code: ") + QString::number(code);
+    const BikeFitCode* entry = bikeFitCodes().find(code);
+    if (entry == nullptr) return QStringLiteral("Unknown parameter code: ") + QString::number(code);
+    return bikeFitCodeText(*entry, *this, inMillimetres, withUnit);
 }
 
 }  // namespace quarn

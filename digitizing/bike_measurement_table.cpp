@@ -2,6 +2,7 @@
 
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
+#include "digitizing/bike_fit_codes.h"
 #include "digitizing/bike_geometry.h"
 
 #include <QDebug>
@@ -28,100 +29,28 @@ bool includes(Classes classes, int frameClass) {
     return (classes & (1u << frameClass)) != 0;
 }
 
-using Getter = double (BikeGeometry::*)() const;
-
-// One measurement of the table as a class sets it up. Rows 10 and 11 differ
-// between the mountain class and the others, so they appear twice.
+// One measurement of the table as a class sets it up; its name, description,
+// unit and value are those of its report code. Rows 10 and 11 show other codes
+// for the mountain class than for the others, so they appear twice.
 struct Row {
     int index;
     Classes classes;
-    int code;  // the report code of the value's getter
-    const char* name;
-    const char* description;
-    int unit;
-    Getter value;
+    int code;
 };
 
 const Row rows[] = {
-    {0, allClasses, 72020, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Saddle Height"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to center of saddle profile"), unitMillimetres,
-     &BikeGeometry::saddleHeight},
-    {1, allClasses, 72040, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Saddle Setback (- is behind BB)"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB center to front tip of saddle\nneg denotes saddle behind BB"),
-     unitMillimetres, &BikeGeometry::saddleSetback},
-    {2, allClasses, 72380, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Saddle Angle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "angle of saddle to horizon\nneg denotes nose down"), unitDegrees,
-     &BikeGeometry::saddleAngle},
-    // Reports rely on this row repeating the saddle height's description.
-    {3, allClasses, 72060, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Eff. Seat Tube Angle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to center of saddle profile"), unitDegrees,
-     &BikeGeometry::effectiveSeatTubeAngle},
-    {4, road | aero, 72450, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Angle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "angle to horizon\npos denotes front end up"), unitDegrees,
-     &BikeGeometry::gripAngle},
-    {5, allClasses, 72160, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Width"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "grip center to center"), unitMillimetres, &BikeGeometry::gripWidth},
-    {6, allClasses, 72080, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Frame Stack"), "", unitMillimetres,
-     &BikeGeometry::frameStack},
-    {7, allClasses, 72090, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Frame Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to center of headtube top"), unitMillimetres,
-     &BikeGeometry::frameReach},
-    {8, allClasses, 72030, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Handlebar Reach From Saddle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "tip of saddle horiz to bar top"), unitMillimetres,
-     &BikeGeometry::handlebarReachFromSaddle},
-    {9, allClasses, 72300, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Handlebar Drop From Saddle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "cen of saddle profile to bar top\nneg denotes bar below saddle"),
-     unitMillimetres, &BikeGeometry::handlebarDropFromSaddle},
-    {10, road | aero, 72350, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "tip of saddle horiz to front\nend of grip"), unitMillimetres,
-     &BikeGeometry::gripReach},
-    {10, mountain, 72330, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "tip of saddle horiz to center \nof grip"), unitMillimetres,
-     &BikeGeometry::gripCenterReach},
-    {11, road | aero, 72370, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Drop (- is below seat)"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "cen of saddle to front end of \ngrip neg denotes grip lower"),
-     unitMillimetres, &BikeGeometry::gripDrop},
-    {11, mountain, 72340, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Grip Drop (- is below seat)"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "cen of saddle to top center \nof grip, neg denotes grip lower"),
-     unitMillimetres, &BikeGeometry::gripCenterDrop},
-    {12, road | aero, 72360, QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to Grip Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to front end of grip"), unitMillimetres,
-     &BikeGeometry::bbToGripReach},
-    {13, allClasses, 72183, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Handlebar Stack from BB"), "", unitMillimetres,
-     &BikeGeometry::handlebarStackFromBB},
-    {14, allClasses, 72181, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Handlebar Reach from BB"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB to center of bar"), unitMillimetres,
-     &BikeGeometry::handlebarReachFromBB},
-    {15, road, 72470, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Bar Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "center of bar to back end \nof grip"), unitMillimetres,
-     &BikeGeometry::barReach},
-    {16, mountain, 72420, QT_TRANSLATE_NOOP("BikeMeasurementInit", "BarSweepAngle"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "top view bend angle of bar \ncenter to grip center"), unitDegrees,
-     &BikeGeometry::barSweepAngle},
-    {17, mountain, 72410, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Bar Width"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "grip end to end"), unitMillimetres, &BikeGeometry::barWidth},
-    {18, mountain, 72430, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Bar Rise"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "top of bar vertical to top \ncenter of grip"), unitMillimetres,
-     &BikeGeometry::barRise},
-    // Measured to the pads' rear ends, as reports expect, whatever the text says.
-    {19, aero, 72310, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Armpad Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "tip of saddle horiz to center of\narm pad"), unitMillimetres,
-     &BikeGeometry::armpadReach},
-    {20, aero, 72320, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Armpad Drop"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "cen of saddle to arm pad top, \nneg denotes pad lower"), unitMillimetres,
-     &BikeGeometry::armpadDrop},
-    {21, aero, 72510, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Armpad Reach BB"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB horiz to back of pad"), unitMillimetres,
-     &BikeGeometry::armpadReachBB},
-    {22, aero, 72440, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Armpad to Grip Reach"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "back of armpad horiz to \nfront end of grip"), unitMillimetres,
-     &BikeGeometry::armpadToGripReach},
-    {23, aero, 72170, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Arm Pad Width"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "arm pad center to center"), unitMillimetres, &BikeGeometry::armPadWidth},
-    {24, aero, 72500, QT_TRANSLATE_NOOP("BikeMeasurementInit", "Arm Pad Stack BB"),
-     QT_TRANSLATE_NOOP("BikeMeasurementInit", "BB vertical to top of arm pad"), unitMillimetres,
-     &BikeGeometry::armPadStackBB},
+    {0, allClasses, 72020},   {1, allClasses, 72040}, {2, allClasses, 72380},   {3, allClasses, 72060},
+    {4, road | aero, 72450},  {5, allClasses, 72160}, {6, allClasses, 72080},   {7, allClasses, 72090},
+    {8, allClasses, 72030},   {9, allClasses, 72300}, {10, road | aero, 72350}, {10, mountain, 72330},
+    {11, road | aero, 72370}, {11, mountain, 72340},  {12, road | aero, 72360}, {13, allClasses, 72183},
+    {14, allClasses, 72181},  {15, road, 72470},      {16, mountain, 72420},    {17, mountain, 72410},
+    {18, mountain, 72430},    {19, aero, 72310},      {20, aero, 72320},        {21, aero, 72510},
+    {22, aero, 72440},        {23, aero, 72170},      {24, aero, 72500},
 };
+
+const BikeFitCode& codeOf(const Row& row) {
+    return *bikeFitCodes().find(row.code);
+}
 
 // One measurement set: its picture per class (null for none), the measurements
 // appended in order, and the classes for which they are appended.
@@ -188,9 +117,12 @@ BikeMeasurementInit::BikeMeasurementInit(ActivityKroData* record, BikeFrame* fra
 }
 
 void BikeMeasurementInit::buildMeasurementTable() {
+    const auto& catalogue = bikeFitCodes();
     for (const Row& row : rows) {
         if (!includes(row.classes, frameClass_)) continue;
-        measurements_[row.index] = SessionMeasurement(row.code, tr(row.name), tr(row.description), row.unit);
+        const BikeFitCode& code = codeOf(row);
+        measurements_[row.index] =
+            SessionMeasurement(code.code, catalogue.title(code), catalogue.description(code), code.unit);
     }
 }
 
@@ -206,7 +138,7 @@ void BikeMeasurementInit::computeValues() {
         qDebug() << "SaddleHeight is not valid!";
     }
     for (const Row& row : rows) {
-        if (includes(row.classes, frameClass_)) measurements_[row.index].setValue((geometry->*row.value)());
+        if (includes(row.classes, frameClass_)) measurements_[row.index].setValue((geometry->*codeOf(row).value)());
     }
 }
 

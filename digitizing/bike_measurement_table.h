@@ -1,12 +1,12 @@
 #pragma once
 // The bike fit measurement table of one Kro activity and its bike frame: 25
 // named measurements chosen by the frame's class, with their values, grouped
-// into 20 sets, each with the picture that explains it. The measurement panels
-// show the sets; nothing here draws.
+// into 20 sets, each with the picture that explains it. Each measurement is a
+// report code of the bike fit catalogue, with its name, unit and value. The
+// measurement panels show the sets; nothing here draws.
 
 #include "core/records/session_measurement.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -33,8 +33,6 @@ private:
 };
 
 class BikeMeasurementInit {
-    Q_DECLARE_TR_FUNCTIONS(BikeMeasurementInit)
-
 public:
     static constexpr int setCount = 20;
     static constexpr int measurementCount = 25;

@@ -30,22 +30,13 @@ private:
 
 }  // namespace
 
-ActivityPoseController& ActivityPoseController::instance() {
-    static ActivityPoseController* controller = new ActivityPoseController;
-    return *controller;
-}
-
-ActivityPoseController::ActivityPoseController() : QObject(nullptr) {}
-
-void ActivityPoseController::attach(MarkerFrameSource& source, bool& captureActive) {
-    source_ = &source;
-    captureActive_ = &captureActive;
-}
+ActivityPoseController::ActivityPoseController(MarkerFrameSource& source, CaptureFlag& captureFlag)
+    : QObject(nullptr), source_(source), captureFlag_(captureFlag) {}
 
 void ActivityPoseController::slotFinishAcquisition() {
     stopRequested_ = true;
-    *captureActive_ = false;
-    if (source_ != nullptr) source_->stopStreaming();
+    captureFlag_.lower(this);
+    source_.stopStreaming();
 }
 
 int ActivityPoseController::finish(int result) {
@@ -54,40 +45,41 @@ int ActivityPoseController::finish(int result) {
 }
 
 int ActivityPoseController::runAcquisition(Motion& motion) {
-    // A second start (a nested one from the other capture window, or one while
-    // the probe holds the tracker) must leave the tracker and a running capture
-    // alone; the capture flag stays set only for a capture that runs.
-    const char* refusal = source_ == nullptr        ? "The capture has no tracker to read"
-                          : running_                ? "A capture is already active"
-                          : source_->isInOtherUse() ? "The tracker is in use by the probe"
-                                                    : nullptr;
+    // A second start (a nested one from the other capture window, one while
+    // another capture runs, or one while the probe holds the tracker) must
+    // leave the tracker and the running capture alone.
+    const char* refusal = running_ || captureFlag_.isRaised() ? "A capture is already active"
+                          : source_.isInOtherUse()            ? "The tracker is in use by the probe"
+                                                              : nullptr;
     if (refusal != nullptr) {
         qWarning().noquote() << "ActivityPoseController::runAcquisition:" << refusal
                              << "- the new capture is not started";
-        *captureActive_ = running_;
         return captureResult::refused;
     }
     RunningMark mark(running_);
-    return acquire(motion);
+    captureFlag_.raise(this);
+    const int result = acquire(motion);
+    captureFlag_.lower(this);
+    return result;
 }
 
 void ActivityPoseController::chooseHarness() {
-    if (source_->kind() == MarkerFrameSource::Kind::t7300) {
+    if (source_.kind() == MarkerFrameSource::Kind::t7300) {
         if (!site::instance().is_wireless_harness) {
             qDebug() << "Tracking a wired 7300 harness";
-            source_->useWiredHarness();
+            source_.useWiredHarness();
         } else {
             qDebug() << "Tracking a wireless 7300 harness";
-            source_->useWirelessHarness();
+            source_.useWirelessHarness();
         }
     } else {
         qDebug() << "Tracking a wireless Norvale harness";
-        source_->useWirelessHarness();
+        source_.useWirelessHarness();
     }
 }
 
 int ActivityPoseController::acquire(Motion& motion) {
-    MarkerFrameSource& source = *source_;
+    MarkerFrameSource& source = source_;
     lastFrameNumber_ = noFrame;
     stopRequested_ = false;
     motion.clearFrames();
@@ -136,7 +128,7 @@ int ActivityPoseController::acquire(Motion& motion) {
 }
 
 int ActivityPoseController::captureLoop(Motion& motion) {
-    MarkerFrameSource& source = *source_;
+    MarkerFrameSource& source = source_;
     source.startStreaming();
     motion.resetReferenceStatistics();
     motion.clearFrames();

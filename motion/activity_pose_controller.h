@@ -4,12 +4,15 @@
 // one frame per tracker frame to a Motion until the fitter stops, the stream ends
 // or the markers stay lost.
 //
-// One controller per process, shared by the pose page and the live-pose window.
-// The capture is a blocking loop on the user-interface thread that processes
-// pending events between reads, so a Stop click and repaints run nested in it.
-// The caller makes a fresh Motion, connects signalNewMotionDataAvailable, sets the
-// capture flag and calls runAcquisition; the Motion stays the caller's.
+// The program makes one and hands it to the pose page and the live-pose
+// window. The capture is a blocking loop on the user-interface thread that
+// processes pending events between reads, so a Stop click and repaints run
+// nested in it. The caller makes a fresh Motion, connects
+// signalNewMotionDataAvailable and calls runAcquisition; the Motion stays the
+// caller's. The controller raises the program's capture flag while its capture
+// runs and lowers it when the capture stops or ends; the pages only read it.
 
+#include "core/records/capture_flag.h"
 #include "motion/marker_frame_source.h"
 #include "motion/motion_frame.h"
 
@@ -36,18 +39,18 @@ class ActivityPoseController : public QObject {
     Q_OBJECT
 
 public:
-    static ActivityPoseController& instance();
+    // The tracker to read and the program's capture flag; both outlive the controller.
+    ActivityPoseController(MarkerFrameSource& source, CaptureFlag& captureFlag);
 
-    // The tracker to read and the program's capture flag; wired once at start-up
-    // (tests wire their own). Both must outlive every capture.
-    void attach(MarkerFrameSource& source, bool& captureActive);
-
-    // The whole capture; returns only when it has ended. Every result but
-    // `ended` stops the stream and clears the capture flag, except `refused`,
-    // which leaves the running capture alone.
+    // The whole capture; returns only when it has ended, with the capture flag
+    // lowered. `notTracking`, `markersLost` and `trackerLost` also stop the stream; `refused`
+    // (another capture runs, or the probe holds the tracker) touches nothing.
     int runAcquisition(Motion& motion);
     // True from the start of runAcquisition until it returns.
     bool isRunning() const { return running_; }
+
+    // Raised while a capture runs, this controller's or another's.
+    const CaptureFlag& captureFlag() const { return captureFlag_; }
 
 signals:
     // Once per good tracker frame, before it is added to the Motion.
@@ -55,27 +58,24 @@ signals:
     void signalMeasurementsCleared();
 
 public slots:
-    // Stop request: ends the capture loop, clears the capture flag and stops the
-    // stream. Safe when nothing runs.
+    // Stop request: ends the capture loop, lowers the flag this controller
+    // raised and stops the stream. Safe when nothing runs.
     void slotFinishAcquisition();
 
 private:
-    ActivityPoseController();
-
     int acquire(Motion& motion);
     void chooseHarness();
     int captureLoop(Motion& motion);
     // Appends the tracker frame; the Motion's newest frame when it has a seen
     // marker, otherwise null (also when a stop was requested: then nothing is added).
     const MotionFrame* addTrackerFrame(Motion& motion, const MarkerFrame& trackerFrame);
-    // Stops and clears the flag, then gives `result` back.
+    // Stops and lowers the flag, then gives `result` back.
     int finish(int result);
 
     static constexpr std::uint16_t noFrame = 0xFFFF;
 
-    MarkerFrameSource* source_ = nullptr;
-    bool ownCaptureFlag_ = false;  // until attach wires the program's
-    bool* captureActive_ = &ownCaptureFlag_;
+    MarkerFrameSource& source_;
+    CaptureFlag& captureFlag_;
     bool stopRequested_ = true;
     bool running_ = false;
     std::uint16_t lastFrameNumber_ = noFrame;

@@ -1,7 +1,7 @@
 #pragma once
 // The pose measurements a fitter can see on the pose page and choose for a
-// measurement group: code, title, description and display unit of each, in the
-// order they are listed.
+// measurement group: the listed codes of the pose code catalogue with their
+// title, description and display unit, in the order they are listed.
 
 #include "core/records/session_measurement.h"
 

@@ -28,9 +28,10 @@ public:
     // resampling, or 0 when nothing was analysed.
     int Analyze(Motion* motion);
 
-    // The text of one pose parameter code: lengths in whole millimetres and angles
-    // in whole degrees when `inDegrees` (else metres and radians), with the unit
-    // on request; "-" where the analysis has no value.
+    // The text of one pose parameter code of the pose code catalogue: lengths in
+    // whole millimetres and angles in whole degrees when `inDegrees` (else metres
+    // and radians), with the unit on request; "-" where the analysis has no
+    // value; an unknown-code text for a code the catalogue does not hold.
     QString textOfParam(int code, bool inDegrees, bool withUnit) const;
 
     // Shown around the pedal-spindle search; installed by a page that has a window.

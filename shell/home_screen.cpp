@@ -11,7 +11,6 @@
 #include "shell/button_selection_widget.h"
 #include "shell/client_column.h"
 #include "shell/login_screen.h"
-#include "shell/main_widget.h"
 #include "shell/new_bike_frame_dialog.h"
 #include "shell/new_client_dialog.h"
 #include "shell/new_session_dialog.h"
@@ -215,8 +214,7 @@ void HomeScreen::slotSessionSelected(QAbstractButton* button) {
                                    this);
         return;
     }
-    MainWidget* mainWidget = GlobalData::instance()->mainWidget;
-    if (mainWidget && !mainWidget->closeActiveSession()) return;
+    if (!GlobalData::instance()->closeActiveSession()) return;
     makeActive(session);
 }
 

@@ -5,7 +5,6 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "platform/gui/message_box.h"
-#include "shell/main_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,14 +74,6 @@ bool activeSessionLivesIn(const QString& folder) {
     const QString sessionFile = toQString(session->file_name());
     return !sessionFile.isEmpty() &&
            QDir::cleanPath(sessionFile).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
-}
-
-bool closeActiveSessionFirst() {
-    GlobalData* data = GlobalData::instance();
-    if (data->mainWidget) return data->mainWidget->closeActiveSession();
-    // Without a main window no session page can hold unsaved work.
-    data->activeSession = nullptr;
-    return true;
 }
 
 }  // namespace quarn

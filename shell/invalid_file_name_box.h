@@ -28,8 +28,4 @@ void showActiveSessionEditWarning(QWidget* parent);
 // home screen has read the record again into another object.
 bool activeSessionLivesIn(const QString& folder);
 
-// Closes the active session before a record it uses is made or changed, asking
-// about unsaved work first. False when the operator keeps the session.
-bool closeActiveSessionFirst();
-
 }  // namespace quarn

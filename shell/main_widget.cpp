@@ -138,6 +138,10 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     connect(freeMeasurePage, &ActivityCapturePage::signalCaptureInactive, this, &MainWidget::slotEnableTabs);
     connect(profilePage, &ProfileScreen::signalProfileChanged, activeSessionPage,
             &ActiveSessionWidget::signalProfileChanged);
+    // Whatever replaces or changes a record of the active session asks this
+    // window to close the session first.
+    connect(GlobalData::instance(), &GlobalData::sigCloseActiveSession, this,
+            [this](bool& kept) { kept = !closeActiveSession(); });
 
     slotEnableTabs();
 }

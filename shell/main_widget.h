@@ -49,7 +49,8 @@ public:
     // The titles of the active session's pages with unsaved changes.
     QStringList unsavedActivities() const;
     // Closes the active session, asking first when pages hold unsaved changes;
-    // false when the operator keeps it.
+    // false when the operator keeps it. The window also answers every
+    // GlobalData::closeActiveSession with it.
     bool closeActiveSession();
 
     void setShutdownDevices(ShutdownDevices devices);

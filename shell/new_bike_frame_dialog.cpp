@@ -122,7 +122,7 @@ bool NewBikeFrameDialog::createBikeFrame(const QString& folder) {
 }
 
 bool NewBikeFrameDialog::editBikeFrame(const QString& folder) {
-    if (isActiveSessionFrame(bikeFrame) && !closeActiveSessionFirst()) {
+    if (isActiveSessionFrame(bikeFrame) && !GlobalData::instance()->closeActiveSession()) {
         showDialogNotice(this, tr("Did not modify bike frame"), tr("Bike frame was not modified."));
         return false;
     }

@@ -116,7 +116,7 @@ bool NewClientDialog::createClient(const QString& folder) {
 }
 
 bool NewClientDialog::editClient(const QString& folder) {
-    if (isActiveSessionClient(client) && !closeActiveSessionFirst()) {
+    if (isActiveSessionClient(client) && !GlobalData::instance()->closeActiveSession()) {
         showDialogNotice(this, tr("Did not modify user"), tr("User was not modified."));
         return false;
     }

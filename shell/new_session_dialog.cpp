@@ -71,7 +71,7 @@ void NewSessionDialog::slotSaveClicked() {
     const auto removeNewFolder = [&] {
         if (!folderExisted) QDir().rmdir(folder);  // only an empty folder goes
     };
-    if (!closeActiveSessionFirst()) {
+    if (!GlobalData::instance()->closeActiveSession()) {
         removeNewFolder();
         close();
         return;

@@ -19,7 +19,6 @@ int runShell(QApplication& app, const ShellPageMakers& makers) {
 
     auto* mainWidget = new MainWidget(startUpScreen, makers, nullptr);
     GlobalData* data = GlobalData::instance();
-    data->mainWidget = mainWidget;
     ShutdownDevices devices;
     devices.trackerToStandby = [data] { data->tracker.stopStreaming(); };
     // The webcams join this list once the video capture holds them.

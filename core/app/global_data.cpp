@@ -127,6 +127,14 @@ void GlobalData::beepLow() {
     lowBeep.beep();
 }
 
+bool GlobalData::closeActiveSession() {
+    bool kept = false;
+    emit sigCloseActiveSession(kept);
+    if (kept) return false;
+    activeSession = nullptr;
+    return true;
+}
+
 void GlobalData::slotOpenTrackerConnection() {
     KZ::status opened;
     tracker.close();

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide state every part of the program reaches: the signed-in
-// operator, the main window, the active session, the folders, the capture flag,
-// the probe beeps and the report codes below 100.
+// operator, the active session, the folders, the probe beeps and the report
+// codes below 100.
 
 #include "core/app/beep_limiter.h"
 #include "tracker/tracker_quarn.h"
@@ -15,7 +15,6 @@ namespace quarn {
 
 class UserOperator;
 class Session;
-class MainWidget;
 
 namespace platform {
 class CrashHandler;
@@ -43,19 +42,26 @@ public:
     void beepHigh();
     void beepLow();
 
+    // Closes the active session before a record it uses is replaced or changed:
+    // the window that shows the session answers sigCloseActiveSession, asking
+    // about unsaved work first. False when the operator keeps the session.
+    // Without such a window no page holds unsaved work: the session is dropped.
+    bool closeActiveSession();
+
     UserOperator* currentOperator = nullptr;  // not owned
-    MainWidget* mainWidget = nullptr;         // not owned
     Session* activeSession = nullptr;         // not owned
     tracker_Quarn tracker;                    // not connected until the start-up screen asks
     QString commonAppDataFolder;
     QString appDataFolder;  // with trailing "/"
     QString reportTemplatesFolder;
     QString reportResourcesFolder;
-    bool captureActive = false;  // true while a 3D capture runs
     int videoFrameRate = 18;
 
 signals:
     void sigTrackerConnected(bool connected, int channel);
+    // Connected directly by the window that shows the active session: it
+    // closes the session, or sets `kept` when the operator keeps it.
+    void sigCloseActiveSession(bool& kept);
 
 public slots:
     // Closes and reopens the tracker and answers with sigTrackerConnected.

@@ -1,7 +1,6 @@
 #include "motion/pages/activity_hidden_pose.h"
 
 #include "core/app/display_profile.h"
-#include "core/app/global_data.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/motion.h"
 #include "motion/pages/cyclist_hidden_pose_drawing.h"
@@ -42,19 +41,15 @@ const QString markersLostText = QStringLiteral(
     "Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D tracker has been stopped.");
 const QString trackerLostText = QStringLiteral("Error: The connection to the 3D tracker was lost.");
 
-bool& captureFlag() {
-    return GlobalData::instance()->captureActive;
-}
-
 }  // namespace
 
-ActivityHiddenPose::ActivityHiddenPose(QWidget* parent)
-    : ActivityCapturePage(parent), liveCapture(std::make_unique<Motion>()) {
+ActivityHiddenPose::ActivityHiddenPose(ActivityPoseController& controller, QWidget* parent)
+    : ActivityCapturePage(parent), controller(controller), liveCapture(std::make_unique<Motion>()) {
     activityTitle = QStringLiteral("Hidden Pose Activity");
     setPalette(DisplayProfile::applicationPalette());
     setMinimumSize(800, 500);
 
-    drawing = new CyclistHiddenPoseDrawing(this);
+    drawing = new CyclistHiddenPoseDrawing(controller.captureFlag(), this);
     drawing->showDefaultPose('R');
     transformBox = new QCheckBox(tr("Has Transform (created at > ~70rpm)"), this);
     transformBox->setObjectName(QStringLiteral("transformBox"));
@@ -86,7 +81,7 @@ ActivityHiddenPose::~ActivityHiddenPose() = default;
 void ActivityHiddenPose::slotStartButtonClicked() {
     qDebug() << "ActivityHiddenPose::slotStartButtonClicked";
     // Both captures would drive the one controller and tracker.
-    if (captureFlag() || inStart) {
+    if (controller.captureFlag().isRaised() || inStart) {
         qWarning() << "ActivityHiddenPose: another capture is running; this one is not started";
         return;
     }
@@ -97,12 +92,10 @@ void ActivityHiddenPose::slotStartButtonClicked() {
     transformBox->setChecked(false);
     liveCapture = std::make_unique<Motion>();
 
-    ActivityPoseController& controller = ActivityPoseController::instance();
     connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,
             &ActivityHiddenPose::slotNewMotionDataAvailable, Qt::UniqueConnection);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     waitCursorShown = true;
-    captureFlag() = true;
     emit signalCaptureActive();
 
     capturing = true;
@@ -115,13 +108,11 @@ void ActivityHiddenPose::slotStartButtonClicked() {
     if (result == captureResult::markersLost) platform::showPlainMessage(markersLostText);
     if (result == captureResult::trackerLost) platform::showPlainMessage(trackerLostText);
     if (result == captureResult::refused) {
-        // Nothing ran: the controller's flag belongs to whatever holds the tracker.
+        // Nothing ran: whatever holds the tracker goes on.
         disconnect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,
                    &ActivityHiddenPose::slotNewMotionDataAvailable);
         startButton->setEnabled(true);
         stopButton->setEnabled(false);
-    } else {
-        captureFlag() = false;
     }
     emit signalCaptureInactive();
 
@@ -134,11 +125,8 @@ void ActivityHiddenPose::slotStopButtonClicked() {
     stopButton->setEnabled(false);
     // The tracker is stopped only for this window's capture, or when no capture
     // runs at all: never under another window's running capture.
-    if (capturing || !captureFlag()) {
-        ActivityPoseController::instance().slotFinishAcquisition();
-        captureFlag() = false;
-    }
-    disconnect(&ActivityPoseController::instance(), &ActivityPoseController::signalNewMotionDataAvailable, this,
+    if (capturing || !controller.captureFlag().isRaised()) controller.slotFinishAcquisition();
+    disconnect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,
                &ActivityHiddenPose::slotNewMotionDataAvailable);
     drawing->showDefaultPose(liveCapture->viewedSide);
 }
@@ -183,9 +171,9 @@ void ActivityHiddenPose::restoreWaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-void openHiddenPoseWindowsFrom(KneeTracingWidget& view, ActivityCapturePage& page) {
-    view.setHiddenPoseWindowMaker([&page]() -> QWidget* {
-        auto* window = new ActivityHiddenPose;
+void openHiddenPoseWindowsFrom(KneeTracingWidget& view, ActivityCapturePage& page, ActivityPoseController& controller) {
+    view.setHiddenPoseWindowMaker([&page, &controller]() -> QWidget* {
+        auto* window = new ActivityHiddenPose(controller);
         QObject::connect(window, &ActivityCapturePage::signalCaptureActive, &page,
                          &ActivityCapturePage::signalCaptureActive);
         QObject::connect(window, &ActivityCapturePage::signalCaptureInactive, &page,

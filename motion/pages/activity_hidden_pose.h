@@ -1,7 +1,7 @@
 #pragma once
 // A window of live pedal-stroke values that no menu leads to: a key sequence
 // typed in the knee tracing view opens a new one. It runs its own capture
-// through the shared capture controller and, on every tracker frame, shows where
+// through the program's capture controller, handed to it, and on every tracker frame, shows where
 // the knee is relative to the foot and the pedal spindle, the foot and crank
 // angles, three values at 3:00 and the cadence, with the live stick figure.
 //
@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace quarn {
 
+class ActivityPoseController;
 class CyclistHiddenPoseDrawing;
 class KneeTracingWidget;
 class Motion;
@@ -29,7 +30,8 @@ class ActivityHiddenPose : public ActivityCapturePage {
     Q_OBJECT
 
 public:
-    explicit ActivityHiddenPose(QWidget* parent = nullptr);
+    // The controller outlives the window.
+    explicit ActivityHiddenPose(ActivityPoseController& controller, QWidget* parent = nullptr);
     ~ActivityHiddenPose() override;
 
     // The value labels, in the window's order.
@@ -59,6 +61,7 @@ private:
     void showReading(const LivePoseReading& reading);
     void restoreWaitCursor();
 
+    ActivityPoseController& controller;
     CyclistHiddenPoseDrawing* drawing;
     std::unique_ptr<Motion> liveCapture;
     LivePoseReadout readout;
@@ -73,8 +76,9 @@ private:
     bool closedWhileBusy = false;  // delete once the Start handling has returned
 };
 
-// Lets the key sequence typed in `view` open new hidden live-pose windows whose
-// captures lock the session tabs as `page`'s own captures do.
-void openHiddenPoseWindowsFrom(KneeTracingWidget& view, ActivityCapturePage& page);
+// Lets the key sequence typed in `view` open new hidden live-pose windows that
+// capture through `controller` and whose captures lock the session tabs as
+// `page`'s own captures do.
+void openHiddenPoseWindowsFrom(KneeTracingWidget& view, ActivityCapturePage& page, ActivityPoseController& controller);
 
 }  // namespace quarn

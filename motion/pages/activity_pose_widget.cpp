@@ -76,8 +76,8 @@ QString titleWithoutSide(const QString& title) {
 
 }  // namespace
 
-ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
-    : ActivityCapturePage(parent), live_(std::make_unique<Motion>()) {
+ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidget* parent)
+    : ActivityCapturePage(parent), controller_(controller), live_(std::make_unique<Motion>()) {
     activityTitle = tr("3D Pose Activity");
     const DisplayProfile* display = DisplayProfile::instance();
 
@@ -103,8 +103,8 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
 
     kneeTracing = new KneeTracingWidget(this);
     // The key sequence typed in the knee view opens the hidden live-pose window.
-    openHiddenPoseWindowsFrom(*kneeTracing, *this);
-    poseDrawing = new CyclistPoseDrawing(this);
+    openHiddenPoseWindowsFrom(*kneeTracing, *this, controller_);
+    poseDrawing = new CyclistPoseDrawing(controller_.captureFlag(), this);
     for (QWidget* view : std::initializer_list<QWidget*>{kneeTracing, poseDrawing}) {
         view->setMinimumSize(220, 220);
         view->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
@@ -140,7 +140,7 @@ ActivityPoseWidget::ActivityPoseWidget(QWidget* parent)
     connect(loadSecondColumnButton, &QPushButton::clicked, this,
             &ActivityPoseWidget::slotLoadSecondColumnButtonClicked);
     connect(loadThirdColumnButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotLoadThirdColumnButtonClicked);
-    connect(this, &ActivityPoseWidget::signalFinishAcquisition, &ActivityPoseController::instance(),
+    connect(this, &ActivityPoseWidget::signalFinishAcquisition, &controller_,
             &ActivityPoseController::slotFinishAcquisition);
     connect(notesEdit, &QTextEdit::textChanged, this, &ActivityPoseWidget::slotSetDirtyBit);
     connect(table, &PoseMeasurementTable::sigTableLaidOut, this, &ActivityPoseWidget::slotNewMotionDataAvailable);
@@ -185,7 +185,7 @@ ActivityPoseWidget::~ActivityPoseWidget() {
     // nothing of its own to fill.
     if (capturing_) {
         emit signalFinishAcquisition();
-        disconnect(&ActivityPoseController::instance(), nullptr, this, nullptr);
+        disconnect(&controller_, nullptr, this, nullptr);
     }
     restoreWaitCursor();
 }
@@ -201,13 +201,11 @@ void ActivityPoseWidget::slotStartButtonClicked() {
     windowFull_ = false;
     analysisStep_ = 0;
 
-    ActivityPoseController& controller = ActivityPoseController::instance();
-    connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,
+    connect(&controller_, &ActivityPoseController::signalNewMotionDataAvailable, this,
             &ActivityPoseWidget::slotNewMotionDataAvailable, Qt::DirectConnection);
     showWaitCursor();
     capturing_ = true;
     emit signalCaptureActive();
-    GlobalData::instance()->captureActive = true;
     stopButton->setEnabled(true);
     for (QPushButton* refused :
          {startButton, saveButton, resetButton, loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton}) {
@@ -216,7 +214,7 @@ void ActivityPoseWidget::slotStartButtonClicked() {
     live_->dateTime = platform::currentDateTime();
     loadThirdColumnButton->setText(QStringLiteral("3: ") + tr("Now"));
 
-    const int result = controller.runAcquisition(*live_);
+    const int result = controller_.runAcquisition(*live_);
     capturing_ = false;
 
     switch (result) {
@@ -262,26 +260,25 @@ bool ActivityPoseWidget::mayReplaceUnsavedCapture() {
 }
 
 bool ActivityPoseWidget::captureRunning() const {
-    return ActivityPoseController::instance().isRunning();
+    return controller_.isRunning();
 }
 
 void ActivityPoseWidget::stopCapture() {
     if (capturing_) {
         slotStopButtonClicked();
     } else {
-        ActivityPoseController::instance().slotFinishAcquisition();
+        controller_.slotFinishAcquisition();
     }
 }
 
 void ActivityPoseWidget::slotStopButtonClicked() {
     emit signalFinishAcquisition();
     endCaptureOnPage();
-    GlobalData::instance()->captureActive = false;
 }
 
 void ActivityPoseWidget::endCaptureOnPage() {
     emit signalCaptureInactive();
-    disconnect(&ActivityPoseController::instance(), &ActivityPoseController::signalNewMotionDataAvailable, this,
+    disconnect(&controller_, &ActivityPoseController::signalNewMotionDataAvailable, this,
                &ActivityPoseWidget::slotNewMotionDataAvailable);
     stopButton->setEnabled(false);
     // Inside the capture (Stop clicked) the rest waits until the controller has

@@ -1,6 +1,6 @@
 #pragma once
 // The session's 3D pose page. Start runs a capture of the rider through the
-// shared capture controller while the stick figure and the knee path follow the
+// program's capture controller, handed to the page, while the stick figure and the knee path follow the
 // live frames; once the capture spans the operator's moving-average window, the
 // live capture is analysed again every 17th frame into the third column of the
 // measurement table. Captures stored in the session folders load into the three
@@ -30,6 +30,7 @@ class QTextEdit;
 
 namespace quarn {
 
+class ActivityPoseController;
 class BikeFrame;
 class CyclistPoseDrawing;
 class KneeTracingWidget;
@@ -40,7 +41,8 @@ class ActivityPoseWidget : public ActivityCapturePage {
     Q_OBJECT
 
 public:
-    explicit ActivityPoseWidget(QWidget* parent = nullptr);
+    // The controller captures for this page and its live-pose windows; it outlives the page.
+    explicit ActivityPoseWidget(ActivityPoseController& controller, QWidget* parent = nullptr);
     ~ActivityPoseWidget() override;
 
     // Column 3: the capture being made, or the pose loaded into it.
@@ -113,6 +115,7 @@ private:
     QString secondColumnButtonText() const;
     void analyzeThirdColumn();
 
+    ActivityPoseController& controller_;
     QGridLayout* pageLayout;
     PoseMeasurementTable* table;
     std::unique_ptr<Motion> live_;

@@ -6,7 +6,8 @@
 
 namespace quarn {
 
-CyclistHiddenPoseDrawing::CyclistHiddenPoseDrawing(QWidget* parent) : CyclistPoseDrawing(parent) {}
+CyclistHiddenPoseDrawing::CyclistHiddenPoseDrawing(const CaptureFlag& captureFlag, QWidget* parent)
+    : CyclistPoseDrawing(captureFlag, parent) {}
 
 void CyclistHiddenPoseDrawing::setLiveSpindlePoint(double x, double y) {
     liveSpindle_ = {x, y};

@@ -13,7 +13,7 @@ class CyclistHiddenPoseDrawing : public CyclistPoseDrawing {
     Q_OBJECT
 
 public:
-    explicit CyclistHiddenPoseDrawing(QWidget* parent = nullptr);
+    explicit CyclistHiddenPoseDrawing(const CaptureFlag& captureFlag, QWidget* parent = nullptr);
 
     // Metres in the tracker's x-y plane. No repaint.
     void setLiveSpindlePoint(double x, double y);

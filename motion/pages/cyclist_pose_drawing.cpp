@@ -1,7 +1,7 @@
 #include "motion/pages/cyclist_pose_drawing.h"
 
-#include "core/app/global_data.h"
 #include "core/app/theme_colors.h"
+#include "core/records/capture_flag.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -39,7 +39,8 @@ QPen roundPen(const QColor& colour, double width) {
 }  // namespace
 
 // Until the first frame the widget shows the default figure.
-CyclistPoseDrawing::CyclistPoseDrawing(QWidget* parent) : QWidget(parent), markers_(defaultPose()) {}
+CyclistPoseDrawing::CyclistPoseDrawing(const CaptureFlag& captureFlag, QWidget* parent)
+    : QWidget(parent), captureFlag_(captureFlag), markers_(defaultPose()) {}
 
 const MarkerFrame& CyclistPoseDrawing::defaultPose() {
     static const MarkerFrame pose = makeDefaultPose();
@@ -133,7 +134,7 @@ void CyclistPoseDrawing::paintBody(QPainter& painter) const {
 }
 
 void CyclistPoseDrawing::paintMarkers(QPainter& painter) const {
-    const bool capturing = GlobalData::instance()->captureActive;
+    const bool capturing = captureFlag_.isRaised();
     painter.setPen(Qt::NoPen);
     for (const MarkerSample& sample : markers_.samples) {
         QColor colour = Qt::lightGray;

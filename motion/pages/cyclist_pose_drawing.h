@@ -2,8 +2,9 @@
 // The rider as a stick figure: the eight harness markers of one tracker frame
 // joined from foot to wrist, with the crank arm and crank circle once the pedal
 // spindle is known. Draws the tracker's x-y plane on a dark panel and shows a
-// built-in figure when there is no data. Markers are grey between captures; during
-// a capture seen markers are blue and the others red at their default places.
+// built-in figure when there is no data. Markers are grey between captures; while
+// the program's capture flag is raised seen markers are blue and the others red
+// at their default places.
 
 #include "foundation/curves.h"
 #include "foundation/vector3.h"
@@ -15,11 +16,14 @@ class QPainter;
 
 namespace quarn {
 
+class CaptureFlag;
+
 class CyclistPoseDrawing : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CyclistPoseDrawing(QWidget* parent = nullptr);
+    // The flag outlives the drawing.
+    explicit CyclistPoseDrawing(const CaptureFlag& captureFlag, QWidget* parent = nullptr);
 
     // Markers in state 's' are drawn at their position less the origin's x and y;
     // every other marker at its default place. A side of '?' keeps the stored one.
@@ -58,6 +62,7 @@ protected:
     static constexpr double crankDotRadius = 0.1 / 3.0;
 
 private:
+    const CaptureFlag& captureFlag_;
     char side_ = 'L';
     MarkerFrame markers_;
     XYZ::vector3 origin_ = XYZ::origin;

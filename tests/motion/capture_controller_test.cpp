@@ -24,28 +24,20 @@ constexpr int readsBeforeLoop = 35;
 
 class CaptureController : public IsolatedTest {
 protected:
-    void SetUp() override {
-        IsolatedTest::SetUp();
-        controller.attach(replay, captureActive);
-    }
-    void TearDown() override {
-        QObject::disconnect(&controller, nullptr, nullptr, nullptr);
-        IsolatedTest::TearDown();
-    }
     int run() { return controller.runAcquisition(*motion); }
 
     // Good reads up to the capture loop; every frame shows the side.
     void addReadsBeforeLoop() { replay.add(KZ::status_okay, ride->frameAt(0), readsBeforeLoop); }
-    // The stream stopped and the capture flag cleared by the controller itself.
+    // The stream stopped and the capture flag lowered by the controller itself.
     void expectStoppedAndCleared() const {
         EXPECT_FALSE(replay.streaming);
         EXPECT_GE(replay.stops, 1);
-        EXPECT_FALSE(captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
     }
 
-    ActivityPoseController& controller = ActivityPoseController::instance();
     FrameReplay replay;
-    bool captureActive = true;  // set by the caller before a capture
+    CaptureFlag captureFlag;
+    ActivityPoseController controller{replay, captureFlag};
     LogCapture log;
     std::unique_ptr<Motion> ride = syntheticRide(RideConstruction{});
     std::unique_ptr<Motion> motion = std::make_unique<Motion>();
@@ -70,7 +62,6 @@ TEST_F(CaptureController, NeedsAnOkayReadAmongTheThirtyWarmUpReads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         replay = FrameReplay{};
-        captureActive = true;
         for (const auto& [status, count] : c.warmUp) replay.add(status, shown, count);
         EXPECT_EQ(run(), c.result);
         if (c.result == captureResult::notTracking) {
@@ -106,7 +97,6 @@ TEST_F(CaptureController, ChoosesTheHarnessAndNamesTheTrackerWhenTheSideIsNotFou
         replay = FrameReplay{};
         replay.trackerKind = c.kind;
         site::instance().is_wireless_harness = c.siteWireless;
-        captureActive = true;
         replay.add(KZ::status_okay, noWrist, 32 + 6 + 10);
         LogCapture lines;
         EXPECT_EQ(run(), captureResult::notTracking);
@@ -154,7 +144,6 @@ TEST_F(CaptureController, EndsAfterAHundredReadsInARowWithoutAUsableFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         replay = FrameReplay{};
-        captureActive = true;
         addReadsBeforeLoop();
         for (const Run& r : c.loop) replay.add(r.status, r.usable ? good : unseen, r.count);
         EXPECT_EQ(run(), c.result);
@@ -253,7 +242,7 @@ TEST_F(CaptureController, RefusesASecondCaptureAndLeavesTheRunningOneAlone) {
         if (nested != -1) return;
         nested = controller.runAcquisition(*other);
         streamingAfterRefusal = replay.streaming;
-        flagAfterRefusal = captureActive;
+        flagAfterRefusal = captureFlag.isRaised();
     });
     EXPECT_EQ(run(), captureResult::ended);
     EXPECT_EQ(nested, captureResult::refused);
@@ -271,7 +260,7 @@ TEST_F(CaptureController, RefusesToStartWhileTheProbeHoldsTheTracker) {
     EXPECT_EQ(replay.starts, 0);
     EXPECT_EQ(replay.stops, 0);  // the probe's stream is not touched
     EXPECT_EQ(replay.reads, 0);
-    EXPECT_FALSE(captureActive);  // no capture runs
+    EXPECT_FALSE(captureFlag.isRaised());  // no capture runs
     EXPECT_TRUE(log.contains("in use by the probe"));
 }
 
@@ -283,14 +272,41 @@ TEST_F(CaptureController, ATrackerThatGoesAwayMidCaptureEndsItWithOne) {
     };
     EXPECT_EQ(run(), captureResult::trackerLost);
     EXPECT_EQ(motion->frameCount(), 5);
-    EXPECT_FALSE(captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
 }
 
-TEST_F(CaptureController, FinishWithoutACaptureClearsTheFlagAndAsksForAStop) {
+TEST_F(CaptureController, FinishWithoutACaptureAsksForAStop) {
     controller.slotFinishAcquisition();
-    EXPECT_FALSE(captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     EXPECT_EQ(replay.stops, 1);
     EXPECT_EQ(replay.starts, 0);
+}
+
+TEST_F(CaptureController, RaisesTheFlagOnlyWhileItsCaptureRuns) {
+    addReadsBeforeLoop();
+    replay.add(KZ::status_okay, makeFrame(1.0, 1), 10);
+    std::vector<bool> raisedAtReads;
+    replay.beforeRead = [&](int) { raisedAtReads.push_back(captureFlag.isRaised()); };
+    EXPECT_FALSE(captureFlag.isRaised());
+    EXPECT_EQ(run(), captureResult::ended);  // the stream ended: no stop was asked
+    EXPECT_EQ(raisedAtReads, std::vector<bool>(readsBeforeLoop + 11, true));
+    EXPECT_FALSE(captureFlag.isRaised());
+}
+
+TEST_F(CaptureController, LeavesAnotherCapturesFlagAlone) {
+    const int otherCapture = 0;  // a capture of another kind, e.g. a video recording
+    ASSERT_TRUE(captureFlag.raise(&otherCapture));
+    addReadsBeforeLoop();
+    EXPECT_EQ(run(), captureResult::refused);
+    EXPECT_EQ(replay.starts, 0);
+    EXPECT_EQ(replay.reads, 0);
+    EXPECT_TRUE(log.contains("A capture is already active"));
+    controller.slotFinishAcquisition();  // a stop of the controller's own does not lower it
+    EXPECT_TRUE(captureFlag.isRaised());
+    EXPECT_FALSE(captureFlag.raise(&controller));
+
+    captureFlag.lower(&otherCapture);
+    EXPECT_EQ(run(), captureResult::ended);
 }
 
 }  // namespace

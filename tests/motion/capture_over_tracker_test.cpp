@@ -80,7 +80,7 @@ const MotionFrame& nearestRideFrame(const Motion& ride, const MotionFrame& captu
 class CaptureOverTracker : public IsolatedTest {
 protected:
     void TearDown() override {
-        QObject::disconnect(&controller, nullptr, nullptr, nullptr);
+        controller.reset();
         front.reset();
         ports.reset();
         IsolatedTest::TearDown();
@@ -94,20 +94,19 @@ protected:
         KZ::status opened;
         front->open(opened);
         EXPECT_TRUE(opened.is_okay());
-        controller.attach(*source, captureActive);
+        controller = std::make_unique<ActivityPoseController>(*source, captureFlag);
         int frames = 0;
-        QObject::connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable,
+        QObject::connect(controller.get(), &ActivityPoseController::signalNewMotionDataAvailable,
                          [&] { onFrame(++frames); });
-        captureActive = true;
-        return controller.runAcquisition(*motion);
+        return controller->runAcquisition(*motion);
     }
 
     PauseSkippingClock clock;  // first made, last gone: closing pauses pass at once
-    ActivityPoseController& controller = ActivityPoseController::instance();
     std::unique_ptr<ScopedSerialPorts> ports;
     std::unique_ptr<tracker_Quarn> front;
     std::unique_ptr<TrackerFrameSource> source;
-    bool captureActive = false;
+    CaptureFlag captureFlag;
+    std::unique_ptr<ActivityPoseController> controller;
     std::unique_ptr<Motion> motion = std::make_unique<Motion>();
 };
 
@@ -132,10 +131,10 @@ TEST_F(CaptureOverTracker, CapturesTheStreamedFramesWithTheSideTheTrackerSees) {
         motion = std::make_unique<Motion>();
 
         const int result = capture(tracker, [&](int frames) {
-            if (frames == framesBeforeStop) controller.slotFinishAcquisition();  // the fitter's Stop
+            if (frames == framesBeforeStop) controller->slotFinishAcquisition();  // the fitter's Stop
         });
         EXPECT_EQ(result, captureResult::ended);
-        EXPECT_FALSE(captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_FALSE(front->isStreaming());
         EXPECT_EQ(motion->viewedSide, c.fromRight ? 'R' : 'L');
         ASSERT_EQ(motion->frameCount(), framesBeforeStop - 1);  // the frame read with the stop is not added
@@ -152,7 +151,7 @@ TEST_F(CaptureOverTracker, CapturesTheStreamedFramesWithTheSideTheTrackerSees) {
             for (int m = 0; m < harnessMarkerCount; ++m)
                 EXPECT_LT(XYZ::distance(got.position(m), streamed.position(m)), tracker.tolerance) << k << " " << m;
         }
-        QObject::disconnect(&controller, nullptr, nullptr, nullptr);
+        controller.reset();
         front.reset();
         ports.reset();
     }
@@ -171,11 +170,11 @@ TEST_F(CaptureOverTracker, ATrackerThatVanishesMidCaptureEndsItWithOneAndALogLin
             if (frames == 10) tracker.sim->vanish();
         });
         EXPECT_EQ(result, captureResult::trackerLost);
-        EXPECT_FALSE(captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_FALSE(front->isStreaming());
         EXPECT_FALSE(front->isConnected());
         EXPECT_TRUE(log.hasLineWith({"went away"}));
-        QObject::disconnect(&controller, nullptr, nullptr, nullptr);
+        controller.reset();
         front.reset();
         ports.reset();
     }

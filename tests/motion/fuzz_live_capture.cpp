@@ -95,19 +95,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedFrames frames(data, size);
-    bool captureActive = false;
-    quarn::ActivityPoseController& controller = quarn::ActivityPoseController::instance();
-    controller.attach(frames, captureActive);
+    quarn::CaptureFlag captureFlag;
+    quarn::ActivityPoseController controller(frames, captureFlag);
     quarn::Motion live;
     quarn::LivePoseReadout readout;
     readout.restart();
     const QMetaObject::Connection measuring =
         QObject::connect(&controller, &quarn::ActivityPoseController::signalNewMotionDataAvailable,
                          [&] { readout.update(live); });
-    captureActive = true;
     const int result = controller.runAcquisition(live);
     QObject::disconnect(measuring);
     if (result == quarn::captureResult::refused) __builtin_trap();  // nothing else held the tracker
+    if (captureFlag.isRaised()) __builtin_trap();                    // a returned capture lowers it
     if (frames.isStreaming() && result != quarn::captureResult::ended) __builtin_trap();
     if (live.frameCount() < 0 || live.frameCount() > quarn::Motion::maxFrames) __builtin_trap();
     return 0;

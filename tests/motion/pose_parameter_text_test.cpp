@@ -1,5 +1,7 @@
 #include "core/records/record_context.h"
+#include "core/records/session_measurement.h"
 #include "core/records/user_operator.h"
+#include "motion/pose_codes.h"
 #include "motion/pose_dynamics.h"
 #include "tests/motion/synthetic_ride.h"
 
@@ -253,6 +255,39 @@ TEST(PoseParameterText, PowerEndsInWattsEvenWithoutUnits) {
     analysis.powerStats.add(300.0);
     EXPECT_EQ(analysis.textOfParam(60900, false, false), "300 W");
     EXPECT_EQ(analysis.textOfParam(60900, true, true), "300 W");
+}
+
+// The catalogue's unit of a code is what its text shows: the tables and the
+// reports label a value by it.
+TEST(PoseCodeCatalogue, EachCodeOnceWithTheUnitItsTextShows) {
+    SignedInOperator plain(false);
+    std::vector<int> seen;
+    for (const PoseCode& entry : poseCodes()) {
+        SCOPED_TRACE(entry.code);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.code), 0);
+        seen.push_back(entry.code);
+        EXPECT_EQ(poseCodes().find(entry.code), &entry);
+        for (const char side : {'L', 'R'}) {
+            const QString text = rideFrom(side).textOfParam(entry.code, true, true);
+            if (text == "-") continue;
+            switch (entry.unit) {
+                case unitDegrees:
+                    EXPECT_TRUE(text.endsWith(" \u00B0")) << text.toStdString();
+                    break;
+                case unitMillimetres:
+                    EXPECT_TRUE(text.endsWith(" mm")) << text.toStdString();
+                    break;
+                case unitWatts:
+                    EXPECT_TRUE(text.endsWith(" W")) << text.toStdString();
+                    break;
+                default:  // rpm and the plain texts carry no unit
+                    EXPECT_FALSE(text.endsWith(" mm") || text.endsWith(" \u00B0")) << text.toStdString();
+                    break;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 56u);
+    EXPECT_EQ(poseCodes().find(12345), nullptr);
 }
 
 }  // namespace

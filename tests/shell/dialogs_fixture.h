@@ -92,7 +92,6 @@ protected:
             });
         GlobalData* data = GlobalData::instance();
         data->activeSession = nullptr;
-        data->mainWidget = nullptr;
         data->currentOperator = &fitter;
         fitter.firstName = QStringLiteral("Fay");
         fitter.lastName = QStringLiteral("Fitter");
@@ -103,7 +102,6 @@ protected:
     void TearDown() override {
         GlobalData* data = GlobalData::instance();
         data->activeSession = nullptr;
-        data->mainWidget = nullptr;
         data->currentOperator = nullptr;
         platform::setMessageBoxAnswerer({});
         platform::setClockSeam(nullptr);

@@ -40,7 +40,6 @@ protected:
             return page;
         };
         mainWindow = std::make_unique<MainWidget>(nullptr, makers);
-        GlobalData::instance()->mainWidget = mainWindow.get();
         GlobalData::instance()->activeSession = &active;
         mainWindow->activeSessionWidget()->slotActiveSessionAvailable();
         ASSERT_EQ(mainWindow->unsavedActivities(), QStringList{QStringLiteral("Kro Activity")});
@@ -49,7 +48,6 @@ protected:
     }
 
     void TearDown() override {
-        GlobalData::instance()->mainWidget = nullptr;
         GlobalData::instance()->activeSession = nullptr;
         mainWindow.reset();
         DialogsTest::TearDown();

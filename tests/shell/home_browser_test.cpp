@@ -63,7 +63,6 @@ protected:
     void TearDown() override {
         mainWindow.reset();
         home.reset();
-        GlobalData::instance()->mainWidget = nullptr;
         GlobalData::instance()->activeSession = nullptr;
         platform::setMessageBoxAnswerer({});
         platform::setClockSeam(nullptr);
@@ -248,7 +247,6 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
 
     mainWindow = std::make_unique<MainWidget>(nullptr, standInShellPageMakers());
     mainWindow->setProgramExit([](int) {});
-    GlobalData::instance()->mainWidget = mainWindow.get();
     HomeScreen& screen = *mainWindow->homeScreen();
     QSignalSpy available(&screen, &HomeScreen::sigActiveSessionAvailable);
 

@@ -68,12 +68,10 @@ protected:
         window.reset();
         window = std::make_unique<MainWidget>(nullptr, makers);
         window->setProgramExit([this](int code) { exitCodes.push_back(code); });
-        GlobalData::instance()->mainWidget = window.get();
     }
 
     void TearDown() override {
         window.reset();
-        GlobalData::instance()->mainWidget = nullptr;
         GlobalData::instance()->activeSession = nullptr;
         GlobalData::instance()->currentOperator = nullptr;
         platform::setMessageBoxAnswerer({});

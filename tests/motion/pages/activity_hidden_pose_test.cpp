@@ -1,9 +1,8 @@
-// The hidden live-pose window driving the shared capture controller over a
+// The hidden live-pose window driving the program's capture controller over a
 // scripted tracker that replays synthetic rides.
 
 #include "motion/pages/activity_hidden_pose.h"
 
-#include "core/app/global_data.h"
 #include "motion/activity_pose_controller.h"
 #include "motion/pages/cyclist_hidden_pose_drawing.h"
 #include "motion/pages/knee_tracing_widget.h"
@@ -36,18 +35,15 @@ class ActivityHiddenPoseTest : public IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        ActivityPoseController::instance().attach(replay, GlobalData::instance()->captureActive);
         platform::setMessageBoxAnswerer([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
             messages.append(text);
             return int(QMessageBox::Ok);
         });
-        window = new ActivityHiddenPose;
+        window = new ActivityHiddenPose(controller);
     }
     void TearDown() override {
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QObject::disconnect(&ActivityPoseController::instance(), nullptr, nullptr, nullptr);
-        GlobalData::instance()->captureActive = false;
         platform::setMessageBoxAnswerer({});
         IsolatedTest::TearDown();
     }
@@ -76,6 +72,8 @@ protected:
     void stop() const { button("stopButton")->click(); }
 
     FrameReplay replay;
+    CaptureFlag captureFlag;
+    ActivityPoseController controller{replay, captureFlag};
     QStringList messages;
     QPointer<ActivityHiddenPose> window;
 };
@@ -96,7 +94,7 @@ TEST_F(ActivityHiddenPoseTest, MeasuresEachFrameAndLocksTheTabsWhileCapturing) {
     EXPECT_TRUE(lockedDuringCapture);
     EXPECT_EQ(locked.count(), 1);
     EXPECT_EQ(unlocked.count(), 1);
-    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(hasTransform());
@@ -166,7 +164,8 @@ TEST_F(ActivityHiddenPoseTest, StartForgetsTheLastCapturesTransform) {
 }
 
 TEST_F(ActivityHiddenPoseTest, DoesNotStartWhileAnotherCaptureRuns) {
-    GlobalData::instance()->captureActive = true;
+    const int otherCapture = 0;
+    ASSERT_TRUE(captureFlag.raise(&otherCapture));
     script(ride(90.0));
     QSignalSpy locked(window.data(), &ActivityCapturePage::signalCaptureActive);
     start();
@@ -174,11 +173,11 @@ TEST_F(ActivityHiddenPoseTest, DoesNotStartWhileAnotherCaptureRuns) {
     EXPECT_EQ(replay.stops, 0);
     EXPECT_TRUE(locked.isEmpty());
     EXPECT_TRUE(button("startButton")->isEnabled());
-    EXPECT_TRUE(GlobalData::instance()->captureActive);
+    EXPECT_TRUE(captureFlag.isRaised());
     // Nor does its Stop (or closing it) stop the running capture.
     stop();
     EXPECT_EQ(replay.stops, 0);
-    EXPECT_TRUE(GlobalData::instance()->captureActive);
+    EXPECT_TRUE(captureFlag.isRaised());
 }
 
 TEST_F(ActivityHiddenPoseTest, ATrackerThatLosesTheHarnessGivesItsMessage) {
@@ -216,7 +215,7 @@ TEST_F(ActivityHiddenPoseTest, ATrackerThatLosesTheHarnessGivesItsMessage) {
         start();
         EXPECT_EQ(messages, QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no frame came to take the wait cursor away
-        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_EQ(unlocked.count(), 1);
         stop();
     }
@@ -237,13 +236,13 @@ TEST_F(ActivityHiddenPoseTest, AWindowClosedDuringItsCaptureGoesOnceTheCaptureRe
     EXPECT_TRUE(aliveAfterClose);
     EXPECT_GE(replay.stops, 1);
     EXPECT_FALSE(replay.streaming);
-    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     ASSERT_FALSE(window.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 
     // An idle window goes as soon as it is closed.
-    window = new ActivityHiddenPose;
+    window = new ActivityHiddenPose(controller);
     window->show();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -253,7 +252,7 @@ TEST_F(ActivityHiddenPoseTest, AWindowClosedDuringItsCaptureGoesOnceTheCaptureRe
 TEST_F(ActivityHiddenPoseTest, TheKeySequenceOpensWindowsWhoseCapturesLockThePagesTabs) {
     ActivityCapturePage page;
     KneeTracingWidget view(&page);
-    openHiddenPoseWindowsFrom(view, page);
+    openHiddenPoseWindowsFrom(view, page, controller);
     const auto openWindows = [] {
         QList<ActivityHiddenPose*> found;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -274,6 +273,7 @@ TEST_F(ActivityHiddenPoseTest, TheKeySequenceOpensWindowsWhoseCapturesLockThePag
     QSignalSpy unlocked(&page, &ActivityCapturePage::signalCaptureInactive);
     replay = FrameReplay{};  // ends at once
     hidden->findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    EXPECT_GT(replay.reads, 0);  // it captured through the controller it was handed
     EXPECT_EQ(locked.count(), 1);
     EXPECT_EQ(unlocked.count(), 1);
     hidden->close();

@@ -3,7 +3,7 @@
 // they must stay within one frame of 16 ms. The knee view's own paint of the same
 // path is measured beside them.
 
-#include "core/app/global_data.h"
+#include "core/records/capture_flag.h"
 #include "motion/motion.h"
 #include "motion/pages/cyclist_pose_drawing.h"
 #include "motion/pages/knee_tracing_widget.h"
@@ -52,8 +52,10 @@ void BM_UpdateKneePath(benchmark::State& state) {
 BENCHMARK(BM_UpdateKneePath)->Unit(benchmark::kMillisecond);
 
 void BM_PoseDrawingPaint(benchmark::State& state) {
-    quarn::GlobalData::instance()->captureActive = true;
-    quarn::CyclistPoseDrawing drawing;
+    quarn::CaptureFlag captureFlag;
+    const int liveCapture = 0;
+    captureFlag.raise(&liveCapture);
+    quarn::CyclistPoseDrawing drawing(captureFlag);
     drawing.resize(400, 400);
     drawing.setCrankCircle(XYZ::circle({0.0, 0.3, 0.0}, XYZ::zAxis, 0.17));
     drawing.setSpindlePoint(0.0, 0.47, 0.0);
@@ -67,7 +69,6 @@ void BM_PoseDrawingPaint(benchmark::State& state) {
         benchmark::DoNotOptimize(image.bits());
     }
     qInstallMessageHandler(previous);
-    quarn::GlobalData::instance()->captureActive = false;
 }
 BENCHMARK(BM_PoseDrawingPaint)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +76,8 @@ void BM_KneePathAndPoseDrawing(benchmark::State& state) {
     const std::vector<XYZ::vector3> points = kneePath();
     quarn::KneeTracingWidget knee;
     knee.resize(400, 400);
-    quarn::CyclistPoseDrawing drawing;
+    const quarn::CaptureFlag captureFlag;
+    quarn::CyclistPoseDrawing drawing(captureFlag);
     drawing.resize(400, 400);
     drawing.setFrame('L', XYZ::origin, *fullCapture().lastFrame());
     QImage image(drawing.size(), QImage::Format_ARGB32_Premultiplied);

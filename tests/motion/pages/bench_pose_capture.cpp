@@ -71,14 +71,15 @@ void BM_PoseCaptureAt30Hz(benchmark::State& state) {
         return;
     }
     TrackerFrameSource source(front);
+    CaptureFlag captureFlag;
+    ActivityPoseController controller(source, captureFlag);
     GlobalData* data = GlobalData::instance();
-    ActivityPoseController::instance().attach(source, data->captureActive);
     UserOperator fitter;
     data->currentOperator = &fitter;
     platform::setMessageBoxAnswerer(
         [](const QString&, const QString&, QMessageBox::StandardButtons) { return int(QMessageBox::Yes); });
 
-    ActivityPoseWidget page;
+    ActivityPoseWidget page(controller);
     page.resize(1600, 900);
     page.show();
     QApplication::processEvents();

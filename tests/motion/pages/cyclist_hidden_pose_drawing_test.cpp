@@ -1,5 +1,6 @@
 #include "motion/pages/cyclist_hidden_pose_drawing.h"
 
+#include "core/records/capture_flag.h"
 #include "motion/motion_frame.h"
 #include "tests/support/isolated_environment.h"
 
@@ -20,10 +21,13 @@ QImage paint(CyclistHiddenPoseDrawing& drawing) {
     return drawing.grab().toImage();
 }
 
-class CyclistHiddenPoseDrawingTest : public test::IsolatedTest {};
+class CyclistHiddenPoseDrawingTest : public test::IsolatedTest {
+protected:
+    CaptureFlag captureFlag;
+};
 
 TEST_F(CyclistHiddenPoseDrawingTest, DrawsTheCrankOverTheFigureAndCrossHairsThroughTheOrigin) {
-    CyclistHiddenPoseDrawing drawing;
+    CyclistHiddenPoseDrawing drawing(captureFlag);
     const XYZ::vector3 foot = CyclistPoseDrawing::defaultPose().samples[marker::foot].position;
     drawing.setLiveCrankCircle(XYZ::circle(foot, XYZ::zAxis, 0.17));
     drawing.setLiveSpindlePoint(foot.x + 0.17, foot.y);
@@ -34,7 +38,7 @@ TEST_F(CyclistHiddenPoseDrawingTest, DrawsTheCrankOverTheFigureAndCrossHairsThro
 }
 
 TEST_F(CyclistHiddenPoseDrawingTest, ACircleThatIsNotValidHidesTheCrank) {
-    CyclistHiddenPoseDrawing drawing;
+    CyclistHiddenPoseDrawing drawing(captureFlag);
     const XYZ::vector3 foot = CyclistPoseDrawing::defaultPose().samples[marker::foot].position;
     drawing.setLiveCrankCircle(XYZ::circle(foot, XYZ::zAxis, 0.17));
     drawing.setLiveSpindlePoint(foot.x + 0.17, foot.y);

@@ -1,7 +1,7 @@
 #include "motion/pages/cyclist_pose_drawing.h"
 
-#include "core/app/global_data.h"
 #include "core/app/theme_colors.h"
+#include "core/records/capture_flag.h"
 #include "foundation/constants.h"
 #include "motion/motion_frame.h"
 #include "tests/support/isolated_environment.h"
@@ -17,11 +17,7 @@ class CyclistPoseDrawingTest : public test::IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        GlobalData::instance()->captureActive = true;
-    }
-    void TearDown() override {
-        GlobalData::instance()->captureActive = false;
-        IsolatedTest::TearDown();
+        captureFlag.raise(&liveCapture);
     }
 
     // Where a tracker point (metres) lands in a widget of the given size: the
@@ -48,12 +44,15 @@ protected:
         }
         return frame;
     }
+
+    const int liveCapture = 0;
+    CaptureFlag captureFlag;
 };
 
 TEST_F(CyclistPoseDrawingTest, DrawsSeenMarkersLessTheOriginInACentredSquare) {
     const XYZ::vector3 origin{0.1, -0.2, 5.0};
     for (const QSize size : {QSize(200, 200), QSize(300, 200), QSize(200, 260)}) {
-        CyclistPoseDrawing drawing;
+        CyclistPoseDrawing drawing(captureFlag);
         const MarkerFrame frame = seenFrame();
         drawing.setFrame('R', origin, frame);
         const QImage image = paint(drawing, size);
@@ -76,7 +75,7 @@ TEST_F(CyclistPoseDrawingTest, DrawsSeenMarkersLessTheOriginInACentredSquare) {
 }
 
 TEST_F(CyclistPoseDrawingTest, AMarkerNotSeenIsDrawnInRedAtItsDefaultPlace) {
-    CyclistPoseDrawing drawing;
+    CyclistPoseDrawing drawing(captureFlag);
     MarkerFrame frame = seenFrame();
     MarkerSample& knee = frame.samples[marker::knee];
     knee.state = 'w';
@@ -93,8 +92,8 @@ TEST_F(CyclistPoseDrawingTest, AMarkerNotSeenIsDrawnInRedAtItsDefaultPlace) {
 }
 
 TEST_F(CyclistPoseDrawingTest, MarkersAreLightGreyOutsideACapture) {
-    GlobalData::instance()->captureActive = false;
-    CyclistPoseDrawing drawing;
+    captureFlag.lower(&liveCapture);
+    CyclistPoseDrawing drawing(captureFlag);
     drawing.setFrame('L', XYZ::origin, seenFrame());
     const QSize size(200, 200);
     const QImage image = paint(drawing, size);
@@ -115,7 +114,7 @@ TEST_F(CyclistPoseDrawingTest, DrawsTheCrankOnlyForAFiniteSpindle) {
     const QSize size(200, 200);
     const XYZ::vector3 centre{-0.5, 0.3, 0.0};
     for (const Case& c : cases) {
-        CyclistPoseDrawing drawing;
+        CyclistPoseDrawing drawing(captureFlag);
         drawing.showDefaultPose('L');
         drawing.setCrankCircle(XYZ::circle(centre, XYZ::zAxis, 0.17));
         drawing.setSpindlePoint(c.spindle.x, c.spindle.y, c.spindle.z);

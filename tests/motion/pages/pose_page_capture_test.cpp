@@ -27,7 +27,7 @@ TEST_F(PosePageTest, AFinishedCaptureHoldsUnsavedDataAndUnlocksTheTabs) {
     EXPECT_TRUE(page->startButton->isEnabled());
     EXPECT_FALSE(page->stopButton->isEnabled());
     EXPECT_EQ(page->loadThirdColumnButton->text(), QStringLiteral("3: Now"));
-    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     EXPECT_FALSE(replay.streaming);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(boxes.empty());
@@ -93,7 +93,7 @@ TEST_F(PosePageTest, AFailedCaptureShowsItsErrorAndLeavesNothingUnsaved) {
         EXPECT_TRUE(page->startButton->isEnabled());
         EXPECT_FALSE(page->stopButton->isEnabled());
         EXPECT_GE(inactive.count(), 1);
-        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_FALSE(replay.streaming) << "the stream was left running";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -118,7 +118,7 @@ TEST_F(PosePageTest, ATrackerLostDuringTheCaptureKeepsTheFramesSaveable) {
     EXPECT_TRUE(page->startButton->isEnabled());
     EXPECT_FALSE(page->stopButton->isEnabled());
     EXPECT_GE(inactive.count(), 1);
-    EXPECT_FALSE(GlobalData::instance()->captureActive);
+    EXPECT_FALSE(captureFlag.isRaised());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     typeTitle(QStringLiteral("Cut short"));
@@ -152,7 +152,7 @@ TEST_F(PosePageTest, AStopRequestEndsTheCaptureOfThePageOrOfALiveWindowAndKeepsT
     EXPECT_TRUE(page->startButton->isEnabled());
 
     // A live-pose window's capture runs on the same controller.
-    ActivityHiddenPose window;
+    ActivityHiddenPose window(controller);
     replay = FrameReplay{};
     script(*ride);
     replay.beforeRead = [&](int read) {
@@ -182,7 +182,7 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
               page->loadSecondColumnButton, page->loadThirdColumnButton}) {
             EXPECT_FALSE(refused->isEnabled()) << refused->text().toStdString();
         }
-        EXPECT_TRUE(GlobalData::instance()->captureActive);
+        EXPECT_TRUE(captureFlag.isRaised());
         // Reached another way than by the buttons, they still do nothing: no
         // dialog opens (the modal script fails on one) and the capture stays.
         const Motion* filled = &page->liveMotion();
@@ -194,7 +194,7 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
         page->stopButton->click();
         // Until the controller has returned, Start stays refused.
         EXPECT_FALSE(page->startButton->isEnabled());
-        EXPECT_FALSE(GlobalData::instance()->captureActive);
+        EXPECT_FALSE(captureFlag.isRaised());
     };
     page->startButton->click();
 

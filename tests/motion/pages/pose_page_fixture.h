@@ -33,18 +33,14 @@ protected:
         sessionFolder = path(QStringLiteral("ann@example.com/Alpha/Morning"));
         store(session, sessionFolder, "info.session");
         GlobalData::instance()->activeSession = &session;
-        GlobalData::instance()->captureActive = false;
-        ActivityPoseController::instance().attach(replay, GlobalData::instance()->captureActive);
     }
 
     void TearDown() override {
         page.reset();
-        static FrameReplay idle;  // the controller keeps its tracker past this test
-        ActivityPoseController::instance().attach(idle, GlobalData::instance()->captureActive);
         DialogsTest::TearDown();
     }
 
-    void makePage() { page = std::make_unique<ActivityPoseWidget>(); }
+    void makePage() { page = std::make_unique<ActivityPoseWidget>(controller); }
 
     // The tracker shows the ride after the reads that find its side; the
     // stream ends after the ride.
@@ -81,6 +77,8 @@ protected:
     Session session{&frame, &client};
     QString sessionFolder;
     FrameReplay replay;
+    CaptureFlag captureFlag;
+    ActivityPoseController controller{replay, captureFlag};
     ModalScript modals;
     std::unique_ptr<ActivityPoseWidget> page;
 };

@@ -1,0 +1,300 @@
+// The current-format assessment tab of a stored session: paging through the
+// pages, what reaches "pelk.assessment" and when, reading odd files, a failing
+// folder, and every page whole on a small screen.
+
+#include "assessment/pages/activity_assessment_widget_pelk.h"
+#include "assessment/pages/aspect_ratio_pixmap_widget.h"
+#include "assessment/pages/assessment_widget_pelk.h"
+#include "foundation/serializable.h"
+#include "resources/resources.h"
+#include "shell/activity_page_makers.h"
+#include "shell/session_tab_widget.h"
+#include "tests/assessment/full_assessment.h"
+#include "tests/shell/dialogs_fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quarn::test {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every page element with its text fields, which a file holds even when empty,
+// in the order of the file.
+const std::vector<std::pair<const char*, QStringList>> fileFields = {
+    {"injuryHistory",
+     {"neck", "shoulders", "midBack", "lowBack", "LLD", "hips", "knees", "ankles", "feet", "orthotics", "hands", "misc"}},
+    {"experience", {"cyclingBackground", "cyclingDiscomfort", "goals", "occupation", "otherActivities", "notes"}},
+    {"ischialTuberosity", {"ischialTuberosity"}},
+    {"kneelingForefoot", {"notes"}},
+    {"footStructure", {"notes"}},
+    {"hipFlexion", {"leftMeasurement", "rightMeasurement", "notes"}},
+    {"kneePosition", {"notes"}},
+    {"levelPelvis", {"notes"}},
+    {"spineCurvature", {"notes"}},
+    {"scapularPosition", {"notes"}},
+    {"spinalFlexibility", {"notes"}},
+    {"cervicalSpine", {"notes"}},
+    {"shoulderFlexion", {"notes"}},
+    {"footRotation", {"notes"}},
+    {"straightLegRaise", {"leftMeasurement", "rightMeasurement", "notes"}},
+    {"ankleFlexion", {"notes"}},
+    {"lld", {"notes"}},
+    {"tibialTuberosity", {"notes"}},
+    {"thomasTestQuadHip", {"notes"}},
+    {"thomasTestIT", {"notes"}},
+    {"oneThirdKneeBend", {"notes"}},
+    {"coreStrength", {"notes"}},
+    {"qAngle", {"notes"}},
+};
+
+class PelkActivityTest : public DialogsTest {
+protected:
+    static void SetUpTestSuite() { initResources(); }
+
+    void SetUp() override {
+        DialogsTest::SetUp();
+        sessionFolder = path(QStringLiteral("ann@example.com/Alpha/Morning"));
+        store(session, sessionFolder, "info.session");
+        GlobalData::instance()->activeSession = &session;
+    }
+
+    void TearDown() override {
+        activity.reset();
+        KZ::set_read_error_hook({});
+        DialogsTest::TearDown();
+    }
+
+    std::int64_t monotonicMs() override { return clockMs; }
+
+    ActivityAssessmentWidgetPelk& makeActivity() {
+        activity = std::make_unique<ActivityAssessmentWidgetPelk>();
+        activity->resize(1366, 768);
+        activity->show();
+        return *activity;
+    }
+
+    AssessmentWidgetPelk* pageKeyed(const QString& key) const {
+        for (AssessmentWidgetPelk* page : activity->pages())
+            if (page->description().key == key) return page;
+        ADD_FAILURE() << "no page " << key.toStdString();
+        return nullptr;
+    }
+
+    QLineEdit* field(const QString& page, const QString& key) const {
+        AssessmentWidgetPelk* shown = pageKeyed(page);
+        return shown ? shown->textField(shown->description().valueIndex(key)) : nullptr;
+    }
+
+    QString file() const { return sessionFolder + "/pelk.assessment"; }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile out(sessionFolder + "/" + name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    UserClient client;
+    BikeFrame frame{&client};
+    Session session{&frame, &client};
+    QString sessionFolder;
+    std::int64_t clockMs = 1000;
+    std::unique_ptr<ActivityAssessmentWidgetPelk> activity;
+};
+
+TEST_F(PelkActivityTest, ANewSessionStartsOnTheFirstPageAndItsFirstKeyWritesTheWholeFile) {
+    ActivityAssessmentWidgetPelk& shown = makeActivity();
+    EXPECT_EQ(shown.activityTitle, "Assessment Activity");
+    EXPECT_EQ(shown.titleComboBox->currentText(), "Injury History");
+    EXPECT_EQ(shown.currentPage()->title(), "Injury History");
+    EXPECT_FALSE(shown.prevButton->isEnabled());
+    EXPECT_TRUE(shown.nextButton->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(file()));
+
+    QLineEdit* neck = field("injuryHistory", "neck");
+    ASSERT_NE(neck, nullptr);
+    EXPECT_EQ(neck->accessibleName(), "Neck");
+    QTest::keyClicks(neck, "a");
+
+    QStringList lines = {"<Assessment>", "\t<MajorVersion>7</MajorVersion>", "\t<MinorVersion>0</MinorVersion>",
+                         "\t<AssessmentType>1</AssessmentType>"};
+    for (const auto& [page, fields] : fileFields) {
+        lines << QStringLiteral("\t<%1>").arg(page);
+        for (const QString& key : fields)
+            lines << QStringLiteral("\t\t<%1>%2</%1>").arg(key, key == "neck" ? "a" : "");
+        lines << QStringLiteral("\t</%1>").arg(page);
+    }
+    lines << "</Assessment>";
+    ASSERT_EQ(lines.size(), 94);
+    EXPECT_EQ(bytesOf(file()).toStdString(), (lines.join("\r\n") + "\r\n").toUtf8().toStdString());
+    EXPECT_FALSE(shown.isDirty());
+}
+
+TEST_F(PelkActivityTest, NextAndPrevSaveButChoosingATitleOnlyShowsThePage) {
+    ActivityAssessmentWidgetPelk& shown = makeActivity();
+    const int last = shown.titleComboBox->count() - 1;
+    shown.titleComboBox->setCurrentIndex(shown.titleComboBox->findText("Level Pelvis"));
+    EXPECT_EQ(shown.currentPage()->title(), "Level Pelvis");
+    EXPECT_TRUE(shown.prevButton->isEnabled());
+    EXPECT_TRUE(shown.nextButton->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(file())) << "choosing a title saves nothing";
+
+    shown.titleComboBox->setCurrentIndex(last - 1);
+    QTest::mouseClick(shown.nextButton, Qt::LeftButton);
+    EXPECT_EQ(shown.currentPage()->title(), "Q-Angle");
+    EXPECT_EQ(shown.titleComboBox->currentText(), "Q-Angle");
+    EXPECT_FALSE(shown.nextButton->isEnabled());
+    EXPECT_TRUE(shown.prevButton->isEnabled());
+    EXPECT_TRUE(QFileInfo::exists(file())) << "Next saves";
+
+    shown.titleComboBox->setCurrentIndex(1);
+    QTest::mouseClick(shown.prevButton, Qt::LeftButton);
+    EXPECT_EQ(shown.currentPage()->title(), "Injury History");
+    EXPECT_FALSE(shown.prevButton->isEnabled());
+    EXPECT_TRUE(shown.nextButton->isEnabled());
+}
+
+TEST_F(PelkActivityTest, KeyStrokesInABurstAreSavedOncePerIntervalAndTheLastAlways) {
+    makeActivity();
+    QLineEdit* notes = field("qAngle", "notes");
+    ASSERT_NE(notes, nullptr);
+    const auto stored = [&] {
+        PelkAssessmentRecord record;
+        record.set_file_name(toString8(file()));
+        record.read_file();
+        return record.textOfParam(81134).toStdString();
+    };
+    QTest::keyClick(notes, 'a');
+    EXPECT_EQ(stored(), "a") << "the first change after a quiet spell is saved at once";
+    clockMs += 50;
+    QTest::keyClick(notes, 'b');
+    clockMs += 50;
+    QTest::keyClick(notes, 'c');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(), "a") << "no second save within the interval";
+    clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == "abc"; }, 5000)) << stored();
+
+    // A change waiting for its turn is saved when the page is hidden, or destroyed.
+    clockMs += 10;
+    QTest::keyClick(notes, 'd');
+    EXPECT_EQ(stored(), "abc");
+    activity->hide();
+    EXPECT_EQ(stored(), "abcd");
+    clockMs += 10;
+    QTest::keyClick(notes, 'e');
+    activity.reset();
+    EXPECT_EQ(stored(), "abcde");
+}
+
+TEST_F(PelkActivityTest, AFullAssessmentAnswersEveryCodeAsTheFileDoesAndIsRewrittenUnchanged) {
+    PelkAssessmentRecord full = fullAssessment();
+    store(full, sessionFolder, "pelk.assessment");
+    const QByteArray written = bytesOf(file());
+    ActivityAssessmentWidgetPelk& shown = makeActivity();
+    for (int code = 80990; code <= 81400; ++code)
+        EXPECT_EQ(shown.textOfParam(code, 1, 1).toStdString(), full.textOfParam(code).toStdString()) << code;
+    for (int code : {80000, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(shown.textOfParam(code, 1, 1).toStdString(), full.textOfParam(code).toStdString()) << code;
+    shown.slotSaveClicked();
+    EXPECT_EQ(bytesOf(file()).toStdString(), written.toStdString());
+}
+
+TEST_F(PelkActivityTest, OddFilesAreReadWholeAndRewrittenInPlaceInTheirOwnForm) {
+    std::vector<KZ::read_error_report> reports;
+    KZ::set_read_error_hook([&](const KZ::read_error_report& report) { reports.push_back(report); });
+    writeFile("PELK.Assessment",
+              "<Assessment>\r\n<MajorVersion>6</MajorVersion>\r\n"
+              "<qAngle>\r\n<eval>Mild</eval>\r\n</qAngle>\r\n"
+              "<older>\r\n<kneePosition>\r\n<eval>Neutral</eval>\r\n<notes>inside</notes>\r\n</kneePosition>\r\n</older>\r\n"
+              "<injuryHistory>\r\n<neck>stiff</neck>\r\n</injuryHistory>\r\n"
+              "<hipFlexion>\r\n<leftMeasurement>120</leftMeasurement>\r\n</hipFlexion>\r\n</Assessment>\r\n");
+    ActivityAssessmentWidgetPelk& shown = makeActivity();
+    const std::vector<std::pair<int, std::string>> codes = {
+        {81133, "Mild"}, {81101, "Neutral"}, {81102, "inside"}, {81000, "stiff"}, {81110, "120"}, {81108, "Full ROM"}};
+    for (const auto& [code, text] : codes) EXPECT_EQ(shown.textOfParam(code).toStdString(), text) << code;
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first_code, KZ::Error_UnknownTag);
+    EXPECT_EQ(reports[0].first_name, "Error_UnknownTag");
+
+    shown.read_file();
+    for (const auto& [code, text] : codes) EXPECT_EQ(shown.textOfParam(code).toStdString(), text) << "again " << code;
+
+    shown.slotSaveClicked();
+    EXPECT_EQ(QDir(sessionFolder).entryList({"*.assessment"}, QDir::Files, QDir::Name), QStringList{"PELK.Assessment"})
+        << "no twin beside the copy";
+    PelkAssessmentRecord canonical;
+    canonical.set_file_name(toString8(sessionFolder + "/PELK.Assessment"));
+    ASSERT_TRUE(canonical.read_file().is_okay());
+    EXPECT_EQ(canonical.textOfParam(81102), "inside");
+    canonical.set_file_name(toString8(sessionFolder + "/canonical"));
+    ASSERT_TRUE(canonical.write_file().is_okay());
+    EXPECT_EQ(bytesOf(sessionFolder + "/PELK.Assessment").toStdString(), bytesOf(sessionFolder + "/canonical").toStdString());
+}
+
+TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSucceeds) {
+    PelkAssessmentRecord empty;
+    store(empty, sessionFolder, "pelk.assessment");  // the session's tabs then take the current format
+    ActivityPageMakers makers = standInPageMakers();
+    makers.assessmentCurrent = [] { return new ActivityAssessmentWidgetPelk; };
+    SessionTabWidget tabs(makers);
+    tabs.activeSessionAvailable();
+    auto* shown = qobject_cast<ActivityAssessmentWidgetPelk*>(tabs.widget(0));
+    ASSERT_NE(shown, nullptr);
+    QLineEdit* neck = shown->pages().front()->textField(0);
+    QStringList unsaved;
+    {
+        FileWritesFail readOnly;
+        QTest::keyClick(neck, 'a');
+    }
+    EXPECT_TRUE(tabs.unsavedActivities(unsaved));
+    EXPECT_EQ(unsaved, QStringList{"Assessment Activity"});
+    EXPECT_FALSE(bytesOf(file()).contains("<neck>a</neck>"));
+
+    clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
+    QTest::keyClick(neck, 'b');
+    unsaved.clear();
+    EXPECT_FALSE(tabs.unsavedActivities(unsaved));
+    EXPECT_TRUE(unsaved.isEmpty());
+    EXPECT_TRUE(bytesOf(file()).contains("<neck>ab</neck>"));
+}
+
+TEST_F(PelkActivityTest, EveryPageShowsWholeWithItsPicturesOnASmallScreen) {
+    ActivityAssessmentWidgetPelk& shown = makeActivity();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    const QRect visible = shown.rect();
+    for (int i = 0; i < shown.titleComboBox->count(); ++i) {
+        shown.titleComboBox->setCurrentIndex(i);
+        QApplication::processEvents();
+        AssessmentWidgetPelk* page = shown.currentPage();
+        const QRect pageArea(page->mapTo(&shown, QPoint(0, 0)), page->size());
+        EXPECT_TRUE(visible.contains(pageArea)) << page->title().toStdString();
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control)) continue;
+            const QRect area(control->mapTo(&shown, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(control->isVisible() && pageArea.contains(area) && !area.isEmpty())
+                << page->title().toStdString() << ": " << control->accessibleName().toStdString();
+        }
+        for (AspectRatioPixmapWidget* picture : page->findChildren<AspectRatioPixmapWidget*>())
+            EXPECT_FALSE(picture->pixmapSize().isEmpty())
+                << page->title().toStdString() << ": " << picture->accessibleName().toStdString();
+    }
+    for (QWidget* control : {static_cast<QWidget*>(shown.prevButton), static_cast<QWidget*>(shown.nextButton),
+                             static_cast<QWidget*>(shown.helpButton), static_cast<QWidget*>(shown.titleComboBox)})
+        EXPECT_TRUE(visible.contains(QRect(control->mapTo(&shown, QPoint(0, 0)), control->size())));
+}
+
+}  // namespace
+}  // namespace quarn::test
