@@ -7,6 +7,7 @@
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
 #include "core/records/user_client.h"
+#include "digitizing/bike_fit_codes.h"
 #include "digitizing/bike_geometry.h"
 #include "digitizing/bike_measurement_table.h"
 #include "digitizing/fit_rig_columns.h"
@@ -35,11 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.next_token(name, value) == KZ::token_begin_object) kro.deserialize(reader);
 
     kro.geometry().DeriveGeometryFromData(kro.bikePoints);
-    for (int code = 72000; code < 72520; code += 10) {
-        for (int offset : {0, 1, 3}) {
-            kro.textOfParam(code + offset, true, true);
-            kro.textOfParam(code + offset, false, false);
-        }
+    for (const quarn::BikeFitCode& entry : quarn::bikeFitCodes()) {
+        kro.textOfParam(entry.code, true, true);
+        kro.textOfParam(entry.code, false, false);
     }
     for (int frameClass = 0; frameClass < 5; ++frameClass) {
         frame.setFrameClass(frameClass);

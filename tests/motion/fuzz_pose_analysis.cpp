@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the pose file reader and analyses whatever capture
 // it read, as the pose page does with a loaded capture: the analysis, with its
-// pedal-spindle search when the file has no offset, and the text of every
-// measurement the page lists, in both units. None of it may crash, and the
+// pedal-spindle search when the file has no offset, and the text of every pose
+// code in both units. None of it may crash, and the
 // analysis may not report more frames than a capture can hold.
 
 #include "foundation/deserializer_xml.h"
-#include "motion/cyclist_measurement_container.h"
 #include "motion/motion.h"
+#include "motion/pose_codes.h"
 #include "motion/pose_dynamics.h"
 
 #include <QtGlobal>
@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const quarn::CyclistMeasurementContainer* const catalogue = new quarn::CyclistMeasurementContainer;
     // Reading starts by emptying the frames, so one record serves every run.
     static quarn::Motion* const motion = new quarn::Motion;
     motion->clearFrames();
@@ -36,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quarn::poseDynamics analysis;
     const int frames = analysis.Analyze(&copy);
     if (frames < 0 || frames > quarn::Motion::maxFrames) __builtin_trap();
-    for (const quarn::SessionMeasurement& measurement : catalogue->measurements()) {
-        analysis.textOfParam(measurement.id, true, true);
-        analysis.textOfParam(measurement.id, false, false);
+    for (const quarn::PoseCode& entry : quarn::poseCodes()) {
+        analysis.textOfParam(entry.code, true, true);
+        analysis.textOfParam(entry.code, false, false);
     }
     return 0;
 }
