@@ -235,8 +235,9 @@ void ActivityPoseWidget::slotStartButtonClicked() {
             if (diffColumnShown()) table->analyzeSecondColumn();
             slotSetDirtyBit();
             restoreWaitCursor();
-            platform::showPlainMessage(tr("Error: The connection to the 3D tracker was lost. The frames captured "
-                                          "before the loss are kept and can be saved."));
+            platform::showPlainMessage(
+                tr("Error: The connection to the 3D tracker was lost. The frames captured "
+                   "before the loss are kept and can be saved."));
             break;
         case captureResult::refused:
             // Another capture holds the tracker: leave it running.
@@ -409,9 +410,7 @@ void ActivityPoseWidget::updateSpindlePoint(const Motion& analysed, const XYZ::r
 void ActivityPoseWidget::slotSaveButtonClicked() {
     if (!dirtyBit || capturing_) return;
 
-    const QString suffix = live_->viewedSide == 'L'   ? leftSuffix
-                           : live_->viewedSide == 'R' ? rightSuffix
-                                                      : QString();
+    const QString suffix = live_->viewedSide == 'L' ? leftSuffix : live_->viewedSide == 'R' ? rightSuffix : QString();
     QString title;
     {
         SaveDialog dialog(titleWithoutSide(live_->title), suffix + QStringLiteral(".pose"));

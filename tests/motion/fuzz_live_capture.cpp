@@ -52,7 +52,7 @@ public:
         }
         const std::uint8_t* bytes = data_ + at_;
         at_ += frameBytes;
-        static const KZ::status outcomes[] = {KZ::status_okay, KZ::status_okay, KZ::status_okay,
+        static const KZ::status outcomes[] = {KZ::status_okay,    KZ::status_okay,    KZ::status_okay,
                                               KZ::status_warning, KZ::status_pending, KZ::status_failure};
         result = outcomes[bytes[0] % (sizeof outcomes / sizeof outcomes[0])];
         ++frameNumber_;
@@ -100,13 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quarn::Motion live;
     quarn::LivePoseReadout readout;
     readout.restart();
-    const QMetaObject::Connection measuring =
-        QObject::connect(&controller, &quarn::ActivityPoseController::signalNewMotionDataAvailable,
-                         [&] { readout.update(live); });
+    const QMetaObject::Connection measuring = QObject::connect(
+        &controller, &quarn::ActivityPoseController::signalNewMotionDataAvailable, [&] { readout.update(live); });
     const int result = controller.runAcquisition(live);
     QObject::disconnect(measuring);
     if (result == quarn::captureResult::refused) __builtin_trap();  // nothing else held the tracker
-    if (captureFlag.isRaised()) __builtin_trap();                    // a returned capture lowers it
+    if (captureFlag.isRaised()) __builtin_trap();                   // a returned capture lowers it
     if (frames.isStreaming() && result != quarn::captureResult::ended) __builtin_trap();
     if (live.frameCount() < 0 || live.frameCount() > quarn::Motion::maxFrames) __builtin_trap();
     return 0;

@@ -194,7 +194,8 @@ TEST_F(HomeBrowserTest, ColumnsAreSorted) {
               (QStringList{"Aas, Carl Age: 56", "Berg, Anna Age: 26", "Berg, Anna Age: 36", "Berg, Ole Age: 46"}));
 
     chooseClient(screen.clientColumn(), "Berg, Anna Age: 36");
-    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), (QStringList{"Alto, Z", "Makerton, M5", "Makerton, M5", "Zeta, Q"}));
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()),
+              (QStringList{"Alto, Z", "Makerton, M5", "Makerton, M5", "Zeta, Q"}));
     QStringList years;
     for (int i = 0; i < screen.bikeFrameColumn()->layout()->count(); ++i) {
         if (auto* b = qobject_cast<BikeFrameButton*>(screen.bikeFrameColumn()->layout()->itemAt(i)->widget())) {

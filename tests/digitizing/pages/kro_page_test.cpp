@@ -217,8 +217,8 @@ TEST_F(KroPage, AFailedItemEmptiesTheListsItsPartNames) {
 }
 
 TEST_F(KroPage, ALostTrackerEndsTheRunKeepingWhatWasAccepted) {
-    accepted(5);                                           // the bolt on the top cap
-    probe.runs.push_back({line(5), false, false});         // the seatpost, then the tracker goes away
+    accepted(5);                                    // the bolt on the top cap
+    probe.runs.push_back({line(5), false, false});  // the seatpost, then the tracker goes away
     probe.onMenuReading = [this] {
         if (probe.menuCounts.size() == 2) probe.loseTracker(QStringLiteral("Norvale"));
     };

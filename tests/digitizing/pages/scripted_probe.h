@@ -3,8 +3,8 @@
 // each sampling run, a run that fails, Stop pressed while a run waits for the
 // button, and the answers of the probe menu (position and release). Like the
 // tracker's probe it samples only while connected, so after Stop or standby a
-// run fails at once, and a lost tracker answers nothing until the next connect. Hooks let a test look at the page while a run or a menu is
-// in progress, or press buttons there.
+// run fails at once, and a lost tracker answers nothing until the next connect. Hooks let a test look at the page while
+// a run or a menu is in progress, or press buttons there.
 
 #include "digitizing/kro_probe.h"
 
