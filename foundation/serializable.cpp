@@ -1,12 +1,11 @@
 #include "foundation/serializable.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/deserializer_xml.h"
 #include "foundation/fstream8.h"
 #include "foundation/serializer_xml.h"
 
-#include <cstdio>
 #include <iostream>
-#include <random>
 
 namespace KZ {
 
@@ -39,40 +38,7 @@ status report_write_failure(const string8& file_name, status result) {
     return result;
 }
 
-// A name beside `path` that no other writer picks: the record's own name, a random
-// part and ".tmp", so a leftover from a crash never passes for a record.
-string8 temporary_name(const string8& path) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    return path + suffix;
-}
-
-constexpr std::size_t temporary_digits = 16;
-constexpr char temporary_ending[] = ".tmp";
-static_assert(1 + temporary_digits + sizeof(temporary_ending) - 1 == temporary_name_extra_bytes);
-
-string8 folder_of(const string8& path) {
-    const std::size_t slash = path.std::string::rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? string8("/") : path.substr(0, slash);
-}
-
 }  // namespace
-
-bool is_temporary_record_file(const string8& record_path) {
-    const std::string& path = record_path;
-    const std::size_t ending = sizeof(temporary_ending) - 1;
-    const std::size_t tail = 1 + temporary_digits + ending;
-    if (path.size() <= tail) return false;
-    const std::size_t dot = path.size() - tail;
-    if (path[dot] != '.' || path.compare(path.size() - ending, ending, temporary_ending) != 0) return false;
-    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
-        const char c = path[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return path[dot - 1] != '/';
-}
 
 void set_read_error_hook(read_error_hook hook) {
     error_hook() = std::move(hook);
@@ -120,31 +86,27 @@ status serializable_base::read_file() {
 
 status serializable_base::write_file() const {
     if (file_name_.empty()) return status_failure;
-    const string8 temporary = temporary_name(file_name_);
-    text_filebuf file;
-    if (!create_private_file(temporary) || file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) {
-        std::remove(temporary.c_str());
+    bool opened = false;
+    status result = status_failure;
+    const bool written = replace_file(file_name_, [&](const string8& temporary) {
+        text_filebuf file;
+        if (file.open(temporary, std::ios::out | std::ios::trunc) == nullptr) return false;
+        opened = true;
+        std::ostream out(&file);
+        {
+            serializer_XML writer(&out);
+            result = writer.object(tag_, *this);
+        }
+        out.flush();
+        // The record, the stream and the close (the last buffered bytes) must all hold.
+        const bool streamed = result.is_okay() && out.good();
+        return file.close() != nullptr && streamed;
+    });
+    if (!opened) {
         std::cout << "Can't open file to write object to" << std::endl;
         return report_write_failure(file_name_, status_failure);
     }
-    std::ostream out(&file);
-    status result;
-    {
-        serializer_XML writer(&out);
-        result = writer.object(tag_, *this);
-    }
-    out.flush();
-    // Every step must hold before the old file is replaced: the record, the stream,
-    // the close (the last buffered bytes), the disk and the rename.
-    bool written = result.is_okay() && out.good();
-    written = file.close() != nullptr && written;
-    written = written && sync_to_disk(temporary) && std::rename(temporary.c_str(), file_name_.c_str()) == 0;
-    if (written) {
-        sync_to_disk(folder_of(file_name_));  // makes the rename itself durable
-    } else {
-        std::remove(temporary.c_str());
-        result = status_failure;
-    }
+    if (!written) result = status_failure;
     std::cout << (written ? "Wrote site file with status" : "Failed to write site file with status") << std::endl;
     return written ? result : report_write_failure(file_name_, result);
 }

@@ -5,6 +5,7 @@
 // element, writing atomically and reporting to standard output happen here, the same
 // way for every record kind.
 
+#include "foundation/atomic_file.h"
 #include "foundation/status.h"
 #include "foundation/string8.h"
 
@@ -59,14 +60,6 @@ struct read_error_report {
     int first_line = 0;
     string8 first_text;
 };
-
-// The bytes that write_file's temporary file adds to the record's file name
-// (".<16 hex digits>.tmp"); a record's name must leave room for them.
-constexpr std::size_t temporary_name_extra_bytes = 21;
-
-// Whether `path` names a temporary file of write_file: "<record>.<16 hex digits>.tmp".
-// Only a write that was cut short leaves one behind.
-bool is_temporary_record_file(const string8& path);
 
 // The application installs this once at start-up to send the reports to its log;
 // without a hook they are dropped. An empty function removes the hook.

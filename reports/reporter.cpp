@@ -4,6 +4,7 @@
 #include "foundation/string8.h"
 
 #include <QByteArray>
+#include <QDebug>
 
 #include <climits>
 #include <cstring>
@@ -72,6 +73,11 @@ void fillLine(std::ostream& out, const KZ::string8& line, reporter& writer) {
 reporter::reporter(const KZ::path_parts& templatePath) : templatePath_(templatePath) {}
 
 reporter::~reporter() = default;
+
+void reporter::fail(const QString& message) {
+    qWarning().noquote() << message;
+    if (failure_.isEmpty()) failure_ = message;
+}
 
 const char* reporter::createReport(const KZ::path_parts& outputPath) {
     KZ::ifstream8 in(templatePath_.full_path());

@@ -34,8 +34,18 @@ public:
     // whole file was written, otherwise one of the three texts above.
     const char* createReport(const KZ::path_parts& outputPath);
 
+    // What the writer could not do for its page (a record file it could not read,
+    // a picture it could not write), naming the file; empty when nothing failed.
+    // A page with a failure is not fit to show.
+    const QString& failure() const { return failure_; }
+
+protected:
+    // Keeps the first failure and logs every one.
+    void fail(const QString& message);
+
 private:
     KZ::path_parts templatePath_;
+    QString failure_;
 };
 
 }  // namespace quarn

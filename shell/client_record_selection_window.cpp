@@ -44,7 +44,8 @@ ClientRecordSelectionWindow::ClientRecordSelectionWindow(const Shape& shape, QWi
     for (QScrollArea* area : {bikeFrameArea, sessionArea, recordArea}) area->setMinimumSize(300, shape.areaHeight);
     bikeFrameArea->setWidget(bikeFrameColumn);
     sessionArea->setWidget(makeCentredLabel(tr("Please select a Bike Frame first")));
-    recordArea->setWidget(makeCentredLabel(tr("Please select a Session first")));
+    recordArea->setWidget(
+        makeCentredLabel(shape.recordHint.isEmpty() ? tr("Please select a Session first") : shape.recordHint));
 
     gridLayout = new QGridLayout(this);
     gridLayout->addWidget(selectBikeFrameLabel, 0, 0, 1, 2);
@@ -143,11 +144,10 @@ void ClientRecordSelectionWindow::loadSessions(BikeFrame* bikeFrame) {
     });
     if (!sessions.empty()) {
         showInArea(sessionArea, sessionColumn);
-    } else if (shape.noSessionsInRecordArea) {
-        showInArea(recordArea, makeCentredLabel(tr("No Sessions Available")));
-    } else {
-        showInArea(sessionArea, makeCentredLabel(tr("No Sessions Available")));
+        return;
     }
+    const QString none = shape.noSessionsText.isEmpty() ? tr("No Sessions Available") : shape.noSessionsText;
+    showInArea(shape.noSessionsInRecordArea ? recordArea : sessionArea, makeCentredLabel(none));
 }
 
 void ClientRecordSelectionWindow::slotSessionSelected(QAbstractButton* button) {

@@ -39,9 +39,14 @@ public:
         int areaHeight = 200;   // the smallest height of each column's area
         // Logs every file of the bike-frame walk under this name; empty: quiet.
         QString walkLogName;
+        // The third column's hint before a session is chosen; empty: "Please
+        // select a Session first".
+        QString recordHint;
         // A frame without sessions says so in the third column rather than the
         // second, which keeps what it showed.
         bool noSessionsInRecordArea = false;
+        // What a frame without sessions shows; empty: "No Sessions Available".
+        QString noSessionsText;
     };
 
     ~ClientRecordSelectionWindow() override;

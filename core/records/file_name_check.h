@@ -4,9 +4,13 @@
 // titles, snapshot captions), and the folder helpers built on it. A name that
 // passes can be joined to its parent folder without leaving it.
 
-#include "foundation/serializable.h"
+#include "foundation/atomic_file.h"
 
 #include <QString>
+
+namespace KZ {
+class serializable_base;
+}
 
 namespace quarn {
 

@@ -7,6 +7,7 @@
 #include "foundation/box.h"
 #include "foundation/constants.h"
 #include "foundation/point_set.h"
+#include "motion/knee_tracing_image.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace quarn {
 
@@ -45,21 +45,8 @@ QColor fadeColour(int k) {
                   static_cast<int>(a.blue() + f * (g.blue() - a.blue())));
 }
 
-// Twice the larger distance of the extremes from the centre, in whole millimetres.
-std::int64_t extent(double minimum, double maximum, double centre) {
-    const auto low = static_cast<std::int64_t>(std::fabs(minimum - centre) / metresPerMillimetre);
-    const auto high = static_cast<std::int64_t>(std::fabs(maximum - centre) / metresPerMillimetre);
-    return 2 * std::max(low, high);
-}
-
 bool isFiniteBox(const XYZ::box& box) {
     return box.minimum.isValid() && box.maximum.isValid();
-}
-
-QImage blankImage() {
-    QImage image(25, 25, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
 }
 
 }  // namespace
@@ -225,39 +212,7 @@ void KneeTracingWidget::addBikeFrameLabel() {
 }
 
 QImage KneeTracingWidget::renderImage() {
-    const XYZ::box box = XYZ::box::fromPoints(XYZ::pointSet(kneePoints_));
-    if (kneePoints_.empty() || !isFiniteBox(box)) return blankImage();
-
-    const XYZ::vector3 centre = box.center();
-    const std::int64_t across =
-        std::max(extent(box.minimum.z, box.maximum.z, centre.z), extent(box.minimum.y, box.maximum.y, centre.y));
-    const int size = static_cast<int>(across + 25);
-    const int corner = size / -2;
-
-    QGraphicsScene scene;
-    const QRectF area(corner, corner, size, size);
-    scene.setSceneRect(area);
-    scene.addRect(area, Qt::NoPen, QBrush(Qt::white));
-
-    for (XYZ::vector3& p : kneePoints_) {
-        p.x = (p.x - centre.x) / metresPerMillimetre;
-        p.y = (p.y - centre.y) / metresPerMillimetre;
-        p.z = -(p.z - centre.z) / metresPerMillimetre;
-    }
-    for (std::size_t a = 1; a + 1 < kneePoints_.size(); ++a) {
-        const XYZ::vector3& from = kneePoints_[a];
-        const XYZ::vector3& to = kneePoints_[a + 1];
-        const QColor colour = from.z > to.z ? Qt::red : Qt::green;
-        scene.addLine(QLineF(from.y, from.z, to.y, to.z), pathPen(colour, 2));
-    }
-
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(image.rect()), area, Qt::KeepAspectRatio);
-    painter.end();
-    return image;
+    return renderKneeTracingImage(kneePoints_);
 }
 
 bool KneeTracingWidget::eventFilter(QObject* watched, QEvent* event) {

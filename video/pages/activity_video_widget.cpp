@@ -2,12 +2,16 @@
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
 #include "core/records/site.h"
 #include "platform/camera_kit.h"
 #include "platform/clock.h"
 #include "platform/gui/camera_property_window.h"
 #include "platform/gui/message_box.h"
 #include "video/camera_settings_store.h"
+#include "video/pages/snapshot_strip.h"
 #include "video/pages/video_image_widget.h"
 #include "video/video_time.h"
 #include "video/work_files.h"
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QRegExp>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <opencv2/imgproc.hpp>
 
@@ -75,6 +80,8 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     connect(streamButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStreamVideoClicked);
     connect(plusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotAddCameraFeed);
     connect(minusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRemoveCameraFeed);
+    connect(snapshotOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSnapShotOneButtonClicked);
+    connect(snapshotTwoButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSnapShotTwoButtonClicked);
     connect(cameraSettingsOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsOneClicked);
     connect(cameraSettingsTwoButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotCameraSettingsTwoClicked);
     connect(speedSlider, &QSlider::valueChanged, this, &ActivityVideoWidget::slotPlaybackSpeedChanged);
@@ -86,6 +93,7 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     idleWake.setSingleShot(true);
 
     setFrameCountAndRate(0, frameRate);
+    loadSnapshots();
     setSingleVideoMode();
 
     // The page starts as if it had just stopped, with nothing to step or record.
@@ -123,13 +131,16 @@ void ActivityVideoWidget::buildWidgets() {
     playButton = makeIconButton(QStringLiteral("Play-Dark.png"), tr("Play"));
     plusButton = makeIconButton(QStringLiteral("Plus-Dark.png"), tr("Add camera feed"));
     minusButton = makeIconButton(QStringLiteral("Minus-Dark.png"), tr("Remove camera feed"));
+    snapshotOneButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view one"));
+    snapshotTwoButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view two"));
     cameraSettingsOneButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera one settings"));
     cameraSettingsTwoButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera two settings"));
     streamButton = new QPushButton(tr("Stream"), this);
     streamButton->setAccessibleName(tr("Stream"));
     const QSize medium = display->mediumSquare;
     if (medium.isValid()) {
-        for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+        for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton,
+                                    snapshotOneButton, snapshotTwoButton})
             button->setFixedSize(medium);
         streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
@@ -164,6 +175,10 @@ void ActivityVideoWidget::buildWidgets() {
         list->setFont(display->displayFont(3));
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
+
+    snapshotsLabel = new QLabel(tr("Snapshots:"), this);
+    snapshotsLabel->setFont(display->displayFont(7));
+    snapshotStrip = new SnapshotStrip(this);
 }
 
 void ActivityVideoWidget::buildLayout() {
@@ -172,6 +187,7 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid->addWidget(viewOne, 1, 0, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListOne, 22, 0, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
+    videoGrid->addWidget(snapshotOneButton, 22, 2, Qt::AlignRight);
     videoGrid->addWidget(plusButton, 22, 3, Qt::AlignRight);
 
     auto* seekRow = new QHBoxLayout;
@@ -185,10 +201,15 @@ void ActivityVideoWidget::buildLayout() {
                                                       stepForwardButton, stopButton, streamButton})
         controlsRow->addWidget(w);
 
+    auto* snapshotColumn = new QVBoxLayout;
+    snapshotColumn->addWidget(snapshotsLabel, 0, Qt::AlignHCenter);
+    snapshotColumn->addWidget(snapshotStrip, 4);
+
     auto* mainGrid = new QGridLayout(this);
     mainGrid->addLayout(videoGrid, 0, 0, 15, 15);
     mainGrid->addLayout(seekRow, 16, 0, 1, 15);
     mainGrid->addLayout(controlsRow, 17, 0, 1, 15);
+    mainGrid->addLayout(snapshotColumn, 0, 15, 17, 2, Qt::AlignRight);
 }
 
 // --- States -----------------------------------------------------------------
@@ -495,7 +516,7 @@ bool ActivityVideoWidget::readNextPlaybackFrames() {
 
 void ActivityVideoWidget::resizeImages() {
     const int viewHeight =
-        height() - recordButton->height() - seekSlider->height() - cameraListOne->height() - kFrameSpareHeight;
+        height() - recordButton->height() - seekSlider->height() - snapshotOneButton->height() - kFrameSpareHeight;
     qDebug() << "correctImageHeight: " << viewHeight;
     // A frame size of 0 x 0 (no camera or video yet) gives a view of width 0.
     const auto widthFor = [viewHeight](const QSize& frame) {
@@ -787,6 +808,21 @@ void ActivityVideoWidget::restoreCameraSettings(bool cameraOne) {
         restorePending = false;
 }
 
+// --- Snapshots ----------------------------------------------------------------
+
+void ActivityVideoWidget::loadSnapshots() {
+    const Session* session = GlobalData::instance()->activeSession;
+    snapshotStrip->loadSnapshots(session ? folderOfFile(toQString(session->file_name())) : QString());
+}
+
+void ActivityVideoWidget::slotSnapShotOneButtonClicked() {
+    snapshotStrip->takeSnapshot(viewOne->getImage(), this);
+}
+
+void ActivityVideoWidget::slotSnapShotTwoButtonClicked() {
+    snapshotStrip->takeSnapshot(viewTwo->getImage(), this);
+}
+
 // --- View modes, time labels and seeking --------------------------------------
 
 void ActivityVideoWidget::setDualVideoMode() {
@@ -797,8 +833,10 @@ void ActivityVideoWidget::setDualVideoMode() {
     videoGrid->addWidget(viewTwo, 1, 4, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
     videoGrid->addWidget(cameraListTwo, 22, 4, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsTwoButton, 22, 5, Qt::AlignRight);
+    videoGrid->addWidget(snapshotTwoButton, 22, 6, Qt::AlignRight);
     videoGrid->addWidget(minusButton, 22, 7, Qt::AlignRight);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton,
+                                                      snapshotTwoButton, minusButton})
         w->show();
 }
 
@@ -807,7 +845,8 @@ void ActivityVideoWidget::setSingleVideoMode() {
     secondViewShown = false;
     minusButton->setEnabled(false);
     plusButton->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton, minusButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton,
+                                                      snapshotTwoButton, minusButton}) {
         w->hide();
         videoGrid->removeWidget(w);
     }

@@ -35,6 +35,7 @@ namespace platform {
 class CameraKit;
 }
 
+class SnapshotStrip;
 class VideoImageWidget;
 
 class ActivityVideoWidget : public ActivityVideoPage {
@@ -78,6 +79,8 @@ private slots:
     void slotStreamVideoClicked();
     void slotAddCameraFeed();
     void slotRemoveCameraFeed();
+    void slotSnapShotOneButtonClicked();
+    void slotSnapShotTwoButtonClicked();
     void slotCameraSettingsOneClicked();
     void slotCameraSettingsTwoClicked();
 
@@ -108,6 +111,8 @@ private:
     QString workFilePath(const QString& name) const;
 
     void refreshCameraLists();
+    // Shows the snapshots of the active session's folder.
+    void loadSnapshots();
     // Opens the settings window of the list's camera while streaming.
     void showCameraSettings(const QComboBox* list);
     // Camera one's (true) or two's settings into its file, and back into the camera.
@@ -171,6 +176,8 @@ private:
     QPushButton* cameraSettingsTwoButton;
     QPushButton* plusButton;
     QPushButton* minusButton;
+    QPushButton* snapshotOneButton;
+    QPushButton* snapshotTwoButton;
     QSlider* speedSlider;
     QSlider* seekSlider;
     QLabel* speedLabel;
@@ -180,6 +187,8 @@ private:
     QLabel* titleLabel;
     QComboBox* cameraListOne;
     QComboBox* cameraListTwo;
+    QLabel* snapshotsLabel;
+    SnapshotStrip* snapshotStrip;
     QGridLayout* videoGrid;
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// Puts a snapshot page together: the session's snapshots listed twice, in a "Top
+// Snapshot" and a "Bottom Snapshot" column, one tick per column; the page is
+// named after the chosen captions.
+
+#include "reports/pages/report_pair_dialog.h"
+#include "video/snapshot.h"
+
+#include <vector>
+
+namespace quarn {
+
+struct SnapshotPair;
+
+class CreateSnapshotReportDialog : public ReportPairDialog {
+    Q_OBJECT
+
+public:
+    // Reads every snapshot of the active session's folder.
+    explicit CreateSnapshotReportDialog(QWidget* parent = nullptr);
+    ~CreateSnapshotReportDialog() override;
+
+signals:
+    // A page was put together; the receiver takes the pair and owns it.
+    void signalSnapshotReportCreated(SnapshotPair* pair);
+
+protected slots:
+    // Hands on the ticked snapshots and closes.
+    void slotSaveButtonClicked() override;
+
+private:
+    void getSnapshots();
+    void populateSnapshotLists();
+
+    // One record per snapshot, shared by its entries in both columns.
+    std::vector<Snapshot> snapshots_;
+};
+
+}  // namespace quarn

@@ -1,0 +1,41 @@
+#pragma once
+// The bilateral pose page: a capture of the rider's left side and one of the
+// right side, each read again from its file and analysed anew, their
+// measurements (100000 plus a pose code for the left, 200000 plus it for the
+// right), notes, watts and knee-path pictures side by side.
+
+#include "motion/pose_dynamics.h"
+#include "reports/reporter.h"
+
+#include <memory>
+
+namespace quarn {
+
+struct MotionPair;
+
+class reporter_bilateral : public reporter {
+public:
+    // Reads both captures of `pair` again (the right one first) and puts the
+    // fresh copies into the pair in place of the old ones, which are freed; a
+    // file that no longer reads is a failure, and that side keeps its old
+    // capture without an analysis. The pair is not owned and may be null.
+    reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath);
+    ~reporter_bilateral() override;
+
+    QString textOfParam(int code) override;
+
+private:
+    // Reads one side's capture again and analyses the fresh copy; null when the
+    // side has no capture or its file no longer reads.
+    std::unique_ptr<poseDynamics> refresh(std::unique_ptr<Motion>& pose);
+    // Draws the capture's knee path into the file `fileName` of the
+    // application-data folder and answers the file's path.
+    QString kneeTracingPicture(const Motion& pose, const char* fileName, const char* sideName);
+    QString wattsText() const;
+
+    MotionPair* pair_;
+    std::unique_ptr<poseDynamics> leftAnalysis_;
+    std::unique_ptr<poseDynamics> rightAnalysis_;
+};
+
+}  // namespace quarn

@@ -1,0 +1,30 @@
+#pragma once
+// The snapshot page: two captioned snapshots one above the other, their pictures
+// scaled to the page's width into PNG files of the application-data folder.
+
+#include "reports/reporter.h"
+
+namespace quarn {
+
+class Snapshot;
+
+class reporter_snapshot : public reporter {
+public:
+    // Removes the pictures an earlier page left, then writes the chosen sides'
+    // pictures 640 pixels wide; a side without a picture gets no file. A file
+    // that cannot be removed or written is a failure. The snapshots are not owned
+    // and must outlive the writer.
+    reporter_snapshot(const Snapshot* top, const Snapshot* bottom, const KZ::path_parts& templatePath);
+
+    QString textOfParam(int code) override;
+
+private:
+    void savePicture(const Snapshot& snapshot, const QString& path);
+
+    const Snapshot* top_;
+    const Snapshot* bottom_;
+    QString topPath_;
+    QString bottomPath_;
+};
+
+}  // namespace quarn

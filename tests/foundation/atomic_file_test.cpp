@@ -1,0 +1,82 @@
+// Plain bytes and copies written the way records are.
+
+#include "foundation/atomic_file.h"
+
+#include "tests/foundation/scratch_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using quarn::test::ScratchFileTest;
+
+class AtomicFile : public ScratchFileTest {
+protected:
+    std::size_t files_in_scratch() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(scratch()), {}));
+    }
+    static unsigned mode_of(const std::string& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+};
+
+TEST_F(AtomicFile, BytesAndCopiesArriveUnchangedAndPrivate) {
+    const mode_t previousMask = ::umask(022);
+    std::string bytes("line\nend\r\n\0\xff", 12);
+    std::mt19937 random(3);
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(random());  // more than one copy chunk
+    store(path("old.png"), "old");
+    ::chmod(path("old.png").c_str(), 0644);
+    const bool written = KZ::write_bytes_to_file(path("old.png"), bytes);
+    const bool copied = KZ::copy_file_to(path("old.png"), path("copy.avi"));
+    const bool emptyCopied = (store(path("empty"), ""), KZ::copy_file_to(path("empty"), path("empty copy")));
+    ::umask(previousMask);
+
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(emptyCopied);
+    EXPECT_EQ(stored(path("old.png")), bytes);
+    EXPECT_EQ(stored(path("copy.avi")), bytes);
+    EXPECT_EQ(stored(path("empty copy")), "");
+    EXPECT_EQ(mode_of(path("old.png")), 0600u);
+    EXPECT_EQ(mode_of(path("copy.avi")), 0600u);
+    EXPECT_EQ(files_in_scratch(), 4u);  // no temporary file left behind
+}
+
+TEST_F(AtomicFile, AFailedCopyOrWriteLeavesTheTargetWhole) {
+    store(path("target"), "previous bytes");
+    std::filesystem::create_directories(path("folder"));
+    EXPECT_FALSE(KZ::copy_file_to(path("missing"), path("target")));
+    EXPECT_FALSE(KZ::copy_file_to(path("folder"), path("target")));
+    EXPECT_FALSE(KZ::write_bytes_to_file(path("no such folder/target"), "x"));
+    EXPECT_FALSE(KZ::write_bytes_to_file("", "x"));
+
+    // A full disk shows up as a failing write or close.
+    store(path("source"), std::string(100000, 's'));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied = KZ::copy_file_to(path("source"), path("target"));
+    const bool written = KZ::write_bytes_to_file(path("target"), std::string(100000, 'w'));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(stored(path("target")), "previous bytes");
+    EXPECT_EQ(files_in_scratch(), 3u);  // target, folder, source
+}
+
+}  // namespace

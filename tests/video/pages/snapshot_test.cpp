@@ -1,0 +1,261 @@
+// Snapshots: the caption dialog, the strip of thumbnails and the page's
+// snapshot buttons, judged by the files left in the session folder.
+
+#include "video/snapshot.h"
+#include "core/app/display_profile.h"
+#include "platform/camera_kit.h"
+#include "tests/shell/dialogs_fixture.h"
+#include "video/pages/activity_video_widget.h"
+#include "video/pages/snapshot_edit_dialog.h"
+#include "video/pages/snapshot_strip.h"
+#include "video/pages/snapshot_widget.h"
+#include "video/pages/video_image_widget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <opencv2/core.hpp>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace quarn {
+namespace {
+
+using test::ShownBox;
+
+const QString pleaseCaption = QStringLiteral("Please caption the photo before saving");
+
+QImage filled(QSize size, Qt::GlobalColor color) {
+    QImage picture(size, QImage::Format_RGB888);
+    picture.fill(color);
+    return picture;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `step` on the caption dialog that the next call brings up.
+void onCaptionDialog(std::function<void(SnapshotEditDialog*)> step) {
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<SnapshotEditDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(dialog);
+        if (dialog->isVisible()) dialog->reject();  // no test hangs on a dialog left open
+    });
+}
+
+void saveAs(SnapshotEditDialog* dialog, const QString& caption) {
+    dialog->captionEdit()->setText(caption);
+    dialog->saveButton()->click();
+}
+
+QStringList captionsShown(const SnapshotStrip& strip) {
+    QStringList captions;
+    for (SnapshotWidget* thumbnail : strip.thumbnails()) captions << thumbnail->findChild<QLabel*>()->text();
+    return captions;
+}
+
+class SnapshotTest : public test::DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        folder = path(QStringLiteral("ann@example.com/Alpha_Road_2020/Morning"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    QString in(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    void storePicture(const QString& name, Qt::GlobalColor color) {
+        ASSERT_TRUE(filled(QSize(30, 20), color).save(in(name), "PNG"));
+    }
+
+    QString folder;
+};
+
+TEST_F(SnapshotTest, ACaptionMustNameAFileInsideTheSessionFolder) {
+    const struct {
+        QString caption;
+        QString title;  // of the refusal; none for a caption that is saved
+        QString text;
+    } cases[] = {
+        {QString(), QString(), pleaseCaption},
+        {QStringLiteral("Type caption here"), QString(), pleaseCaption},
+        {QStringLiteral("a/b"), QStringLiteral("Invalid Filename"), test::invalidFileNameText},
+        {QStringLiteral(".."), QStringLiteral("Invalid Filename"),
+         QStringLiteral("The name can not be \".\" or \"..\".")},
+        {QStringLiteral(" Knee"), QStringLiteral("Invalid Filename"),
+         QStringLiteral("The name can not begin or end with a blank.")},
+        {QStringLiteral("Knee"), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        Snapshot snapshot(filled(QSize(40, 30), Qt::red));
+        SnapshotEditDialog dialog(&snapshot, folder);
+        EXPECT_EQ(dialog.captionEdit()->text(), QStringLiteral("Type caption here"));
+        saveAs(&dialog, c.caption);
+        const bool refused = !c.text.isEmpty();
+        if (refused) {
+            ASSERT_EQ(boxes.size(), 1u) << c.caption.toStdString();
+            EXPECT_EQ(boxes[0].title, c.title);
+            EXPECT_EQ(boxes[0].text, c.text);
+            EXPECT_TRUE(filesIn(folder).isEmpty()) << c.caption.toStdString();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Knee.png")});
+            EXPECT_EQ(snapshot.caption(), QStringLiteral("Knee"));
+        }
+    }
+}
+
+TEST_F(SnapshotTest, ACaptionTakenAlreadyIsReplacedOnlyWhenTheFitterSaysYes) {
+    storePicture(QStringLiteral("Knee.png"), Qt::red);
+    const QByteArray before = bytesOf(in(QStringLiteral("Knee.png")));
+    Snapshot snapshot(filled(QSize(40, 30), Qt::blue));
+    SnapshotEditDialog dialog(&snapshot, folder);
+
+    answer = QMessageBox::No;
+    saveAs(&dialog, QStringLiteral("Knee"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The file: Knee already exists, do you want to overwrite it?"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(bytesOf(in(QStringLiteral("Knee.png"))), before);
+
+    answer = QMessageBox::Yes;
+    saveAs(&dialog, QStringLiteral("Knee"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QImage(in(QStringLiteral("Knee.png"))).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST_F(SnapshotTest, RenamingFromTheStripLeavesOnlyTheNewFile) {
+    storePicture(QStringLiteral("Knee.png"), Qt::red);
+    SnapshotStrip strip;
+    strip.loadSnapshots(folder);
+    ASSERT_EQ(captionsShown(strip), QStringList{QStringLiteral("Knee")});
+
+    onCaptionDialog([](SnapshotEditDialog* dialog) {
+        EXPECT_EQ(dialog->captionEdit()->text(), QStringLiteral("Knee"));
+        EXPECT_EQ(dialog->captionEdit()->selectedText(), QStringLiteral("Knee"));
+        saveAs(dialog, QStringLiteral("Hip"));
+    });
+    strip.thumbnails()[0]->imageButton()->click();
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Hip.png")});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(in(QStringLiteral("Hip.png"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QImage(in(QStringLiteral("Hip.png"))).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(captionsShown(strip), QStringList{QStringLiteral("Hip")});
+}
+
+TEST_F(SnapshotTest, ASnapshotKeepsTheNameOfItsFile) {
+    storePicture(QStringLiteral("Picture.PNG"), Qt::green);
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("sub"))));
+    storePicture(QStringLiteral("sub/x.png"), Qt::red);
+    SnapshotStrip strip;
+    strip.loadSnapshots(folder);
+    ASSERT_EQ(captionsShown(strip), QStringList{QStringLiteral("Picture")});
+
+    // Saved again, it rewrites its own file; renamed, it leaves one file.
+    onCaptionDialog([](SnapshotEditDialog* dialog) { saveAs(dialog, QStringLiteral("Picture")); });
+    strip.thumbnails()[0]->imageButton()->click();
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Picture.PNG")});
+    onCaptionDialog([](SnapshotEditDialog* dialog) { saveAs(dialog, QStringLiteral("Hip")); });
+    strip.thumbnails()[0]->imageButton()->click();
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Hip.png")});
+    EXPECT_EQ(captionsShown(strip), QStringList{QStringLiteral("Hip")});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SnapshotTest, AFailedWriteLeavesTheOldSnapshotWhole) {
+    storePicture(QStringLiteral("Knee.png"), Qt::red);
+    const QByteArray before = bytesOf(in(QStringLiteral("Knee.png")));
+    Snapshot snapshot;
+    ASSERT_TRUE(snapshot.read(folder, QStringLiteral("Knee.png")));
+    snapshot.picture = filled(QSize(40, 30), Qt::blue);
+    SnapshotEditDialog dialog(&snapshot, folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        test::FileWritesFail writesFail;  // root writes into a read-only folder all the same
+        saveAs(&dialog, QStringLiteral("Knee"));
+        saveAs(&dialog, QStringLiteral("Hip"));
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Write Error"), QStringLiteral("File Write Error")}));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
+                                            "characters in the filename."));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Knee.png")});
+    EXPECT_EQ(bytesOf(in(QStringLiteral("Knee.png"))), before);
+    EXPECT_EQ(snapshot.caption(), QStringLiteral("Knee"));
+}
+
+TEST_F(SnapshotTest, APictureTooWideForTheScreenShrinksBySteps) {
+    DisplayProfile::instance()->setScreenSize(1280, 800);
+    const struct {
+        QSize taken;
+        QSize saved;
+    } cases[] = {
+        {QSize(1000, 500), QSize(908, 454)},
+        {QSize(984, 100), QSize(984, 100)},
+        {QSize(1200, 300), QSize(896, 224)},  // 1088 x 272, 988 x 247, 896 x 224
+    };
+    for (const auto& c : cases) {
+        Snapshot snapshot(filled(c.taken, Qt::red));
+        SnapshotEditDialog dialog(&snapshot, folder);
+        EXPECT_EQ(snapshot.picture.size(), c.saved) << c.taken.width();
+        saveAs(&dialog, QStringLiteral("Wide"));
+        answer = QMessageBox::Yes;
+        EXPECT_EQ(QImage(in(QStringLiteral("Wide.png"))).size(), c.saved);
+    }
+}
+
+TEST_F(SnapshotTest, TheSnapshotButtonKeepsThePictureOfItsView) {
+    UserClient client;
+    BikeFrame frame(&client);
+    Session session(&frame, &client);
+    store(session, folder, "info.session");
+    storePicture(QStringLiteral("Earlier.png"), Qt::green);
+    GlobalData::instance()->activeSession = &session;
+    ActivityVideoWidget page(
+        std::make_unique<platform::CameraKit>([] { return std::vector<platform::CameraEntry>{}; }));
+    auto* strip = page.findChild<SnapshotStrip*>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(captionsShown(*strip), QStringList{QStringLiteral("Earlier")});
+
+    VideoImageWidget* viewOne = nullptr;
+    for (auto* view : page.findChildren<VideoImageWidget*>())
+        if (view->accessibleName() == QStringLiteral("View one")) viewOne = view;
+    ASSERT_NE(viewOne, nullptr);
+    viewOne->showImage(cv::Mat(30, 40, CV_8UC3, cv::Scalar(0, 0, 255)));  // red, in BGR order
+    QPushButton* snapshotOne = nullptr;
+    for (auto* button : page.findChildren<QPushButton*>())
+        if (button->accessibleName() == QStringLiteral("Snapshot of view one")) snapshotOne = button;
+    ASSERT_NE(snapshotOne, nullptr);
+
+    onCaptionDialog([](SnapshotEditDialog* dialog) { saveAs(dialog, QStringLiteral("Red")); });
+    snapshotOne->click();
+
+    const QImage saved(in(QStringLiteral("Red.png")), "PNG");
+    EXPECT_EQ(saved.size(), QSize(40, 30));
+    EXPECT_EQ(saved.pixelColor(39, 29), QColor(Qt::red));
+    QStringList captions = captionsShown(*strip);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Earlier"), QStringLiteral("Red")}));
+}
+
+}  // namespace
+}  // namespace quarn

@@ -1,0 +1,47 @@
+#include "video/pages/snapshot_widget.h"
+
+#include "core/app/display_profile.h"
+#include "video/pages/snapshot_edit_dialog.h"
+#include "video/snapshot.h"
+
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace quarn {
+
+SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder, QWidget* parent)
+    : QWidget(parent), snapshot(snapshot), sessionFolder(sessionFolder) {
+    setMinimumSize(100, 100);
+    setMaximumSize(140, 140);
+    button = new QPushButton(this);
+    button->setIcon(QIcon(QPixmap::fromImage(snapshot->picture)));
+    button->setAccessibleName(tr("Snapshot %1").arg(snapshot->caption()));
+    captionLabel = new QLabel(snapshot->caption(), this);
+    captionLabel->setFont(DisplayProfile::instance()->displayFont(3));
+
+    layout = new QGridLayout(this);
+    layout->addWidget(button, 0, 0, 10, 10);
+    layout->addWidget(captionLabel, 11, 0, 2, 10, Qt::AlignCenter);
+    fitIcon();
+    connect(button, &QPushButton::clicked, this, &SnapshotWidget::slotImageButtonClicked);
+}
+
+void SnapshotWidget::slotImageButtonClicked() {
+    SnapshotEditDialog dialog(snapshot, sessionFolder);
+    if (dialog.exec() == QDialog::Accepted) emit changed();
+}
+
+void SnapshotWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitIcon();
+}
+
+// The icon takes 90 % of the thumbnail, its sides taken crosswise.
+void SnapshotWidget::fitIcon() {
+    button->setIconSize(QSize(static_cast<int>(0.9 * height()), static_cast<int>(0.9 * width())));
+}
+
+}  // namespace quarn
