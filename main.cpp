@@ -10,14 +10,17 @@
 #include "motion/pages/activity_pose_widget.h"
 #include "motion/pages/measurement_group_edit_dialog.h"
 #include "motion/tracker_frame_source.h"
+#include "platform/camera_kit.h"
 #include "platform/single_instance.h"
 #include "resources/resources.h"
 #include "shell/activity_page_makers.h"
 #include "shell/start_shell.h"
+#include "video/pages/activity_video_widget.h"
 
 #include <QApplication>
 
 #include <clocale>
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,9 @@ quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseC
     makers.activities.assessmentLegacy = [] { return new quarn::ActivityAssessmentWidgetLegacy; };
     makers.activities.kro = [&probe] { return new quarn::ActivityKroWidget(probe); };
     makers.activities.pose = [&poseCaptures] { return new quarn::ActivityPoseWidget(poseCaptures); };
+    makers.activities.video = [] {
+        return new quarn::ActivityVideoWidget(std::make_unique<quarn::platform::CameraKit>());
+    };
     makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);

@@ -7,6 +7,10 @@
 #include <istream>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace KZ {
 
 namespace {
@@ -33,9 +37,24 @@ bool is_plain_line_byte(char c) {
     return b != '\r' && b != '\n' && b != 0 && b < 0x80;
 }
 
-// The end of the run of plain bytes that starts at `from`: eight bytes are looked
-// at together while none of them is special.
+// The end of the run of plain bytes that starts at `from`: sixteen bytes (eight
+// without SSE2) are looked at together while none of them is special.
 const char* end_of_plain_run(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (to - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        // A byte's top bit marks it as part of a multi-byte sequence.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, nul)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        const int marks = _mm_movemask_epi8(special);
+        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
+        from += 16;
+    }
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     const auto has_zero_byte = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
@@ -44,17 +63,10 @@ const char* end_of_plain_run(const char* from, const char* to) {
         std::memcpy(&word, from, sizeof word);
         const std::uint64_t special = (word & highs) | has_zero_byte(word) | has_zero_byte(word ^ (ones * '\n')) |
                                       has_zero_byte(word ^ (ones * '\r'));
-        if (special != 0) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            // The lowest marked byte is the first special one: a false mark only
-            // ever lies above a true one.
-            return from + __builtin_ctzll(special) / 8;
-#else
-            break;
-#endif
-        }
+        if (special != 0) break;
         from += 8;
     }
+#endif
     while (from < to && is_plain_line_byte(*from)) ++from;
     return from;
 }

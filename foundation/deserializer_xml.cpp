@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace KZ {
 
 namespace {
@@ -21,6 +25,23 @@ bool is_name_byte(char c) {
         return bytes;
     }();
     return table[static_cast<unsigned char>(c)];
+}
+
+// The first '<' or '&' in [from, to), or `to`. Values are short, so sixteen
+// bytes are looked at together rather than a library call for each.
+const char* find_markup(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    while (to - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, amp)));
+        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
+        from += 16;
+    }
+#endif
+    while (from < to && *from != '<' && *from != '&') ++from;
+    return from;
 }
 
 struct entity {
@@ -189,16 +210,28 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     // The common "<name>text</name>" line, taken in one step: the first "<" after
     // the start tag begins "</name" and the name ends there.
     if (name.empty()) return false;
-    std::size_t open = position_ + 1;
-    bool entity = false;  // most values hold none, and need no decoding pass
-    for (; open < line_view_.size() && line_view_[open] != '<'; ++open) entity |= line_view_[open] == '&';
-    if (open + 1 >= line_view_.size() || line_view_[open + 1] != '/') return false;
+    const char* const line = line_view_.data();
+    const std::size_t size = line_view_.size();
+    const char* const text = line + position_ + 1;
+    bool entity = false;
+    const char* open_tag = find_markup(text, line + size);
+    while (open_tag < line + size && *open_tag == '&') {
+        entity = true;
+        open_tag = find_markup(open_tag + 1, line + size);
+    }
+    if (open_tag == line + size) return false;
+    const auto open = static_cast<std::size_t>(open_tag - line);
     const std::size_t end_name = open + 2;
-    if (line_view_.compare(end_name, name.size(), name) != 0) return false;
     const std::size_t after = end_name + name.size();
-    if (after < line_view_.size() && is_name_byte(line_view_[after])) return false;
+    if (after > size || line[open + 1] != '/') return false;
+    // Names are a few bytes: compared in place, without a library call.
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (line[end_name + i] != name[i]) return false;
+    if (after < size && is_name_byte(line[after])) return false;
+    const auto length = static_cast<std::size_t>(open_tag - text);
     value.clear();
-    value.append(line_view_.data() + position_ + 1, open - position_ - 1);
+    value.append(text, length);
+    // Most values hold no entity and need no decoding pass.
     if (entity) {
         position_ = open;  // where an unknown entity is logged
         decode_entities(value);

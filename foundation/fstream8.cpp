@@ -64,6 +64,10 @@ bool text_filebuf::file_is_empty() {
 }
 
 std::size_t text_filebuf::translate_into(char* out, std::size_t capacity) {
+    if (!text_) {
+        const std::streamsize got = file_.sgetn(out, static_cast<std::streamsize>(std::min(capacity, buffer_size)));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
     // A CR held back from the block before can add one byte to what is read.
     const auto wanted = static_cast<std::streamsize>(std::min(capacity - 1, buffer_size));
     std::size_t produced = 0;
@@ -73,11 +77,6 @@ std::size_t text_filebuf::translate_into(char* out, std::size_t capacity) {
             if (!cr_waiting_) return 0;
             cr_waiting_ = false;  // a CR at the very end stays a CR
             out[produced++] = '\r';
-            break;
-        }
-        if (!text_) {
-            std::memcpy(out, stored_.get(), static_cast<std::size_t>(got));
-            produced = static_cast<std::size_t>(got);
             break;
         }
         const char* in = stored_.get();

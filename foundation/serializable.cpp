@@ -54,7 +54,9 @@ serializable_base::~serializable_base() = default;
 
 status serializable_base::read_file() {
     if (file_name_.empty()) return status_failure;
-    ifstream8 file(file_name_);
+    // The reader takes every line-end convention itself, so the file's bytes reach
+    // it untranslated.
+    ifstream8 file(file_name_, std::ios::binary);
     if (!file.good()) {
         std::cout << "Can't open file: " << file_name_ << std::endl;
         return status_failure;

@@ -76,40 +76,43 @@ std::vector<Entry> listFolder(int folder) {
     return entries;
 }
 
+// Folders below the walk's start are opened without following a link.
 int openFolder(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Which files a walk takes: those of one name (see findRecordFiles), or the plain
-// files whose name `wanted` takes.
+// Which files a walk takes: those of one name (see findRecordFiles) as records,
+// and the plain files whose name `wanted` takes as others.
 struct Walk {
     std::string fileName;
     std::function<bool(std::string_view)> wanted;
 
     bool takesByName(const Entry& entry, bool hasExactName) const {
-        return entry.name.size() == fileName.size() &&
+        return !fileName.empty() && entry.name.size() == fileName.size() &&
                (entry.name == fileName || (!hasExactName && ::strcasecmp(entry.name.c_str(), fileName.c_str()) == 0));
     }
 
     // The matching files among `entries` of the folder at `path`, appended to
     // `found`; the subfolders are handed to `folderFound`.
     template <class FolderFound>
-    void takeFiles(const std::string& path, const std::vector<Entry>& entries, std::vector<std::string>& found,
+    void takeFiles(const std::string& path, const std::vector<Entry>& entries, FoundFiles& found,
                    FolderFound folderFound) const {
-        const bool hasExactName = !wanted && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+        const bool hasExactName = !fileName.empty() && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
             return e.kind == EntryKind::file && e.name == fileName;
         });
         for (const Entry& entry : entries) {
             if (entry.kind == EntryKind::folder) {
                 folderFound(entry);
-            } else if (wanted ? !entry.linked && wanted(entry.name) : takesByName(entry, hasExactName)) {
-                found.push_back(path + "/" + entry.name);
+            } else if (takesByName(entry, hasExactName)) {
+                found.records.push_back(path + "/" + entry.name);
+            } else if (wanted && !entry.linked && wanted(entry.name)) {
+                found.others.push_back(path + "/" + entry.name);
             }
         }
     }
 
     // Depth-first below the open folder `folder` at `path`; closes it.
-    void walk(int folder, const std::string& path, std::vector<std::string>& found) const {
+    void walk(int folder, const std::string& path, FoundFiles& found) const {
         const std::vector<Entry> entries = listFolder(folder);
         takeFiles(path, entries, found, [&](const Entry& sub) {
             const int opened = openFolder(folder, sub.name.c_str());
@@ -119,53 +122,78 @@ struct Walk {
     }
 };
 
-std::vector<std::string> walkFolder(const std::string& folder, const Walk& walk) {
+// The root's own files `found` with each subfolder's `shares` put in between, in
+// the order one walk would find them: `place[i]` is how many of the root's files
+// came before subfolder i.
+std::vector<std::string> inWalkOrder(std::vector<std::string>& found, std::vector<std::vector<std::string>>& shares,
+                                     const std::vector<std::size_t>& place) {
+    std::vector<std::string> ordered;
+    ordered.reserve(found.size() + shares.size());
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        std::move(found.begin() + static_cast<std::ptrdiff_t>(taken),
+                  found.begin() + static_cast<std::ptrdiff_t>(place[i]), std::back_inserter(ordered));
+        taken = place[i];
+        std::move(shares[i].begin(), shares[i].end(), std::back_inserter(ordered));
+    }
+    std::move(found.begin() + static_cast<std::ptrdiff_t>(taken), found.end(), std::back_inserter(ordered));
+    return ordered;
+}
+
+FoundFiles walkFolder(const std::string& folder, const Walk& walk) {
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    const int opened = openFolder(AT_FDCWD, root.c_str());
+    // The start folder is the user's choice and may be a link (data kept on
+    // another disk): it is resolved once, here, and the walk goes on from what it
+    // names. Links below it are not followed.
+    const int opened = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) {
         // A data root that does not exist yet (the first start) holds no records.
         if (errno != ENOENT) qDebug() << "Error walking" << QString::fromStdString(folder) << std::strerror(errno);
         return {};
     }
-    std::vector<std::string> found;
-    std::vector<std::string> subfolders;
+    FoundFiles found;
+    std::vector<Entry> subfolders;
     // The root's own files keep their place among its subfolders' files: each
     // subfolder's share is put in after the files found before it.
-    std::vector<std::size_t> placeOfSubfolder;
+    std::vector<std::size_t> recordsBefore;
+    std::vector<std::size_t> othersBefore;
     walk.takeFiles(root, listFolder(opened), found, [&](const Entry& sub) {
-        subfolders.push_back(root + "/" + sub.name);
-        placeOfSubfolder.push_back(found.size());
+        subfolders.push_back(sub);
+        recordsBefore.push_back(found.records.size());
+        othersBefore.push_back(found.others.size());
+    });
+
+    std::vector<FoundFiles> shares(subfolders.size());
+    runInParallel(subfolders.size(), 64, [&](std::size_t i) {
+        const int sub = openFolder(opened, subfolders[i].name.c_str());
+        if (sub >= 0) walk.walk(sub, root + "/" + subfolders[i].name, shares[i]);
     });
     ::close(opened);
 
-    std::vector<std::vector<std::string>> shares(subfolders.size());
-    runInParallel(subfolders.size(), 64, [&](std::size_t i) {
-        const int sub = openFolder(AT_FDCWD, subfolders[i].c_str());
-        if (sub >= 0) walk.walk(sub, subfolders[i], shares[i]);
-    });
-
-    std::vector<std::string> ordered;
-    ordered.reserve(found.size() + subfolders.size());
-    std::size_t taken = 0;
-    for (std::size_t i = 0; i < subfolders.size(); ++i) {
-        ordered.insert(ordered.end(), found.begin() + static_cast<std::ptrdiff_t>(taken),
-                       found.begin() + static_cast<std::ptrdiff_t>(placeOfSubfolder[i]));
-        taken = placeOfSubfolder[i];
-        std::move(shares[i].begin(), shares[i].end(), std::back_inserter(ordered));
+    std::vector<std::vector<std::string>> recordShares(shares.size());
+    std::vector<std::vector<std::string>> otherShares(shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        recordShares[i] = std::move(shares[i].records);
+        otherShares[i] = std::move(shares[i].others);
     }
-    ordered.insert(ordered.end(), found.begin() + static_cast<std::ptrdiff_t>(taken), found.end());
-    return ordered;
+    return {inWalkOrder(found.records, recordShares, recordsBefore),
+            inWalkOrder(found.others, otherShares, othersBefore)};
 }
 
 }  // namespace
 
 std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName) {
-    return walkFolder(folder, Walk{fileName, {}});
+    return walkFolder(folder, Walk{fileName, {}}).records;
 }
 
 std::vector<std::string> findFiles(const std::string& folder, std::function<bool(std::string_view)> wanted) {
-    return walkFolder(folder, Walk{std::string(), std::move(wanted)});
+    return walkFolder(folder, Walk{std::string(), std::move(wanted)}).others;
+}
+
+FoundFiles findRecordAndOtherFiles(const std::string& folder, const std::string& fileName,
+                                   std::function<bool(std::string_view)> wanted) {
+    return walkFolder(folder, Walk{fileName, std::move(wanted)});
 }
 
 }  // namespace quarn::platform

@@ -22,14 +22,24 @@ namespace quarn::platform {
 bool walkSkips(std::string_view entryName);
 
 // The paths of the regular files named `fileName` below `folder` (a file linked
-// there counts; linked folders are not followed). In a folder without a file of
-// the exact name, a file whose name differs only in letter case counts, for data
-// copied from Windows. A folder that cannot be listed is passed over; a missing
+// there counts; linked folders below `folder` are not followed, while `folder`
+// itself may be a link). In a folder without a file of the exact name, a file
+// whose name differs only in letter case counts, for data copied from Windows. A folder that cannot be listed is passed over; a missing
 // `folder` holds no files.
 std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName);
 
 // The paths of the regular files below `folder` whose names `wanted` takes, walked
 // the same way; linked files and linked folders are passed over.
 std::vector<std::string> findFiles(const std::string& folder, std::function<bool(std::string_view)> wanted);
+
+struct FoundFiles {
+    std::vector<std::string> records;
+    std::vector<std::string> others;
+};
+
+// Both in one walk, which lists each folder once: the files findRecordFiles(folder,
+// fileName) finds as records and those findFiles(folder, wanted) finds as others.
+FoundFiles findRecordAndOtherFiles(const std::string& folder, const std::string& fileName,
+                                   std::function<bool(std::string_view)> wanted);
 
 }  // namespace quarn::platform

@@ -62,6 +62,9 @@ public:
     virtual int read(int slot, int count, void* buffer) = 0;
     // Returns the number of received bytes waiting, -1 or kSerialDeviceGone.
     virtual int bytesWaiting(int slot) = 0;
+    // Waits up to `timeoutMs` for received bytes, returning as soon as some are
+    // waiting or the device has gone; then as bytesWaiting.
+    virtual int waitForBytes(int slot, int timeoutMs) = 0;
     // Empties the input queue only (output already written is not lost). 0, -1 or kSerialDeviceGone.
     virtual int purge(int slot) = 0;
     // Raises or lowers a control line. Devices without control lines count as done.

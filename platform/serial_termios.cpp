@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -252,6 +253,16 @@ int TermiosSerialLibrary::bytesWaiting(int slot) {
     // Bytes that arrived before a hang-up are still handed out.
     if (waiting == 0 && hungUp(fd)) return kSerialDeviceGone;
     return waiting;
+}
+
+int TermiosSerialLibrary::waitForBytes(int slot, int timeoutMs) {
+    const int fd = fdOf(slot);
+    if (fd < 0) return -1;
+    // One sleep in the kernel until a byte arrives, the line hangs up or the time
+    // is over, rather than a wake-up every millisecond.
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, std::max(timeoutMs, 0)) < 0 && errno == EINTR) {}
+    return bytesWaiting(slot);
 }
 
 int TermiosSerialLibrary::purge(int slot) {

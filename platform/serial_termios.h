@@ -26,6 +26,7 @@ public:
     int writeString(int slot, const char* text) override;
     int read(int slot, int count, void* buffer) override;
     int bytesWaiting(int slot) override;
+    int waitForBytes(int slot, int timeoutMs) override;
     int purge(int slot) override;
     int modemLine(int slot, ModemLine line) override;
 

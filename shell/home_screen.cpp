@@ -1,6 +1,7 @@
 #include "shell/home_screen.h"
 
 #include "core/app/global_data.h"
+#include "core/app/leftover_files.h"
 #include "core/records/bike_frame.h"
 #include "core/records/record_file_walk.h"
 #include "core/records/session.h"
@@ -113,9 +114,10 @@ QWidget* HomeScreen::sessionAreaWidget() const {
 void HomeScreen::loadClients() {
     clientRows->setClients({});
     clients.clear();
-    std::vector<QString> paths;
-    forEachRecordFile(GlobalData::dataRootFolder(), QStringLiteral("info.client"),
-                      [&](const QString& path) { paths.push_back(path); });
+    // Nothing writes records while the clients load, so the walk that finds them
+    // also removes the writes a killed run left unfinished.
+    const std::vector<QString> paths =
+        removeLeftoversFindingRecords(GlobalData::dataRootFolder(), QStringLiteral("info.client"));
     // A studio keeps thousands of clients: their files are read on several threads
     // a batch at a time, and the count follows every client of each batch.
     constexpr std::size_t batchSize = 256;

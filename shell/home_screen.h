@@ -1,7 +1,8 @@
 #pragma once
 // The home browser: finds a client, one of the client's bike frames and one of
 // the frame's sessions, creates new ones, and makes a session the active one.
-// Every client under the data root is read when the screen is built, while the
+// Every client under the data root is read when the screen is built (and the
+// writes a killed run left unfinished there removed in the same walk), while the
 // start-up screen counts them.
 
 #include <QString>

@@ -251,6 +251,15 @@ int serial_port::bytes_waiting() {
     return failure_result(waiting, serial_failed);
 }
 
+int serial_port::wait_for_bytes(int timeout_ms) {
+    last_error_ = 0;
+    if (!is_open()) return serial_not_open;
+    const int waiting = serialLibrary().waitForBytes(slot_, timeout_ms);
+    if (waiting >= 0) return waiting;
+    last_error_ = waiting;
+    return failure_result(waiting, serial_failed);
+}
+
 int serial_port::purge() {
     last_error_ = 0;
     if (!is_open()) return serial_not_open;

@@ -61,6 +61,8 @@ public:
     int read(int count, void* buffer, int wait_mode);  // nothing waiting -> serial_failed
     int write_string(const char* text, int wait_mode);
     int bytes_waiting();
+    // Waits up to `timeout_ms` for bytes to arrive; then as bytes_waiting.
+    int wait_for_bytes(int timeout_ms);
     int purge();  // empties the input queue
 
     // Modem lines. Line control on: control_52 then control_54; off: control_53 then control_51.

@@ -400,11 +400,15 @@ void tracker3d_7300::read_frame(KZ::status& result, double seconds) {
     if (start_mode == 0)
         for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::request_frame);
     while (running && !deadline.passed()) {
-        if (read_lines() <= 0 && frames_queued_ == 0) quarn::platform::sleepMs(1);
+        const int lines = read_lines();
         if (frames_queued_ > 0) {
             result = status_okay;
             return;
         }
+        if (port_.device_gone()) break;
+        // Nothing whole yet: sleep until the port has more bytes or the time is
+        // up, instead of waking every millisecond to look.
+        if (lines <= 0) port_.wait_for_bytes(deadline.ms_left());
     }
     if (port_.device_gone()) {
         result = tracker_status_device_gone;

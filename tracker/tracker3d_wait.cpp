@@ -18,6 +18,11 @@ bool tracker3d_deadline::passed() const {
     return clock_seconds() > at_;
 }
 
+int tracker3d_deadline::ms_left() const {
+    const double left = std::ceil((at_ - clock_seconds()) * 1000.0);
+    return left > 0.0 ? static_cast<int>(std::min(left, 1e9)) : 0;
+}
+
 bool wait_seconds(double seconds, const std::function<bool()>& stop_early, const std::function<void()>& idle) {
     if (!(seconds >= 0.0)) return false;
     const std::int64_t end = quarn::platform::monotonicMs() + static_cast<std::int64_t>(std::trunc(seconds * 1000.0));

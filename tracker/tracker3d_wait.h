@@ -15,6 +15,8 @@ class tracker3d_deadline {
 public:
     explicit tracker3d_deadline(double seconds);
     bool passed() const;
+    // Whole milliseconds until the deadline (rounded up), 0 once it has passed.
+    int ms_left() const;
     double at() const { return at_; }
 
 private:

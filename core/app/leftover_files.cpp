@@ -7,24 +7,46 @@
 #include <QFile>
 
 namespace quarn {
+namespace {
 
-int removeLeftoverTemporaryFiles(const QString& folder) {
-    if (folder.isEmpty()) return 0;
-    // The data root holds tens of thousands of folders: the record walk lists each
-    // one once, on several threads.
-    const std::vector<std::string> leftovers = platform::findFiles(
-        QFile::encodeName(folder).toStdString(),
-        [](std::string_view name) { return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size())); });
+bool isLeftover(std::string_view name) {
+    return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size()));
+}
+
+QString decoded(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+int removeAll(const QString& folder, const std::vector<std::string>& leftovers) {
     int removed = 0;
     for (const std::string& leftover : leftovers) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(leftover));
+        const QString path = decoded(leftover);
         if (QFile::remove(path)) {
             ++removed;
         } else {
             qDebug() << "Could not remove the unfinished write" << path;
         }
     }
+    if (removed > 0) qDebug() << "Removed" << removed << "unfinished record writes from" << folder;
     return removed;
+}
+
+}  // namespace
+
+int removeLeftoverTemporaryFiles(const QString& folder) {
+    if (folder.isEmpty()) return 0;
+    return removeAll(folder, platform::findFiles(QFile::encodeName(folder).toStdString(), isLeftover));
+}
+
+std::vector<QString> removeLeftoversFindingRecords(const QString& folder, const QString& recordName) {
+    if (folder.isEmpty()) return {};
+    const platform::FoundFiles found = platform::findRecordAndOtherFiles(
+        QFile::encodeName(folder).toStdString(), QFile::encodeName(recordName).toStdString(), isLeftover);
+    removeAll(folder, found.others);
+    std::vector<QString> records;
+    records.reserve(found.records.size());
+    for (const std::string& record : found.records) records.push_back(decoded(record));
+    return records;
 }
 
 }  // namespace quarn

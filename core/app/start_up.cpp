@@ -32,11 +32,9 @@ void startCore(QApplication& app) {
     installReadErrorLog();
     installWriteFailureLog();
     GlobalData* data = GlobalData::instance();
-    for (const QString& folder : {data->appDataFolder, GlobalData::dataRootFolder()}) {
-        if (const int removed = removeLeftoverTemporaryFiles(folder); removed > 0) {
-            qDebug() << "Removed" << removed << "unfinished record writes from" << folder;
-        }
-    }
+    // The data root's leftovers go in the walk that finds its clients, so its many
+    // folders are listed once.
+    removeLeftoverTemporaryFiles(data->appDataFolder);
 
     const SeedResult seeded = copySeedFiles(installedSeedFolder(), data->appDataFolder);
     if (seeded.copied > 0 || seeded.failed > 0) {

@@ -16,7 +16,8 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock);
 
 // Everything between the guard and the first window: the message handler and
 // GlobalData (with the log ring and the crash reports), the removal of record
-// writes a killed run left unfinished, the seed files, the display
+// writes a killed run left unfinished in the application-data folder (the home
+// browser's walk of the data root removes those there), the seed files, the display
 // profile, the style, the installation's settings, the font, the style sheet and
 // the application font.
 void startCore(QApplication& app);

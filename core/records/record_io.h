@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace quarn {
 
@@ -74,7 +76,11 @@ public:
     bool isValue() const { return kind_ == KZ::token_value; }
     bool isBegin() const { return kind_ == KZ::token_begin_object || kind_ == KZ::token_begin_list; }
     bool isEnd() const { return kind_ == KZ::token_end_object || kind_ == KZ::token_end_list; }
-    bool is(const char* name) const { return name_ == name; }
+    // Whether the token's name is `name`. Most names differ in length, which is
+    // looked at first (for a literal, it is known when this is compiled).
+    bool is(std::string_view name) const {
+        return name_.size() == name.size() && std::memcmp(name_.data(), name.data(), name.size()) == 0;
+    }
     const KZ::string8& name() const { return name_; }
     const KZ::string8& value() const { return value_; }
     QString text() const { return toQString(value_); }

@@ -51,6 +51,7 @@ void KroGridDrawing::setStatusText(const QString& text) {
 void KroGridDrawing::beginCapture() {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     live_ = true;
+    dropLiveLayer();
     update();
 }
 
@@ -58,7 +59,14 @@ void KroGridDrawing::endCapture() {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     live_ = false;
     samples_.clear();
+    dropLiveLayer();
     update();
+}
+
+void KroGridDrawing::dropLiveLayer() {
+    liveLayer_ = QImage();
+    strokedSamples_ = 0;
+    traceJoinsNext_ = false;
 }
 
 void KroGridDrawing::setViewCenter(double x, double y) {
@@ -108,6 +116,7 @@ void KroGridDrawing::paintEvent(QPaintEvent*) {
 }
 
 void KroGridDrawing::drawLiveOr(const std::function<void()>& idlePicture) {
+    if (live_) updateLiveLayer();
     painter.begin(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (live_) {
@@ -116,6 +125,59 @@ void KroGridDrawing::drawLiveOr(const std::function<void()>& idlePicture) {
         idlePicture();
     }
     painter.end();
+}
+
+bool KroGridDrawing::LiveLayerKey::operator==(const LiveLayerKey& other) const {
+    return size == other.size && pixelRatio == other.pixelRatio && dpiX == other.dpiX && dpiY == other.dpiY &&
+           viewCenterX == other.viewCenterX && viewCenterY == other.viewCenterY && viewExtent == other.viewExtent &&
+           gridStep == other.gridStep && inner == other.inner && outer == other.outer &&
+           statusText == other.statusText && highContrast == other.highContrast;
+}
+
+KroGridDrawing::LiveLayerKey KroGridDrawing::liveLayerKey() const {
+    return {size(),     devicePixelRatioF(), logicalDpiX(), logicalDpiY(), viewCenterX_, viewCenterY_,
+            viewExtent, gridStep,            innerColour,   outerColour,   statusText_,  highContrast()};
+}
+
+void KroGridDrawing::updateLiveLayer() {
+    const LiveLayerKey key = liveLayerKey();
+    const bool afresh = liveLayer_.isNull() || !(key == liveLayerKey_) || strokedSamples_ > samples_.size();
+    if (!afresh && strokedSamples_ == samples_.size()) return;
+    if (afresh) {
+        liveLayerKey_ = key;
+        liveLayer_ = QImage(size() * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        liveLayer_.setDevicePixelRatio(key.pixelRatio);
+        // Texts are laid out at the widget's resolution, as if painted on it.
+        constexpr double inchesPerMetre = 1 / 0.0254;
+        liveLayer_.setDotsPerMeterX(static_cast<int>(std::lround(key.dpiX * inchesPerMetre)));
+        liveLayer_.setDotsPerMeterY(static_cast<int>(std::lround(key.dpiY * inchesPerMetre)));
+        liveLayer_.fill(Qt::transparent);
+        strokedSamples_ = 0;
+        traceJoinsNext_ = false;
+    }
+    painter.begin(&liveLayer_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (afresh) {
+        drawBackground();
+        drawGrid();
+        drawStatusText();
+    }
+    // Every sample is shown relative to the centre: without a finite centre
+    // there is nothing to place.
+    if (std::isfinite(viewCenterX_) && std::isfinite(viewCenterY_)) {
+        enterLiveView();
+        painter.setPen(QPen(themeColors::accent, viewExtent / 100, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        strokeNewSamples();
+    }
+    painter.end();
+}
+
+void KroGridDrawing::enterLiveView() {
+    painter.setViewport(squareViewport());
+    painter.setWindow(millimetreWindow(viewExtent * 1000));
+    painter.scale(1000, 1000);
+    painter.translate(-viewCenterX_, -viewCenterY_);
 }
 
 QRect KroGridDrawing::squareViewport() const {
@@ -182,23 +244,11 @@ void KroGridDrawing::drawStatusText() {
 }
 
 void KroGridDrawing::drawLiveSamples() {
-    drawBackground();
-    drawGrid();
-    drawStatusText();
-    // Every sample is shown relative to the centre: without a finite centre
-    // there is nothing to place.
+    painter.drawImage(QPointF(0, 0), liveLayer_);
     if (!std::isfinite(viewCenterX_) || !std::isfinite(viewCenterY_)) return;
-
-    painter.save();
-    painter.setViewport(squareViewport());
-    painter.setWindow(millimetreWindow(viewExtent * 1000));
-    painter.scale(1000, 1000);
-    painter.translate(-viewCenterX_, -viewCenterY_);
-    painter.setPen(QPen(themeColors::accent, viewExtent / 100, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    drawTrace();
-
     if (!samples_.empty() && finiteXY(samples_.back())) {
+        painter.save();
+        enterLiveView();
         const QPointF newest(samples_.back().x, samples_.back().y);
         const double radius = viewExtent / 10;
         QRadialGradient glow(newest, radius);
@@ -208,38 +258,42 @@ void KroGridDrawing::drawLiveSamples() {
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
         painter.drawEllipse(newest, radius, radius);
+        painter.restore();
     }
-    painter.restore();
 }
 
-void KroGridDrawing::drawTrace() {
+void KroGridDrawing::strokeNewSamples() {
     // Consecutive joined samples go out as polylines of at most kRunLength
-    // points, each starting where the last ended: the round caps meet like round
-    // joins, and short runs keep the stroker fast on a long, self-crossing trace.
-    // A sample that is not finite joins nothing, and no segment starts at exactly
-    // (0, 0), the value the trace starts from.
+    // points, each starting where the last ended (the last stroked sample, for the
+    // first new one): the round caps meet like round joins, and short runs keep
+    // the stroker fast on a long, self-crossing trace. A sample that is not finite
+    // joins nothing, and no segment starts at exactly (0, 0), the value the trace
+    // starts from.
     QPolygonF run;
+    if (traceJoinsNext_) run << lastStroked_;
     const auto flush = [&] {
         if (run.size() >= 2) painter.drawPolyline(run);
         run.clear();
     };
-    bool joinsNext = false;
-    for (const XYZ::vector3& sample : samples_) {
+    for (std::size_t i = strokedSamples_; i < samples_.size(); ++i) {
+        const XYZ::vector3& sample = samples_[i];
         if (!finiteXY(sample)) {
             flush();
-            joinsNext = false;
+            traceJoinsNext_ = false;
             continue;
         }
-        if (!joinsNext) flush();
+        if (!traceJoinsNext_) flush();
         if (run.size() == kRunLength) {
             const QPointF last = run.back();
             flush();
             run << last;
         }
-        run << QPointF(sample.x, sample.y);
-        joinsNext = sample.x != 0.0 || sample.y != 0.0;
+        lastStroked_ = QPointF(sample.x, sample.y);
+        run << lastStroked_;
+        traceJoinsNext_ = sample.x != 0.0 || sample.y != 0.0;
     }
     flush();
+    strokedSamples_ = samples_.size();
 }
 
 }  // namespace quarn

@@ -10,11 +10,15 @@
 #include "foundation/vector3.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -81,13 +85,46 @@ protected:
     QColor outerColour{Qt::black};
 
 private:
-    void drawTrace();
+    // What the live picture under the newest sample's glow depends on besides the
+    // samples: another key means drawing it afresh.
+    struct LiveLayerKey {
+        QSize size;
+        qreal pixelRatio = 1.0;
+        int dpiX = 0;
+        int dpiY = 0;
+        double viewCenterX = 0.0;
+        double viewCenterY = 0.0;
+        double viewExtent = 0.0;
+        double gridStep = 0.0;
+        QColor inner;
+        QColor outer;
+        QString statusText;
+        bool highContrast = false;
+        bool operator==(const LiveLayerKey& other) const;
+    };
+    LiveLayerKey liveLayerKey() const;
+    // Brings the live layer up to date: drawn afresh when its key changed, else
+    // only the samples added since the last paint are stroked onto it.
+    void updateLiveLayer();
+    // Sets `painter` up to draw in the live view's coordinates (metres).
+    void enterLiveView();
+    void strokeNewSamples();
+    void dropLiveLayer();
 
     QString statusText_;
     double viewCenterX_ = 0.0;
     double viewCenterY_ = 0.0;
     bool live_ = false;
     std::vector<XYZ::vector3> samples_;
+
+    // A long capture has tens of thousands of samples: the background, grid,
+    // status text and trace are kept in a layer, onto which each paint strokes
+    // only the new samples, so a paint costs the same however long the trace.
+    QImage liveLayer_;
+    LiveLayerKey liveLayerKey_;
+    std::size_t strokedSamples_ = 0;
+    bool traceJoinsNext_ = false;  // whether the next sample joins the last stroked one
+    QPointF lastStroked_;
 };
 
 }  // namespace quarn

@@ -96,12 +96,23 @@ void CyclistPoseDrawing::paintEvent(QPaintEvent*) {
 }
 
 void CyclistPoseDrawing::paintBackground(QPainter& painter) const {
-    QRadialGradient gradient(width() / 2, height() / 2, 1.5 * std::max(width(), height()));
-    gradient.setColorAt(0, Qt::black);
-    gradient.setColorAt(1, Qt::darkGray);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawRoundedRect(rect(), 5, 5);
+    // A capture repaints at its frame rate, and filling the gradient costs more
+    // than the figure: the panel is drawn once for each size and then copied.
+    const qreal ratio = devicePixelRatioF();
+    if (background_.size() != size() * ratio || background_.devicePixelRatio() != ratio) {
+        background_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        background_.setDevicePixelRatio(ratio);
+        background_.fill(Qt::transparent);
+        QPainter panel(&background_);
+        panel.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(width() / 2, height() / 2, 1.5 * std::max(width(), height()));
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::darkGray);
+        panel.setPen(Qt::NoPen);
+        panel.setBrush(gradient);
+        panel.drawRoundedRect(rect(), 5, 5);
+    }
+    painter.drawImage(QPointF(0, 0), background_);
 }
 
 void CyclistPoseDrawing::setUpCoordinates(QPainter& painter) const {

@@ -10,6 +10,7 @@
 #include "foundation/vector3.h"
 #include "tracker/marker_frame.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -70,6 +71,7 @@ private:
     XYZ::vector3 crankCentre_ = XYZ::invalidPoint;
     XYZ::vector3 crankAxisA_ = XYZ::invalidPoint;
     XYZ::vector3 crankAxisB_ = XYZ::invalidPoint;
+    mutable QImage background_;  // the panel at the widget's size
 };
 
 }  // namespace quarn

@@ -111,18 +111,33 @@ void KneeTracingWidget::resetScene() {
 
     const double w = width() / viewScale_;
     const double h = height() / viewScale_;
-    const double corner = 5 / viewScale_;
-    QPainterPath panel;
-    panel.setFillRule(Qt::WindingFill);
-    panel.addRoundedRect(QRectF(-w / 2, -h / 2, w, h), corner, corner);
-    QRadialGradient gradient(0, 0, 1.5 * sceneSize);
-    gradient.setColorAt(0, Qt::black);
-    gradient.setColorAt(1, Qt::darkGray);
-    scene_->addPath(panel, Qt::NoPen, gradient);
+    const QRectF panelRect(-w / 2, -h / 2, w, h);
+    if (!panel_ || panel_->path().boundingRect() != panelRect) {
+        const double corner = 5 / viewScale_;
+        QPainterPath panel;
+        panel.setFillRule(Qt::WindingFill);
+        panel.addRoundedRect(panelRect, corner, corner);
+        QRadialGradient gradient(0, 0, 1.5 * sceneSize);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::darkGray);
+        panel_ = std::make_unique<QGraphicsPathItem>(panel);
+        panel_->setPen(Qt::NoPen);
+        panel_->setBrush(gradient);
+        // Filling the gradient costs more than the path: it is drawn once and
+        // copied while the view keeps its size.
+        panel_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+    scene_->addItem(panel_.get());
+}
+
+void KneeTracingWidget::clearScene() {
+    for (QGraphicsItem* kept : {static_cast<QGraphicsItem*>(panel_.get()), static_cast<QGraphicsItem*>(bikeFrameLabel_.get())})
+        if (kept != nullptr && kept->scene() != nullptr) scene_->removeItem(kept);
+    scene_->clear();
 }
 
 void KneeTracingWidget::redraw() {
-    scene_->clear();
+    clearScene();
     resetScene();
     if (rangesShown()) drawTiltGauge();
     addBikeFrameLabel();
@@ -131,7 +146,7 @@ void KneeTracingWidget::redraw() {
 void KneeTracingWidget::updateKneePath() {
     const int n = static_cast<int>(kneePoints_.size());
     if (n < minimumPathPoints) return;
-    scene_->clear();
+    clearScene();
     fitView();
     resetScene();
 
@@ -203,12 +218,17 @@ void KneeTracingWidget::drawTiltGauge() {
 
 void KneeTracingWidget::addBikeFrameLabel() {
     const bool left = side_ == 'L';
-    const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
-    QGraphicsTextItem* label = scene_->addText(text, DisplayProfile::instance()->displayFont(5));
-    label->setDefaultTextColor(themeColors::accent);
-    // The right side's view is mirrored; the label's own mirror lets it read normally.
-    label->setPos(left ? -90 : 70, -sceneSize / 2);
-    label->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+    if (!bikeFrameLabel_ || bikeFrameLabelLeft_ != left) {
+        const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
+        bikeFrameLabel_ = std::make_unique<QGraphicsTextItem>(text);
+        bikeFrameLabel_->setFont(DisplayProfile::instance()->displayFont(5));
+        bikeFrameLabel_->setDefaultTextColor(themeColors::accent);
+        // The right side's view is mirrored; the label's own mirror lets it read normally.
+        bikeFrameLabel_->setPos(left ? -90 : 70, -sceneSize / 2);
+        bikeFrameLabel_->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+        bikeFrameLabelLeft_ = left;
+    }
+    scene_->addItem(bikeFrameLabel_.get());
 }
 
 QImage KneeTracingWidget::renderImage() {

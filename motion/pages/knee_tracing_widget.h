@@ -19,7 +19,9 @@
 #include <memory>
 #include <vector>
 
+class QGraphicsPathItem;
 class QGraphicsScene;
+class QGraphicsTextItem;
 class QGraphicsView;
 
 namespace quarn {
@@ -65,12 +67,20 @@ protected:
 private:
     void fitView();
     void resetScene();
+    // Empties the scene, keeping the panel and the label for the next picture.
+    void clearScene();
     void drawTiltGauge();
     void addBikeFrameLabel();
     static bool rangesShown();
 
     char side_ = '?';
     std::unique_ptr<QGraphicsScene> scene_;
+    // The panel (drawn once for each size) and the label (laid out once for its
+    // side) are put back into every new picture, since a capture redraws the scene
+    // at its frame rate. Declared after the scene: they leave it when they go.
+    std::unique_ptr<QGraphicsPathItem> panel_;
+    std::unique_ptr<QGraphicsTextItem> bikeFrameLabel_;
+    bool bikeFrameLabelLeft_ = false;
     QGraphicsView* view_ = nullptr;
     std::vector<XYZ::vector3> kneePoints_;
     double tiltValue_;

@@ -1,9 +1,11 @@
 // Draws every compiled-in picture of the program and writes, for each bundle, the
 // resource list that rcc compiles into the resources library.
 //
-//   quarn_picture_generator <output folder> <label font file>
+//   quarn_picture_generator <output folder> <label font file> [<report resources folder>]
 //
 // Pictures go to <output folder>/<bundle>/<name>, the lists to <output folder>/<bundle>.qrc.
+// The pictures the report pages show (section bars, logos, bike measurements) also
+// go, as files, to the report resources folder when one is given.
 
 #include "resources/generator/draw_kit.h"
 #include "resources/generator/gif_writer.h"
@@ -61,8 +63,8 @@ bool writeResourceList(const QString& folder, const QString& bundle, const QStri
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <label font file>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <output folder> <label font file> [<report resources folder>]\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -73,17 +75,30 @@ int main(int argc, char** argv) {
     }
     quarn::pictures::setLabelFamily(QFontDatabase::applicationFontFamilies(font).value(0));
 
+    // The bike measurement and report pictures follow the icons: the report pages show them.
     std::vector<Picture> pictures = quarn::pictures::iconPictures();
+    const std::size_t firstReported = pictures.size();
+    std::size_t endReported = firstReported;
     for (auto* more : {&quarn::pictures::bikeMeasurementPictures, &quarn::pictures::reportPictures,
                        &quarn::pictures::assessmentPictures}) {
         std::vector<Picture> part = more();
         pictures.insert(pictures.end(), part.begin(), part.end());
+        if (more != &quarn::pictures::assessmentPictures) endReported = pictures.size();
+    }
+    const QString reportFolder = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (!reportFolder.isEmpty() && !QDir().mkpath(reportFolder)) {
+        std::fprintf(stderr, "cannot make the report resources folder %s\n", argv[3]);
+        return 1;
     }
 
     QMap<QString, QStringList> bundles;
-    for (const Picture& picture : pictures) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Picture& picture = pictures[i];
         const QString subfolder = folder + QLatin1Char('/') + picture.bundle;
-        if (!QDir().mkpath(subfolder) || !save(render(picture), subfolder + QLatin1Char('/') + picture.name)) {
+        const QImage image = render(picture);
+        const bool reported = !reportFolder.isEmpty() && i >= firstReported && i < endReported;
+        if (!QDir().mkpath(subfolder) || !save(image, subfolder + QLatin1Char('/') + picture.name) ||
+            (reported && !save(image, reportFolder + QLatin1Char('/') + picture.name))) {
             std::fprintf(stderr, "cannot write %s/%s\n", qPrintable(picture.bundle), qPrintable(picture.name));
             return 1;
         }

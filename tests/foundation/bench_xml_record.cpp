@@ -86,7 +86,7 @@ void Read(benchmark::State& state) {
     const std::string path = record_file(static_cast<int>(state.range(0)));
     std::int64_t tokens = 0;
     for (auto _ : state) {
-        KZ::ifstream8 in(path);
+        KZ::ifstream8 in(path, std::ios::binary);  // as records are read
         KZ::deserializer_XML reader(&in);
         KZ::string8 name, value;
         while (reader.next_token(name, value) != KZ::token_end) ++tokens;

@@ -1,4 +1,5 @@
 #include "foundation/deserializer_xml.h"
+#include "foundation/fstream8.h"
 #include "foundation/serializable.h"
 
 #include "tests/foundation/failing_stream.h"
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +158,62 @@ TEST_F(RecordFile, ReadingTakesEveryLineEndStyleAMarkAndADeclaration) {
             EXPECT_EQ(record.x, "2");
         }
     }
+}
+
+// Every token of a file as "kind name value", and the errors logged, read in the
+// given mode.
+std::vector<std::string> tokens_and_errors(const std::string& file, std::ios::openmode mode) {
+    KZ::ifstream8 in(file, mode);
+    KZ::deserializer_XML reader(&in);
+    std::vector<std::string> read;
+    KZ::string8 name, value;
+    for (int kind = 0; kind != KZ::token_end;) {
+        kind = reader.next_token(name, value);
+        read.push_back(std::to_string(kind) + " " + name + " " + value);
+    }
+    for (int n = 0; n < reader.error_count(); ++n)
+        read.push_back("error " + std::to_string(reader.error_code(n)) + " line " + std::to_string(reader.error_line(n)));
+    return read;
+}
+
+TEST_F(RecordFile, AWellFormedFileGivesTheSameTokensReadAsStoredAsReadThroughTextMode) {
+    // Records are read from their stored bytes and the reader takes CR LF itself;
+    // text mode used to turn CR LF into LF first.
+    std::string values;
+    for (int length = 0; length < 70; ++length) {  // every place of a line's end in a 16-byte step
+        values += "\t<v" + std::to_string(length) + ">" + std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26)) +
+                  "</v" + std::to_string(length) + ">\n";
+        values += "\t<e>" + std::string(static_cast<std::size_t>(length % 17), ' ') + "x &amp; \xC3\xA9 &lt;</e>\n";
+    }
+    const std::string texts[] = {
+        "<record>\n\t<name>A &amp; B</name>\n\t<child>\n\t\t<x>1.5</x>\n\t</child>\n\t<notes>\n\t\t<segment>"
+        "first</segment>\n\t</notes>\n</record>\n",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" ?>\n<!-- a comment -->\n<r a=\"1\" b='2'>\n<t>one\ntwo\n\nthree</t>\n<e/>\n"
+        "<_0>\xE2\x82\xAC</_0>\n</r>",
+        "<r>\n" + values + "</r>\n",
+        // Longer than one block of the reader, with a line across the block's end.
+        "<r>\n" + std::string(70000, ' ') + "<long>" + std::string(70000, 'z') + "</long>\n" + values + "</r>\n",
+    };
+    for (const std::string& text : texts) {
+        for (const char* line_end : {"\r\n", "\n", "\r"}) {
+            std::string stored_text;
+            for (char c : text) stored_text += c == '\n' ? std::string(line_end) : std::string(1, c);
+            store(path("in.record"), stored_text);
+            const std::vector<std::string> binary = tokens_and_errors(path("in.record"), std::ios::binary);
+            EXPECT_EQ(binary, tokens_and_errors(path("in.record"), std::ios::in))
+                << testing::PrintToString(text.substr(0, 40)) << testing::PrintToString(line_end);
+            EXPECT_GT(binary.size(), 3u);
+            EXPECT_EQ(binary.back().rfind("error", 0), std::string::npos) << binary.back();
+        }
+    }
+    // And the tokens are the values written, whatever their length.
+    const std::vector<std::string> read = tokens_and_errors(path("in.record"), std::ios::binary);
+    for (int length = 0; length < 70; ++length) {
+        const std::string token = "2 v" + std::to_string(length) + " " +
+                                  std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26));
+        EXPECT_NE(std::find(read.begin(), read.end(), token), read.end()) << token;
+    }
+    EXPECT_NE(std::find(read.begin(), read.end(), "2 e x & \xC3\xA9 <"), read.end());
 }
 
 TEST_F(RecordFile, ReadOutcomesAndWhatIsPrinted) {

@@ -75,6 +75,21 @@ TEST_F(RecordFileWalkTest, HiddenFoldersAreListedAndLinkedFoldersPassedOver) {
     EXPECT_EQ(sorted(found()), sorted({kept, hidden, (root / "filelink@example.org" / "info.client").string()}));
 }
 
+TEST_F(RecordFileWalkTest, AStartFolderThatIsALinkIsWalkedAndLinksBelowItAreNot) {
+    // A studio's data kept on another disk, linked from the home folder.
+    const fs::path elsewhere = scratch() / "srv" / "Quarn_Data_V7";
+    fs::create_directories(elsewhere / "a@example.org");
+    std::ofstream(elsewhere / "a@example.org" / "info.client") << "x";
+    fs::create_directories(scratch() / "outside");
+    std::ofstream(scratch() / "outside" / "info.client") << "x";
+    fs::create_directory_symlink(scratch() / "outside", elsewhere / "link@example.org");
+    const fs::path linked = scratch() / "home" / "Quarn_Data_V7";
+    fs::create_directories(linked.parent_path());
+    fs::create_directory_symlink(elsewhere, linked);
+    EXPECT_EQ(findRecordFiles(linked.string() + "/", "info.client"),
+              std::vector<std::string>{(linked / "a@example.org" / "info.client").string()});
+}
+
 TEST_F(RecordFileWalkTest, AMissingFolderHoldsNoFiles) {
     EXPECT_TRUE(findRecordFiles((scratch() / "none").string(), "info.client").empty());
 }

@@ -6,7 +6,8 @@
 //   of times on the same warm files, so neither gains from repeating more often.
 // - Search: one change of the search box's text (typing a letter, clearing it),
 //   and switching back to the home tab, on a shown window.
-// - Memory: the resident memory the loaded screen holds per client.
+// - Memory: the resident memory the loaded screen holds per client, measured in
+//   a process of its own.
 //
 // Run it with QT_QPA_PLATFORM=offscreen (the program sets it); it writes its data
 // below a temporary home and removes it afterwards.
@@ -33,7 +34,11 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -196,7 +201,9 @@ void BM_MemoryPerClient(benchmark::State& state) {
     state.counters["at_most_bytes_per_client"] = upperBound;
 }
 
+// The load reads on several threads: the processor column counts the whole process.
 BENCHMARK(BM_HomeScreenLoad)
+    ->MeasureProcessCPUTime()
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
@@ -204,6 +211,7 @@ BENCHMARK(BM_HomeScreenLoad)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_PlainReadOfClientFiles)
+    ->MeasureProcessCPUTime()
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
@@ -227,8 +235,9 @@ public:
 
     void PrintSummary() const {
         for (const char* size : {"2500", "5000", "10000"}) {
-            const auto load = times_.find(std::string("BM_HomeScreenLoad/") + size + "/iterations:5");
-            const auto plain = times_.find(std::string("BM_PlainReadOfClientFiles/") + size + "/iterations:5");
+            const std::string run = std::string("/") + size + "/iterations:5/process_time";
+            const auto load = times_.find("BM_HomeScreenLoad" + run);
+            const auto plain = times_.find("BM_PlainReadOfClientFiles" + run);
             if (load == times_.end() || plain == times_.end()) continue;
             std::cout << size << " clients: load " << load->second << " ms, plain read " << plain->second
                       << " ms, ratio " << load->second / plain->second << '\n';
@@ -239,16 +248,42 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Runs this program again with `arguments` and the given filter, and waits for it.
+void runInOwnProcess(const std::vector<std::string>& arguments, const std::string& filter) {
+    std::vector<std::string> own = arguments;
+    own.push_back("--benchmark_filter=" + filter);
+    std::vector<char*> argv;
+    for (std::string& argument : own) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+        std::cerr << "could not run " << filter << " in its own process\n";
+        return;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv, argv + argc);
     quarn::test::isolateProcess();  // offscreen, and HOME and XDG_* away from the real ones
     QApplication app(argc, argv);
     quarn::GlobalData::instance();
     quarn::DisplayProfile::instance()->setScreenSize(1920, 1080);
     benchmark::Initialize(&argc, argv);
     LoadRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The resident memory of a screen is only its own in a process that made no
+    // screen before: after the other benchmarks the allocator reuses what they
+    // freed. Run as a whole, the program measures it in a process of its own first.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "." || filter == "all") {
+        runInOwnProcess(arguments, "^BM_MemoryPerClient/");
+        benchmark::RunSpecifiedBenchmarks(&reporter, "-^BM_MemoryPerClient/");
+    } else {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     reporter.PrintSummary();
     benchmark::Shutdown();
     return 0;

@@ -39,6 +39,9 @@ public:
     int writeString(int slot, const char*) override { return log({"writeString", slot}, transferResult); }
     int read(int slot, int count, void*) override { return log({"read", slot, count}, transferResult); }
     int bytesWaiting(int slot) override { return log({"bytesWaiting", slot}, transferResult); }
+    int waitForBytes(int slot, int timeoutMs) override {
+        return log({"waitForBytes", slot, timeoutMs}, transferResult);
+    }
     int purge(int slot) override { return log({"purge", slot}, transferResult); }
     int modemLine(int slot, platform::ModemLine line) override {
         return log({"modemLine", slot, static_cast<int>(line)}, transferResult);

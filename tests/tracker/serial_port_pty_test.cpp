@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -115,6 +117,17 @@ TEST_F(SerialPortPty, BytesWaitingCountsReceivedBytes) {
     char buffer[2];
     EXPECT_EQ(port.read(2, buffer, 0), 2);
     EXPECT_EQ(port.bytes_waiting(), 3);
+}
+
+TEST_F(SerialPortPty, WaitingForBytesEndsWhenTheyComeOrTheTimeIsUp) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point quiet = Clock::now();
+    EXPECT_EQ(port.wait_for_bytes(60), 0);
+    EXPECT_GE(Clock::now() - quiet, std::chrono::milliseconds(55));
+    sim.send("12345");
+    const Clock::time_point sent = Clock::now();
+    EXPECT_GT(port.wait_for_bytes(20000), 0);
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(10));
 }
 
 TEST_F(SerialPortPty, PurgeEmptiesTheInputButNotWhatWasWritten) {

@@ -192,6 +192,7 @@ TEST(SerialPort, TransferResultsMapToCountsAndCodes) {
     const auto read = [&](KZ::serial_port& p) { return p.read(8, buffer, 1); };
     const auto text = [&](KZ::serial_port& p) { return p.write_string("ab", 0); };
     const auto waiting = [&](KZ::serial_port& p) { return p.bytes_waiting(); };
+    const auto wait = [&](KZ::serial_port& p) { return p.wait_for_bytes(30); };
     const auto purge = [&](KZ::serial_port& p) { return p.purge(); };
     const auto line = [&](KZ::serial_port& p) { return p.control_52(); };
     const Case cases[] = {
@@ -207,6 +208,10 @@ TEST(SerialPort, TransferResultsMapToCountsAndCodes) {
         {"nothing waiting", 0, 0, waiting},
         {"bytes waiting", 7, 7, waiting},
         {"waiting failed", -1, KZ::serial_failed, waiting},
+        {"waited for nothing", 0, 0, wait},
+        {"waited for bytes", 5, 5, wait},
+        {"wait failed", -1, KZ::serial_failed, wait},
+        {"gone while waiting", quarn::platform::kSerialDeviceGone, KZ::serial_device_gone, wait},
         {"purged", 0, KZ::serial_ok, purge},
         {"purge failed", -1, KZ::serial_failed, purge},
         {"line set", 0, KZ::serial_ok, line},

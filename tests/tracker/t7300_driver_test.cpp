@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -247,6 +249,30 @@ TEST_F(T7300Driver, GarbageAndCommandRepliesInsideFramesNeitherShiftNorStallTheF
         EXPECT_TRUE(std::isnan(unseen->position.x));
     }
     EXPECT_EQ(driver->marker_datum(2), nullptr);  // no such slot
+}
+
+TEST_F(T7300Driver, WaitingForAFrameSleepsUntilBytesComeRatherThanWakingEveryMillisecond) {
+    openNamedPort();
+    setPositions({5});
+    const int ids[] = {5};
+    driver->set_markers(1, ids);
+    KZ::status result;
+    driver->start(result, 0);  // one frame per request
+    ASSERT_EQ(result.value(), KZ::status_okay);
+    sim->setSilent(true);
+    // Frames already on their way are read first.
+    for (int i = 0; i < 20 && !result.is_pending(); ++i) driver->read_frame(result, 0.05);
+    ASSERT_TRUE(result.is_pending());
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_THREAD, &before), 0);
+    const double started = KZ::clock_seconds();
+    driver->read_frame(result, 0.3);
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_THREAD, &after), 0);
+    EXPECT_EQ(result.value(), KZ::status_pending);
+    EXPECT_GE(KZ::clock_seconds() - started, 0.3);
+    // Each wait for the port is one sleep of this thread; millisecond naps were 300.
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
 }
 
 TEST_F(T7300Driver, AToolIsDefinedReportedAndRemovedAgainByStop) {

@@ -6,13 +6,18 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/site.h"
+#include "foundation/atomic_file.h"
 #include "platform/camera_kit.h"
 #include "platform/clock.h"
 #include "platform/gui/camera_property_window.h"
 #include "platform/gui/message_box.h"
+#include "shell/invalid_file_name_box.h"
+#include "shell/save_dialog.h"
+#include "shell/unsaved_data_question.h"
 #include "video/camera_settings_store.h"
 #include "video/pages/snapshot_strip.h"
 #include "video/pages/video_image_widget.h"
+#include "video/pages/video_selection_window.h"
 #include "video/video_time.h"
 #include "video/work_files.h"
 
@@ -20,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -56,6 +62,17 @@ int stateNumber(VideoState state) {
     return static_cast<int>(state);
 }
 
+// The folder the active session's record lives in; empty without one.
+QString sessionFolder() {
+    const Session* session = GlobalData::instance()->activeSession;
+    return session ? folderOfFile(toQString(session->file_name())) : QString();
+}
+
+// A copy is whole or absent, open to its owner alone, and replaces an older file only once complete.
+bool copyVideoFile(const QString& source, const QString& target) {
+    return KZ::copy_file_to(toString8(source), toString8(target));
+}
+
 }  // namespace
 
 ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> cameraKit, QWidget* parent)
@@ -78,6 +95,9 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     connect(stepBackButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStepBackwardClicked);
     connect(playButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotPlayClicked);
     connect(streamButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStreamVideoClicked);
+    connect(backToBeginningButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotBackToBeginningClicked);
+    connect(saveButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSaveButtonClicked);
+    connect(loadButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotLoadClicked);
     connect(plusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotAddCameraFeed);
     connect(minusButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRemoveCameraFeed);
     connect(snapshotOneButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotSnapShotOneButtonClicked);
@@ -96,10 +116,10 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     loadSnapshots();
     setSingleVideoMode();
 
-    // The page starts as if it had just stopped, with nothing to step or record.
+    // The page starts as if it had just stopped, with nothing to step, save or record.
     enterStopped();
-    stepBackButton->setEnabled(false);
-    recordButton->setEnabled(false);
+    for (QPushButton* button : {stepBackButton, backToBeginningButton, saveButton, recordButton})
+        button->setEnabled(false);
 }
 
 ActivityVideoWidget::~ActivityVideoWidget() {
@@ -129,6 +149,7 @@ void ActivityVideoWidget::buildWidgets() {
     stepForwardButton = makeIconButton(QStringLiteral("Step-Forward-Dark.png"), tr("Step Forward"));
     stepBackButton = makeIconButton(QStringLiteral("Step-Back-Dark.png"), tr("Step Back"));
     playButton = makeIconButton(QStringLiteral("Play-Dark.png"), tr("Play"));
+    backToBeginningButton = makeIconButton(QStringLiteral("Back-to-Beginning-Dark.png"), tr("Back to Beginning"));
     plusButton = makeIconButton(QStringLiteral("Plus-Dark.png"), tr("Add camera feed"));
     minusButton = makeIconButton(QStringLiteral("Minus-Dark.png"), tr("Remove camera feed"));
     snapshotOneButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view one"));
@@ -137,15 +158,21 @@ void ActivityVideoWidget::buildWidgets() {
     cameraSettingsTwoButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera two settings"));
     streamButton = new QPushButton(tr("Stream"), this);
     streamButton->setAccessibleName(tr("Stream"));
+    saveButton = new QPushButton(tr("Save"), this);
+    saveButton->setAccessibleName(tr("Save"));
+    loadButton = new QPushButton(tr("Load"), this);
+    loadButton->setAccessibleName(tr("Load"));
     const QSize medium = display->mediumSquare;
     if (medium.isValid()) {
+        for (QPushButton* button : {saveButton, loadButton})
+            button->setFixedSize(qRound(1.3 * medium.width()), qRound(1.3 * medium.height()));
         for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton,
                                     snapshotOneButton, snapshotTwoButton})
             button->setFixedSize(medium);
         streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
-    for (QPushButton* button :
-         {streamButton, cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton})
+    for (QPushButton* button : {streamButton, saveButton, loadButton, cameraSettingsOneButton, cameraSettingsTwoButton,
+                                plusButton, minusButton})
         button->setFont(display->displayFont(3));
 
     speedSlider = new QSlider(Qt::Horizontal, this);
@@ -197,8 +224,9 @@ void ActivityVideoWidget::buildLayout() {
     seekRow->addWidget(totalTimeLabel);
 
     auto* controlsRow = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{recordButton, speedSlider, speedLabel, stepBackButton, playButton,
-                                                      stepForwardButton, stopButton, streamButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{recordButton, speedSlider, speedLabel, backToBeginningButton,
+                                                      stepBackButton, playButton, stepForwardButton, stopButton,
+                                                      saveButton, loadButton, streamButton})
         controlsRow->addWidget(w);
 
     auto* snapshotColumn = new QVBoxLayout;
@@ -230,7 +258,10 @@ void ActivityVideoWidget::setPlaybackViewMode() {
 void ActivityVideoWidget::enterStopped() {
     setCurrentVideoPosition(0);
     stopButton->setEnabled(false);
-    playButton->setEnabled(playbackLoaded || currentState == VideoState::Recording);
+    const bool recordingToPlay = playbackLoaded || currentState == VideoState::Recording;
+    playButton->setEnabled(recordingToPlay);
+    // A saved pair on screen is not the last recording: Save would copy other files.
+    if (recordingToPlay && !savedPairLoaded) saveButton->setEnabled(true);
     playButton->setIcon(QIcon(QStringLiteral(":/Icons/Play-Dark.png")));
     setStreamControlsEnabled(true);
     recordButton->setEnabled(loopRunning);
@@ -251,6 +282,7 @@ bool ActivityVideoWidget::changeState(VideoState newState) {
     case VideoState::Streaming:
         emit signalCaptureActive();
         stopButton->setEnabled(true);
+        saveButton->setEnabled(false);
         recordButton->setEnabled(true);
         playButton->setEnabled(playbackLoaded);
         playButton->setIcon(playIcon);
@@ -262,6 +294,7 @@ bool ActivityVideoWidget::changeState(VideoState newState) {
             setSingleVideoMode();
         break;
     case VideoState::Recording:
+        saveButton->setEnabled(false);
         stopButton->setEnabled(true);
         playButton->setEnabled(false);
         playButton->setIcon(playIcon);
@@ -492,6 +525,7 @@ bool ActivityVideoWidget::readNextPlaybackFrames() {
     frameSizeOne = QSize(playbackOne.width(), playbackOne.height());
     stepForwardButton->setEnabled(true);
     stepBackButton->setEnabled(playbackOne.position() != 0);
+    backToBeginningButton->setEnabled(playbackOne.position() != 0);
     if (loadedPairIsDual) {
         if (playbackTwo.position() == playbackTwo.frameCount()) return false;
         frameSizeTwo = QSize(playbackTwo.width(), playbackTwo.height());
@@ -589,10 +623,13 @@ void ActivityVideoWidget::slotRecordButtonClicked() {
     if (!grabCameraImages()) qDebug() << "First grab of images for sizing failed.";
     openVideoWriters();
     setFrameCountAndRate(0, frameRate);
-    if (changeState(VideoState::Recording))
+    if (changeState(VideoState::Recording)) {
         dirtyBit = true;
-    else
+        savedPairLoaded = false;
+        saveButton->setText(tr("Save"));
+    } else {
         platform::showPlainMessage(QStringLiteral("An error occured during recording"), this);
+    }
 }
 
 void ActivityVideoWidget::openVideoWriters() {
@@ -636,6 +673,111 @@ bool ActivityVideoWidget::openVideoFiles(const QString& videoOne, const QString&
         qDebug() << "Second video didn't open properly";
     }
     return true;
+}
+
+// --- Saved videos -------------------------------------------------------------
+
+void ActivityVideoWidget::setSaveEnabled(bool enabled, const QString& text) {
+    saveButton->setEnabled(enabled);
+    saveButton->setText(text);
+}
+
+void ActivityVideoWidget::slotSaveButtonClicked() {
+    if (!QFileInfo::exists(workFilePath(kWorkFileOne))) {
+        platform::showPlainMessage(
+            QStringLiteral("There is no video recorded, please record one before saving"), this);
+        return;
+    }
+    for (;;) {
+        QString title;
+        {
+            // The title names a pair: "<title>1.avi" and "<title>2.avi".
+            SaveDialog dialog(QString(), QStringLiteral("1.avi"));
+            if (dialog.exec() != QDialog::Accepted) return;
+            title = dialog.title();
+        }
+        switch (saveWorkFiles(title)) {
+        case SaveResult::Declined:
+            continue;  // another title, or Cancel
+        case SaveResult::Failed:
+            showFileWriteErrorBox(this);
+            return;
+        case SaveResult::Saved:
+            dirtyBit = false;
+            setSaveEnabled(false, tr("Saved"));
+            titleLabel->setText(title);
+            return;
+        }
+    }
+}
+
+ActivityVideoWidget::SaveResult ActivityVideoWidget::saveWorkFiles(const QString& title) {
+    const QString folder = sessionFolder();
+    const QString targetOne = childPath(folder, title + QStringLiteral("1.avi"));
+    const QString targetTwo = childPath(folder, title + QStringLiteral("2.avi"));
+    if (targetOne.isEmpty() || targetTwo.isEmpty()) return SaveResult::Failed;
+    if ((QFileInfo::exists(targetOne) || QFileInfo::exists(targetTwo)) &&
+        platform::askQuestion(this, tr("File Override?"),
+                              tr("Videos with this title already exist, would you like to override them?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return SaveResult::Declined;
+
+    if (!copyVideoFile(workFilePath(kWorkFileOne), targetOne)) return SaveResult::Failed;
+    const QString sourceTwo = workFilePath(kWorkFileTwo);
+    if (QFileInfo::exists(sourceTwo)) {
+        if (!copyVideoFile(sourceTwo, targetTwo)) return SaveResult::Failed;
+    } else if (QFileInfo::exists(targetTwo) && !QFile::remove(targetTwo)) {
+        // A single-camera recording replaces the whole pair: an old second
+        // video left beside it would load as its partner.
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+void ActivityVideoWidget::slotLoadClicked() {
+    // Loading plays from other files; the next loop start would delete the unsaved recording.
+    if (dirtyBit && !askDiscardUnsavedData(this, {activityTitle})) return;
+    VideoSelectionWindow window(this);
+    connect(&window, &VideoSelectionWindow::sigVideoSelected, this, &ActivityVideoWidget::slotOldVideoSelected);
+    if (window.exec() != QDialog::Accepted) return;
+    dirtyBit = false;
+    setSaveEnabled(false, tr("Saved"));
+}
+
+void ActivityVideoWidget::slotOldVideoSelected(const QString& videoOne, const QString& videoTwo) {
+    qDebug().noquote() << "old video path: " << QFileInfo(videoOne).absoluteFilePath();
+    qDebug().noquote() << "old video two path: " << QFileInfo(videoTwo).absoluteFilePath();
+    loadAndPlayVideos(videoOne, videoTwo);
+}
+
+void ActivityVideoWidget::loadAndPlayVideos(const QString& videoOne, const QString& videoTwo) {
+    changeState(VideoState::Stopped);
+    releasePlaybackCaptures();
+    // A file without a frame rate can't be timed or paced: it counts as unreadable.
+    const bool opened = openVideoFiles(videoOne, videoTwo) && playbackOne.frameRate() > 0;
+    if (opened && readNextPlaybackFrames()) {
+        resizeImages();
+        showFrames();
+        playbackLoaded = true;
+        savedPairLoaded = true;
+        changeState(VideoState::Stopped);
+        QString title = QFileInfo(videoOne).fileName();
+        title.chop(5);  // "1.avi"
+        titleLabel->setText(title);
+        setFrameCountAndRate(static_cast<int>(playbackOne.frameCount()), playbackOne.frameRate());
+    } else {
+        releasePlaybackCaptures();
+        playbackLoaded = false;
+        platform::showPlainMessage(QStringLiteral("No video recorded or loaded."), this);
+    }
+    changeState(VideoState::Playing);
+    mainLoop();
+}
+
+void ActivityVideoWidget::slotBackToBeginningClicked() {
+    changeState(VideoState::Stopped);
+    // The slider goes back too, also when the page was already stopped.
+    setCurrentVideoPosition(0);
 }
 
 // --- Cameras ----------------------------------------------------------------
@@ -811,8 +953,7 @@ void ActivityVideoWidget::restoreCameraSettings(bool cameraOne) {
 // --- Snapshots ----------------------------------------------------------------
 
 void ActivityVideoWidget::loadSnapshots() {
-    const Session* session = GlobalData::instance()->activeSession;
-    snapshotStrip->loadSnapshots(session ? folderOfFile(toQString(session->file_name())) : QString());
+    snapshotStrip->loadSnapshots(sessionFolder());
 }
 
 void ActivityVideoWidget::slotSnapShotOneButtonClicked() {

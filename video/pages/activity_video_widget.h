@@ -10,6 +10,9 @@
 // The page owns its camera kit, handed in at construction; destroying the page
 // stops every camera. Each camera's picture settings are stored when streaming
 // stops and written back once it streams again.
+//
+// Save copies the last recording's work files into the session folder as the
+// pair "<title>1.avi" and "<title>2.avi"; Load plays such a pair back.
 
 #include "shell/activity_pages.h"
 #include "video/video_files.h"
@@ -62,6 +65,8 @@ public:
     void releaseCameras();
     // Opens a pair of video files for playback; a missing second file plays one view.
     bool openVideoFiles(const QString& videoOne, const QString& videoTwo);
+    // Opens a saved pair, shows its first frames under its title and plays it.
+    void loadAndPlayVideos(const QString& videoOne, const QString& videoTwo);
 
 public slots:
     void slotConnectCamera();
@@ -83,6 +88,10 @@ private slots:
     void slotSnapShotTwoButtonClicked();
     void slotCameraSettingsOneClicked();
     void slotCameraSettingsTwoClicked();
+    void slotSaveButtonClicked();
+    void slotLoadClicked();
+    void slotOldVideoSelected(const QString& videoOne, const QString& videoTwo);
+    void slotBackToBeginningClicked();
 
 private:
     void buildWidgets();
@@ -109,6 +118,12 @@ private:
     void releaseWriters();
     void releasePlaybackCaptures();
     QString workFilePath(const QString& name) const;
+    // Copies the work files to "<title>1.avi" and "<title>2.avi" of the session
+    // folder, asking first when that title is taken. Declined: the fitter keeps
+    // the saved pair and nothing is written; Failed: a copy did not succeed.
+    enum class SaveResult { Saved, Declined, Failed };
+    SaveResult saveWorkFiles(const QString& title);
+    void setSaveEnabled(bool enabled, const QString& text);
 
     void refreshCameraLists();
     // Shows the snapshots of the active session's folder.
@@ -149,6 +164,7 @@ private:
     bool restorePending = true;  // the stored camera settings are still to be written back
     bool dualFeed = false;
     bool loadedPairIsDual = false;
+    bool savedPairLoaded = false;  // the pair on screen is a saved one, not the last recording
     bool secondViewShown = false;
     bool newFrameOne = false;
     bool newFrameTwo = false;
@@ -171,6 +187,9 @@ private:
     QPushButton* stepForwardButton;
     QPushButton* stepBackButton;
     QPushButton* playButton;
+    QPushButton* backToBeginningButton;
+    QPushButton* saveButton;
+    QPushButton* loadButton;
     QPushButton* streamButton;
     QPushButton* cameraSettingsOneButton;
     QPushButton* cameraSettingsTwoButton;

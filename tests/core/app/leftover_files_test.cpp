@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,23 @@ TEST_F(LeftoverFilesTest, RemovesUnfinishedWritesAtAnyDepthAndNothingElse) {
     for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(outside + "x.record.0123456789abcdef.tmp"));
     EXPECT_TRUE(QFileInfo(linkedFile).isSymLink());
+}
+
+TEST_F(LeftoverFilesTest, OneWalkRemovesTheLeftoversAndFindsTheRecords) {
+    const QString gone = make("a@b/info.client.0123456789abcdef.tmp");
+    const QString deepGone = make("c@d/Alpha_2016/info.bike.fedcba9876543210.tmp");
+    const std::vector<QString> records = {make("a@b/info.client"), make("c@d/INFO.CLIENT")};
+    make("c@d/Alpha_2016/info.bike");
+
+    std::vector<QString> found = quarn::removeLeftoversFindingRecords(root(), "info.client");
+    std::sort(found.begin(), found.end());
+    for (QString& path : found) path = QFileInfo(path).canonicalFilePath();
+    std::vector<QString> expected;
+    for (const QString& path : records) expected.push_back(QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_FALSE(QFileInfo::exists(deepGone));
+    EXPECT_TRUE(quarn::removeLeftoversFindingRecords(root() + "missing", "info.client").empty());
 }
 
 TEST_F(LeftoverFilesTest, AMissingFolderHoldsNothing) {

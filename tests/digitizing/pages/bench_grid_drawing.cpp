@@ -1,6 +1,7 @@
 // Paint times of the Kro page's drawing at the size of a full-HD screen: the
 // whole bike when no capture runs, and a live probe trace. A live repaint must
-// stay well inside one frame (16 ms) so sampling at the tracker's rate goes on.
+// stay well inside one frame (16 ms) so sampling at the tracker's rate goes on,
+// and must not grow with the trace.
 
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
@@ -44,21 +45,28 @@ void BM_BikeDrawing(benchmark::State& state) {
     for (auto _ : state) screen.paint();
 }
 
+// A capture's repaint: one new sample on a trace of range(0) samples, a wheel
+// traced round and round. The trace grows by the samples the benchmark adds.
 void BM_LiveTrace(benchmark::State& state) {
     BikeOnScreen screen;
     screen.drawing.beginCapture();
     screen.drawing.viewExtent = 1.0;
     screen.drawing.setViewCenter(0.0, 0.3);
-    const int samples = static_cast<int>(state.range(0));
-    for (int i = 0; i < samples; ++i) {  // a wheel traced round and round
-        const double a = i * 0.02;
+    int sample = 0;
+    const auto addSample = [&] {
+        const double a = sample++ * 0.02;
         screen.drawing.addSample({0.311 * std::cos(a), 0.3 + 0.311 * std::sin(a), 0.0});
+    };
+    while (sample < state.range(0)) addSample();
+    screen.paint();
+    for (auto _ : state) {
+        addSample();
+        screen.paint();
     }
-    for (auto _ : state) screen.paint();
 }
 
 BENCHMARK(BM_BikeDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiveTrace)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveTrace)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

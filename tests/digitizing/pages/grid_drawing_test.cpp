@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace quarn::test {
 namespace {
@@ -214,6 +215,42 @@ TEST_F(GridDrawingTest, LongLiveTraceHasNoGaps) {
         const XYZ::vector3 middle = (samples[i - 1] + samples[i]) / 2;
         ASSERT_TRUE(hasColourNear(image, pixelOf(middle.x, middle.y), themeColors::accent, 1)) << "gap at " << i;
     }
+}
+
+TEST_F(GridDrawingTest, ATracePaintedSampleBySampleLooksLikeOnePaintedAtOnce) {
+    // Each paint of a capture strokes only the samples added since the last one;
+    // a change of the status text on the way draws the picture afresh.
+    std::vector<XYZ::vector3> samples;
+    for (int i = 0; i < 300; ++i) {
+        const double a = i * 0.05;
+        samples.push_back(i % 97 == 50 ? XYZ::vector3{kNaN, kNaN, kNaN}
+                          : i % 89 == 30 ? XYZ::vector3{0, 0, 0}
+                                         : XYZ::vector3{0.6 * std::cos(a), 0.5 * std::sin(1.3 * a), 0});
+    }
+    drawing.setStatusText("Trace the rim");
+    drawing.beginCapture();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        drawing.addSample(samples[i]);
+        if (i == 150) drawing.setStatusText("Keep going");
+        if (i % 7 == 0) drawing.grab();
+    }
+    const QImage stepByStep = drawing.grab().toImage();
+
+    KroGridFreeMeasureDrawing atOnce;
+    atOnce.resize(kSide, kSide);
+    atOnce.setStatusText("Keep going");
+    atOnce.beginCapture();
+    for (const XYZ::vector3& sample : samples) atOnce.addSample(sample);
+    const QImage whole = atOnce.grab().toImage();
+
+    ASSERT_EQ(stepByStep.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += !nearColour(stepByStep.pixelColor(x, y), whole.pixelColor(x, y), 24);
+    // Where stroked pieces overlap, their antialiased edges may add up a little.
+    EXPECT_LE(differing, whole.width() * whole.height() / 1000);
+    EXPECT_GT(countColour(whole, QRect(0, 0, kSide, kSide), themeColors::accent), 500);
 }
 
 TEST_F(GridDrawingTest, LiveTraceIsPlacedAroundTheViewCentre) {

@@ -206,13 +206,22 @@ TEST_F(KneeTracingWidgetTest, TheRightSideMirrorsTheViewButNotTheLabel) {
         {'R', "Bike Frame ->", -1.0, -1.0, {70, -300}},
         {'?', "Bike Frame ->", -1.0, -1.0, {70, -300}},
     };
+    // One widget through every side: a capture redraws it at its frame rate, and
+    // the label of a side is laid out once, then kept through each redraw.
+    KneeTracingWidget w;
+    w.resize(300, 200);
     for (const Case& c : cases) {
-        KneeTracingWidget w;
-        w.resize(300, 200);
         w.setKneePath(c.side, zigzag(25));
         w.updateKneePath();
+        const auto first = itemsOf<QGraphicsTextItem>(w);
+        ASSERT_EQ(first.size(), 1u);
+        first[0]->setData(0, c.side);  // a new item would not carry it
+        w.setKneePath(c.side, zigzag(26));
+        w.updateKneePath();
+        w.redraw();
         const auto labels = itemsOf<QGraphicsTextItem>(w);
         ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->data(0).toInt(), c.side);
         EXPECT_EQ(labels[0]->toPlainText(), c.text);
         EXPECT_EQ(labels[0]->transform().m11(), c.labelScale);
         EXPECT_EQ(labels[0]->pos(), c.pos);

@@ -1,0 +1,124 @@
+#include "reports/definitions/measurement_definitions.h"
+
+#include "digitizing/bike_fit_codes.h"
+#include "motion/pose_codes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <utility>
+
+namespace quarn {
+
+namespace {
+
+// The catalogues' descriptions break lines with "\n" and carry runs of blanks
+// from their table cells: one paragraph each here.
+QString paragraph(const QString& text) {
+    return text.simplified().toHtmlEscaped();
+}
+
+QString page(const QString& title, const QString& introduction, const QString& body) {
+    return QStringLiteral("<html><body><h1>") + title.toHtmlEscaped() + QStringLiteral("</h1><p>") +
+           introduction.toHtmlEscaped() + QStringLiteral("</p>") + body + QStringLiteral("</body></html>");
+}
+
+bool print(QTextDocument& document, const QString& path, const QString& title, const QString& family) {
+    QFile::remove(path);
+    QPdfWriter writer(path);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("QuarnApp"));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QFont font(family);
+    font.setPointSize(10);
+    // No ligatures, so the names are found when the document is searched.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    document.setDefaultFont(font);
+    document.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 18pt; } h2 { font-size: 12pt; margin-top: 12px; }"));
+    document.print(&writer);
+    // QPdfWriter reports no failure; the file it leaves is the judge.
+    return QFile::exists(path) && QFileInfo(path).size() > 0;
+}
+
+}  // namespace
+
+QString bikeMeasurementPicture(int code) {
+    static const std::pair<int, const char*> pictures[] = {
+        {72020, "SaddleHeight.png"},
+        {72030, "HandlebarReachDrop.png"},
+        {72040, "SaddleSetback.png"},
+        {72060, "EffectiveSeattubeAngle.png"},
+        {72080, "FrameStackandReach.png"},
+        {72090, "FrameStackandReach.png"},
+        {72160, "RoadGripWidth.png"},
+        {72170, "TTArmpadWidth.png"},
+        {72181, "HandlebarStackandReach.png"},
+        {72183, "HandlebarStackandReach.png"},
+        {72300, "HandlebarReachDrop.png"},
+        {72310, "TTArmpadReachDrop.png"},
+        {72320, "TTArmpadReachDrop.png"},
+        {72330, "RoadGripReachDrop.png"},
+        {72340, "RoadGripReachDrop.png"},
+        {72350, "TTGripReachDrop.png"},
+        {72360, "RoadGripReachBB.png"},
+        {72370, "TTGripReachDrop.png"},
+        {72380, "SaddleAngle.png"},
+        {72410, "MTNBarWidth.png"},
+        {72420, "MTNBarSweep.png"},
+        {72430, "MTNBarRise.png"},
+        {72440, "TTArmpadtoGripReach.png"},
+        {72450, "RoadGripAngle.png"},
+        {72470, "RoadBarReach.png"},
+        {72500, "TTArmpadStackBB.png"},
+        {72510, "TTArmpadReachBB.png"},
+    };
+    for (const auto& [listed, name] : pictures)
+        if (listed == code) return QString::fromLatin1(name);
+    return {};
+}
+
+bool writeBikeDefinitions(const QString& path, const QString& family) {
+    QTextDocument document;
+    const auto& codes = bikeFitCodes();
+    QString body;
+    for (const BikeFitCode& entry : codes) {
+        if (!entry.isListed()) continue;
+        body += QStringLiteral("<table cellpadding=\"4\" width=\"100%\"><tr><td width=\"160\">");
+        const QString picture = bikeMeasurementPicture(entry.code);
+        if (!picture.isEmpty()) {
+            document.addResource(QTextDocument::ImageResource, QUrl(picture),
+                                 QImage(QStringLiteral(":/Icons/") + picture));
+            body += QStringLiteral("<img src=\"") + picture + QStringLiteral("\" width=\"150\">");
+        }
+        body += QStringLiteral("</td><td><h2>") + codes.title(entry).toHtmlEscaped() + QStringLiteral("</h2><p>") +
+                paragraph(codes.description(entry)) + QStringLiteral("</p></td></tr></table>");
+    }
+    document.setHtml(page(QStringLiteral("Bike Measurement Definitions"),
+                          QStringLiteral("How each measurement of the bike setup report is taken."), body));
+    return print(document, path, QStringLiteral("Bike Measurement Definitions"), family);
+}
+
+bool writeCyclistDefinitions(const QString& path, const QString& family) {
+    QTextDocument document;
+    const auto& codes = poseCodes();
+    QString body;
+    for (const PoseCode& entry : codes) {
+        if (!entry.isListed()) continue;
+        body += QStringLiteral("<h2>") + codes.title(entry).toHtmlEscaped() + QStringLiteral("</h2><p>") +
+                paragraph(codes.description(entry)) + QStringLiteral("</p>");
+    }
+    document.setHtml(page(QStringLiteral("Cyclist Measurement Definitions"),
+                          QStringLiteral("How each measurement of the pose report is taken from the 3D capture."),
+                          body));
+    return print(document, path, QStringLiteral("Cyclist Measurement Definitions"), family);
+}
+
+}  // namespace quarn

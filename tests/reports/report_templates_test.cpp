@@ -1,0 +1,156 @@
+// The report templates and definition files as the seed ships them: what a
+// template may hold, and that the definitions name every measurement.
+
+#include "digitizing/bike_fit_codes.h"
+#include "motion/pose_codes.h"
+#include "reports/definitions/measurement_definitions.h"
+#include "tests/reports/report_templates.h"
+#include "tests/support/outside_programs.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::PageWriter;
+using test::TemplatePage;
+
+// The codes of the tags of a template, by the filler's grammar ("~~" is a
+// tilde); a tag that is not plain digits up to its ";" gives -1.
+std::vector<int> tagCodes(const QString& html) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    std::vector<int> codes;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        for (int at = line.indexOf(QLatin1Char('~')); at >= 0; at = line.indexOf(QLatin1Char('~'), at)) {
+            if (line.mid(at + 1, 1) == QStringLiteral("~")) {
+                at += 2;
+                continue;
+            }
+            int end = line.indexOf(QLatin1Char(';'), at);
+            if (end < 0) end = line.size();
+            const QString tag = line.mid(at + 1, end - at - 1);
+            codes.push_back(digits.match(tag).hasMatch() ? tag.toInt() : -1);
+            at = end;
+        }
+    }
+    return codes;
+}
+
+// The codes a page's writer answers from its records rather than with its own
+// unknown-code text.
+bool answers(PageWriter writer, int code) {
+    switch (writer) {
+        case PageWriter::LegacyAssessment:
+            return code < 300 || code >= 80000;  // the program, the client, the exercises
+        case PageWriter::CurrentAssessment:
+            return code < 20 || code >= 80000;  // the program, the assessment's pages
+        default:
+            return code >= 0;
+    }
+}
+
+QString readText(const QString& path) {
+    return QString::fromUtf8(test::fileBytes(path));
+}
+
+class TemplateFileTest : public ::testing::TestWithParam<TemplatePage> {};
+
+TEST_P(TemplateFileTest, IsSelfContainedUtf8WithOnlyTheCodesItsWriterAnswers) {
+    const TemplatePage& page = GetParam();
+    const QString path = test::stagedTemplateFolder(page.family) + QString::fromLatin1(page.file);
+    const QByteArray bytes = test::fileBytes(path);
+    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    const QString html = QString::fromUtf8(bytes);
+    EXPECT_EQ(html.toUtf8(), bytes) << "not UTF-8";
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("javascript:"), Qt::CaseInsensitive));
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"stylesheet\" href=\"~16;report.css\">")));
+
+    // Everything a page loads comes through a code: the report resources (16),
+    // the site logo (415) or a picture the writer made.
+    static const QRegularExpression loaded(
+        QStringLiteral("(?:src|href)\\s*=\\s*\"([^\"]*)\"|url\\(\\s*'?([^')]*)'?\\s*\\)"));
+    int loads = 0;
+    for (auto it = loaded.globalMatch(html); it.hasNext(); ++loads) {
+        const auto match = it.next();
+        const QString target = match.captured(1) + match.captured(2);
+        EXPECT_TRUE(target.startsWith(QLatin1Char('~'))) << target.toStdString();
+    }
+    EXPECT_GT(loads, 0);
+
+    const std::vector<int> codes = tagCodes(html);
+    EXPECT_FALSE(codes.empty());
+    for (int code : codes) EXPECT_TRUE(answers(page.writer, code)) << code;
+
+    // Every resource a page names is in the seed's report resources.
+    static const QRegularExpression resource(QStringLiteral("~16;([^\"')]+)"));
+    for (auto it = resource.globalMatch(html); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(QFileInfo(test::stagedResourcesFolder() + name).isFile()) << name.toStdString();
+    }
+}
+
+TEST(ReportStyleSheet, SetsTheEmbeddedFontAndLoadsNothing) {
+    const QString css = readText(test::stagedResourcesFolder() + QStringLiteral("report.css"));
+    EXPECT_TRUE(css.contains(QStringLiteral("font-family: \"DejaVu Sans\";")));
+    EXPECT_FALSE(css.contains(QStringLiteral("url(")));
+    EXPECT_FALSE(css.contains(QStringLiteral("@import")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, TemplateFileTest, ::testing::ValuesIn(test::templatePages),
+                         [](const ::testing::TestParamInfo<TemplatePage>& info) {
+                             return test::templateName(info.param);
+                         });
+
+// A list of names as the catalogue gives them.
+template <class Catalogue>
+QStringList listedNames(const Catalogue& catalogue) {
+    QStringList names;
+    for (const auto& entry : catalogue)
+        if (entry.isListed()) names << catalogue.title(entry);
+    return names;
+}
+
+struct DefinitionCase {
+    const char* family;
+    bool bike;
+};
+
+class DefinitionFileTest : public ::testing::TestWithParam<DefinitionCase> {};
+
+TEST_P(DefinitionFileTest, IsA4AndNamesEveryMeasurementOfItsCatalogue) {
+    const DefinitionCase& c = GetParam();
+    const QString pdf = test::stagedTemplateFolder(c.family) +
+                        (c.bike ? bikeDefinitionsFileName : cyclistDefinitionsFileName);
+    EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(QStringLiteral("(A4)"))) << pdf.toStdString();
+    const QStringList names = c.bike ? listedNames(bikeFitCodes()) : listedNames(poseCodes());
+    EXPECT_EQ(names.size(), c.bike ? 27 : 34);
+    const QString text = test::pdfText(pdf).simplified();
+    for (const QString& name : names) EXPECT_TRUE(text.contains(name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, DefinitionFileTest,
+                         ::testing::Values(DefinitionCase{"Legacy_Reports", true},
+                                           DefinitionCase{"Legacy_Reports", false},
+                                           DefinitionCase{"Tarvel_Reports", true},
+                                           DefinitionCase{"Tarvel_Reports", false}));
+
+// Every listed bike measurement has its picture among the report resources.
+TEST(BikeDefinitionPictures, EveryListedMeasurementHasAStagedPicture) {
+    for (const BikeFitCode& entry : bikeFitCodes()) {
+        if (!entry.isListed()) continue;
+        const QString picture = bikeMeasurementPicture(entry.code);
+        EXPECT_FALSE(picture.isEmpty()) << entry.code;
+        EXPECT_TRUE(QFileInfo(test::stagedResourcesFolder() + picture).isFile()) << picture.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quarn
