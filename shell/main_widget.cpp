@@ -142,6 +142,8 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     // window to close the session first.
     connect(GlobalData::instance(), &GlobalData::sigCloseActiveSession, this,
             [this](bool& kept) { kept = !closeActiveSession(); });
+    connect(GlobalData::instance(), &GlobalData::sigUnsavedActivities, this,
+            [this](QStringList& titles) { titles = unsavedActivities(); });
 
     slotEnableTabs();
 }

@@ -270,6 +270,8 @@ TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
     activate(&session);
     ASSERT_EQ(window->unsavedActivities(),
               (QStringList{QStringLiteral("Assessment Activity"), QStringLiteral("3D Pose Activity")}));
+    // Pages below the shell ask the window through the process-wide state.
+    EXPECT_EQ(GlobalData::instance()->unsavedActivities(), window->unsavedActivities());
 
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(window->closeActiveSession());
