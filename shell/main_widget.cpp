@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 namespace quarn {
 namespace {
@@ -261,6 +262,18 @@ void MainWidget::writeOperatorFile() const {
 void MainWidget::closeEvent(QCloseEvent* event) {
     if (shuttingDown) {
         event->accept();
+        return;
+    }
+    // This handler runs inside the capture's loop: the capture must come back,
+    // and its page keep what it captured, before the unsaved-data question.
+    const bool sessionCaptures = activeSessionPage->captureRunning();
+    if (sessionCaptures || freeMeasurePage->captureRunning()) {
+        qDebug() << "MainWidget::closeEvent"
+                 << "stopping the running capture; the close follows once it has returned";
+        if (sessionCaptures) activeSessionPage->stopCaptures();
+        if (freeMeasurePage->captureRunning()) freeMeasurePage->stopCapture();
+        event->ignore();
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     writeOperatorFile();

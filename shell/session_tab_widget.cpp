@@ -134,6 +134,17 @@ void SessionTabWidget::slotHandleTabChange(int index) {
     if (reportPage && page == reportPage) reportPage->refresh();
 }
 
+bool SessionTabWidget::captureRunning() const {
+    for (const ActivityCapturePage* page : {kroPage, posePage, static_cast<ActivityCapturePage*>(videoPage)})
+        if (page && page->captureRunning()) return true;
+    return false;
+}
+
+void SessionTabWidget::stopCaptures() {
+    for (ActivityCapturePage* page : {kroPage, posePage, static_cast<ActivityCapturePage*>(videoPage)})
+        if (page && page->captureRunning()) page->stopCapture();
+}
+
 void SessionTabWidget::slotDisableOtherTabs() {
     qDebug() << "SessionTabWidget::slotDisableOtherTabs";
     const QObject* capturingPage = sender();

@@ -28,6 +28,11 @@ public:
     // true when any was appended.
     bool unsavedActivities(QStringList& titles);
 
+    // Whether a page's capture runs further down the call stack, and a stop
+    // request to every page whose capture does.
+    bool captureRunning() const;
+    void stopCaptures();
+
     // True while the video page's frame loop runs inside a tab change.
     bool pageLoopRunning() const { return loopDepth > 0; }
     // For a widget that was replaced while its video loop runs further down the

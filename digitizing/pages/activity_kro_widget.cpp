@@ -5,6 +5,7 @@
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
+#include "core/records/fixed_file_name.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "digitizing/pages/activity_kro_compare.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -53,17 +53,6 @@ bool hasArmpads(const BikeFrame* frame) {
 QString sessionFolder() {
     const Session* session = GlobalData::instance()->activeSession;
     return session ? folderOfFile(toQString(session->file_name())) : QString();
-}
-
-// The path of the file in `folder` named `name` in any letter case; empty when
-// there is none.
-QString fileIgnoringCase(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return QString();
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(file);
-    }
-    return QString();
 }
 
 }  // namespace
@@ -227,6 +216,12 @@ bool ActivityKroWidget::capturePart(const Part& part) {
         }
         auto& points = kroData->bikePoints.list(static_cast<BikePoints::List>(item.list));
         if (!collectPoints(tr(item.prompt), points, item.minPoints, item.spacingMm, item.trace, item.rotated)) {
+            // The fitter did not refuse what was accepted before a lost tracker:
+            // it stays, and the status goes on naming the lost tracker.
+            if (trackerLost) {
+                standbyProbe();
+                return false;
+            }
             for (int list : part.emptiedOnFailure[i])
                 kroData->bikePoints.list(static_cast<BikePoints::List>(list)).clear();
             standbyProbe();
@@ -436,7 +431,7 @@ void ActivityKroWidget::slotSaveClicked() {
     while (dirtyBit) {
         QString title;
         {
-            SaveDialog dialog(kroData->title, this);
+            SaveDialog dialog(kroData->title, QStringLiteral(".kro"), this);
             if (dialog.exec() != QDialog::Accepted) return;
             title = dialog.title();
         }
@@ -459,6 +454,8 @@ void ActivityKroWidget::slotSaveClicked() {
         updateDataFromUi();
         kroData->set_file_name(toString8(target));
         if (target.isEmpty() || !kroData->write_file().is_okay()) {
+            qWarning().noquote() << "ActivityKroWidget: could not save" << fileName << "in the session folder"
+                                 << folder;
             showFileWriteErrorBox(this);
             return;
         }

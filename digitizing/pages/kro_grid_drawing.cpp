@@ -195,6 +195,8 @@ void KroGridDrawing::drawBackground() {
     gradient.setColorAt(0, innerColour);
     gradient.setColorAt(1, outerColour);
     painter.save();
+    // A live drawing paints opaquely, so its rounded corners must be filled too.
+    if (live_) painter.fillRect(rect(), palette().window());
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(rect(), 7, 7);

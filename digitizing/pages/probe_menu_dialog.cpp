@@ -89,6 +89,14 @@ void ProbeMenuDialog::skipSelected() {
     select(probeMenuSkip);
 }
 
+void ProbeMenuDialog::reject() {
+    if (!choiceMade) {
+        choiceMade = true;
+        choice = probeMenuSkip;
+    }
+    QDialog::reject();
+}
+
 void ProbeMenuDialog::select(int chosen) {
     choiceMade = true;
     choice = chosen;
@@ -121,6 +129,10 @@ int ProbeMenuDialog::exec() {
         QCoreApplication::processEvents();
         if (choiceMade) break;
         const int position = probe_.menuIndex(positions, released);
+        if (!probe_.lostTrackerName().isEmpty()) {
+            select(probeMenuTrackerLost);
+            return choice;
+        }
         if (position == -2) platform::sleepMs(notReadyWaitMs);
         if (position >= 0) {
             buttonAt(position)->setFocus(Qt::OtherFocusReason);

@@ -39,6 +39,7 @@ const QString notTrackingText =
     QStringLiteral("Error: 3D Tracker can not properly track the harness, please check the diagnostic screen.");
 const QString markersLostText = QStringLiteral(
     "Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D tracker has been stopped.");
+const QString trackerLostText = QStringLiteral("Error: The connection to the 3D tracker was lost.");
 
 }  // namespace
 
@@ -107,6 +108,7 @@ void ActivityHiddenPose::slotStartButtonClicked() {
     restoreWaitCursor();
     if (result == captureResult::notTracking) platform::showPlainMessage(notTrackingText);
     if (result == captureResult::markersLost) platform::showPlainMessage(markersLostText);
+    if (result == captureResult::trackerLost) platform::showPlainMessage(trackerLostText);
     if (result == captureResult::refused) {
         // Nothing ran: whatever holds the tracker goes on.
         disconnect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,

@@ -90,7 +90,7 @@ TEST_F(BikeComponentWidgetTest, ShowsARecordClampedCutAndWithStartingValuesForUn
     c.stemHeight = KZ::unsetValue;
     c.crankLength = 100;
     c.armPadSpacerHeight = 1e300;
-    c.shoeMake = QStringLiteral("Sidi");
+    c.shoeMake = QStringLiteral("Shoe Maker");
     c.handlebarModel = QStringLiteral("Aero");
 
     BikeComponentWidget w(&record, frameOfClass(2), false);
@@ -99,7 +99,7 @@ TEST_F(BikeComponentWidgetTest, ShowsARecordClampedCutAndWithStartingValuesForUn
     EXPECT_DOUBLE_EQ(box(w, "stemHeightBox")->value(), 20);  // the class's start
     EXPECT_DOUBLE_EQ(box(w, "crankLengthBox")->value(), 120);
     EXPECT_DOUBLE_EQ(box(w, "armPadHeightBox")->value(), 120);
-    EXPECT_EQ(edit(w, "shoeMakeEdit")->text(), QStringLiteral("Sidi"));
+    EXPECT_EQ(edit(w, "shoeMakeEdit")->text(), QStringLiteral("Shoe Maker"));
     EXPECT_EQ(edit(w, "handlebarModelEdit")->text(), QStringLiteral("Aero"));
 
     // Values no int can hold and values that are not set never reach an int.

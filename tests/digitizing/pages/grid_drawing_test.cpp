@@ -187,6 +187,32 @@ TEST_F(GridDrawingTest, LiveTraceJoinsNeitherAMissingPointNorTheOrigin) {
     EXPECT_FALSE(drawing.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+TEST_F(GridDrawingTest, WhileLiveItPaintsEveryPixelItClaimsAsOpaque) {
+    // The drawing rendered over two different backgrounds: a pixel that differs
+    // shows what lay under the drawing.
+    const auto renderedOver = [this](const QColor& under) {
+        QImage image(drawing.size(), QImage::Format_ARGB32);
+        image.fill(under);
+        drawing.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live);
+        if (live) drawing.beginCapture();
+        const QImage overBlack = renderedOver(Qt::black);
+        const QImage overWhite = renderedOver(Qt::white);
+        int showThrough = 0;
+        for (int y = 0; y < overBlack.height(); ++y)
+            for (int x = 0; x < overBlack.width(); ++x) showThrough += overBlack.pixel(x, y) != overWhite.pixel(x, y);
+        if (live) {
+            EXPECT_EQ(showThrough, 0);
+        } else {
+            EXPECT_GT(showThrough, 0) << "idle, the rounded corners show what lies under them";
+        }
+    }
+    drawing.endCapture();
+}
+
 TEST_F(GridDrawingTest, LongLiveTraceHasNoGaps) {
     drawing.beginCapture();
     drawing.viewExtent = 2.0;

@@ -213,6 +213,14 @@ TEST_F(ActivityHiddenPoseTest, ATrackerThatLosesTheHarnessGivesItsMessage) {
          },
          "Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D tracker has been "
          "stopped."},
+        {"the tracker goes away",
+         [&] {
+             replay.add(KZ::status_okay, frames->frameAt(0), readsBeforeLoop + 20);
+             replay.beforeRead = [&](int read) {
+                 if (read == readsBeforeLoop + 5) replay.vanish();
+             };
+         },
+         "Error: The connection to the 3D tracker was lost."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
