@@ -272,9 +272,10 @@ bool deserializer_XML::plain_element(string8& name, string8& value) {
     const char* const open_tag = find_markup(text, end, line + readable_);
     if (open_tag == end || *open_tag != '<' || open_tag[1] != '/') return false;
     const char* const end_name = open_tag + 2;
-    if (static_cast<std::size_t>(end - end_name) <= length || std::memcmp(end_name, name_start, length) != 0 ||
-        end_name[length] != '>')
-        return false;
+    if (static_cast<std::size_t>(end - end_name) <= length || end_name[length] != '>') return false;
+    // Names are a few bytes: compared in place, without a library call.
+    for (std::size_t i = 0; i < length; ++i)
+        if (end_name[i] != name_start[i]) return false;
     name.append(name_start, length);
     value.append(text, static_cast<std::size_t>(open_tag - text));
     if (*name_start == '_') innermost().kind = token_begin_list;
@@ -407,7 +408,10 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
             position_ += 2;
             const bool named = read_name(name);
-            skip_past(">");
+            if (!at_line_end() && line_view_[position_] == '>')
+                ++position_;  // the usual end tag, closed at once
+            else
+                skip_past(">");
             in_content_ = true;
             if (!named)
                 log_error(Error_BadName, "</...>");
