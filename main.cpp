@@ -12,6 +12,7 @@
 #include "motion/tracker_frame_source.h"
 #include "platform/camera_kit.h"
 #include "platform/single_instance.h"
+#include "reports/pages/activity_report_widget.h"
 #include "resources/resources.h"
 #include "shell/activity_page_makers.h"
 #include "shell/start_shell.h"
@@ -35,6 +36,7 @@ quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseC
     makers.activities.video = [] {
         return new quarn::ActivityVideoWidget(std::make_unique<quarn::platform::CameraKit>());
     };
+    makers.activities.report = [] { return new quarn::ActivityReportWidget; };
     makers.freeMeasure = [&probe](QWidget* parent) { return new quarn::ActivityKroFreeMeasureWidget(probe, parent); };
     makers.groupEditor = [](quarn::MeasurementGroup* group, QWidget* parent) {
         return new quarn::MeasurementGroupEditDialog(group, parent);

@@ -5,10 +5,12 @@
 namespace quarn {
 
 bool TrackerKroProbe::connect() {
-    return tracker_.ConnectProbe();
+    connected_ = tracker_.ConnectProbe();
+    return connected_;
 }
 
 void TrackerKroProbe::standby() {
+    connected_ = false;
     tracker_.stopStreaming();
 }
 
@@ -24,6 +26,12 @@ int TrackerKroProbe::samplePointsForALocation(std::vector<XYZ::vector3>& points,
 
 int TrackerKroProbe::menuIndex(int count, bool& released) {
     return ProbeMenuIndex(tracker_, count, XYZ::oppositeUnit(tracker_.axis3), released);
+}
+
+QString TrackerKroProbe::lostTrackerName() const {
+    // A device that goes away closes its driver's connection.
+    if (!connected_ || tracker_.isConnected()) return {};
+    return QString::fromStdString(tracker_.activeDriver()->name);
 }
 
 }  // namespace quarn

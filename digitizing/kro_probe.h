@@ -7,6 +7,8 @@
 #include "foundation/vector3.h"
 #include "tracker/probe_sampling.h"
 
+#include <QString>
+
 #include <vector>
 
 class QObject;
@@ -42,6 +44,10 @@ public:
     // when it is not ready. `released` is set when the button went up since the
     // previous reading and left as it was when the probe is not ready.
     virtual int menuIndex(int count, bool& released) = 0;
+
+    // The name of the tracker whose connection went away while the probe was
+    // connected; empty while it answers and after standby.
+    virtual QString lostTrackerName() const = 0;
 };
 
 // The probe on the program's tracker front.
@@ -57,9 +63,11 @@ public:
                                  QObject* page) override;
     // Points along the opposite of the front's third axis.
     int menuIndex(int count, bool& released) override;
+    QString lostTrackerName() const override;
 
 private:
     tracker_Quarn& tracker_;
+    bool connected_ = false;
 };
 
 }  // namespace quarn

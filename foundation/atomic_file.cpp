@@ -24,6 +24,7 @@ string8 temporary_name(const string8& path) {
 
 constexpr std::size_t temporary_digits = 16;
 constexpr char temporary_ending[] = ".tmp";
+static_assert(1 + temporary_digits + sizeof(temporary_ending) - 1 == temporary_name_extra_bytes);
 
 string8 folder_of(const string8& path) {
     const std::size_t slash = path.std::string::rfind('/');

@@ -8,6 +8,7 @@
 
 #include "foundation/string8.h"
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,6 +27,10 @@ bool write_bytes_to_file(const string8& path, std::string_view bytes);
 // Makes `target` a copy of the regular file `source`; false when `source` can't
 // be read whole.
 bool copy_file_to(const string8& source, const string8& target);
+
+// The bytes that replace_file's temporary file adds to the file's name
+// (".<16 hex digits>.tmp"); a file's name must leave room for them.
+constexpr std::size_t temporary_name_extra_bytes = 21;
 
 // Whether `path` names a temporary file of replace_file: "<file>.<16 hex digits>.tmp".
 // Only a write that was cut short leaves one behind.

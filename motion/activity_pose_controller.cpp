@@ -136,9 +136,9 @@ int ActivityPoseController::captureLoop(Motion& motion) {
     while (!stopRequested_) {
         QCoreApplication::processEvents();
         // A stream stopped by a stop request ends the capture; a tracker that went
-        // away loses the markers for good.
+        // away ends it with what was captured before.
         if (!source.isStreaming())
-            return source.isConnected() ? captureResult::ended : finish(captureResult::markersLost);
+            return source.isConnected() ? captureResult::ended : finish(captureResult::trackerLost);
         KZ::status read;
         source.readMarkerFrame(read, buffer_, loopReadSeconds);
         if (read.is_okay() || read.is_warning()) {

@@ -28,9 +28,10 @@ class Motion;
 namespace captureResult {
 enum : int {
     ended = 0,        // stopped, or the stream ended
-    markersLost = 1,  // 100 reads in a row without a usable frame, or the tracker went away
+    markersLost = 1,  // 100 reads in a row without a usable frame
     notTracking = 2,  // no good warm-up read, or the side was not found
     refused = 3,      // another capture (or the probe) holds the tracker; nothing was touched
+    trackerLost = 4,  // the tracker went away during the capture; the frames so far stay
 };
 }
 
@@ -42,9 +43,11 @@ public:
     ActivityPoseController(MarkerFrameSource& source, CaptureFlag& captureFlag);
 
     // The whole capture; returns only when it has ended, with the capture flag
-    // lowered. `notTracking` and `markersLost` also stop the stream; `refused`
+    // lowered. `notTracking`, `markersLost` and `trackerLost` also stop the stream; `refused`
     // (another capture runs, or the probe holds the tracker) touches nothing.
     int runAcquisition(Motion& motion);
+    // True from the start of runAcquisition until it returns.
+    bool isRunning() const { return running_; }
 
     // Raised while a capture runs, this controller's or another's.
     const CaptureFlag& captureFlag() const { return captureFlag_; }

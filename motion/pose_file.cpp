@@ -65,6 +65,8 @@ KZ::status parseMarkerSample(const char* text, MarkerSample& sample) {
     if (text[0] == '\0') return kBadValue;
     double numbers[4];
     if (scanNumbers(text + 1, numbers, 4) != 4) return kBadValue;
+    for (int i = 1; i < 4; ++i)
+        if (!isReadableCoordinateMm(numbers[i])) return kBadValue;
     sample.state = text[0];
     sample.time = numbers[0];
     sample.position = XYZ::vector3(numbers[1], numbers[2], numbers[3]) * KZ::metresPerMillimetre;

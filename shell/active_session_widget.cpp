@@ -21,6 +21,14 @@ bool ActiveSessionWidget::unsavedActivities(QStringList& titles) {
     return false;
 }
 
+bool ActiveSessionWidget::captureRunning() const {
+    return sessionTabs && sessionTabs->captureRunning();
+}
+
+void ActiveSessionWidget::stopCaptures() {
+    if (sessionTabs) sessionTabs->stopCaptures();
+}
+
 void ActiveSessionWidget::slotDisableNonSessionTabs() {
     emit signalDisableNonSessionTabs();
 }

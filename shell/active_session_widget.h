@@ -26,6 +26,11 @@ public:
     // list is emptied and the answer is false.
     bool unsavedActivities(QStringList& titles);
 
+    // Whether a capture of the session's pages runs, and a stop request to it;
+    // nothing runs without session tabs.
+    bool captureRunning() const;
+    void stopCaptures();
+
     // The session tabs of the active session; null before the first session.
     SessionTabWidget* sessionTabWidget() const { return sessionTabs; }
 

@@ -17,6 +17,13 @@ class ActivityCapturePage : public ActivityWidgetBase {
 public:
     using ActivityWidgetBase::ActivityWidgetBase;
 
+    // True while a capture of this page runs further down the call stack, its
+    // loop processing events (a Stop has not yet brought it back); the main
+    // window lets such a capture return before it closes.
+    virtual bool captureRunning() const { return false; }
+    // Asks a running capture to end, as the page's Stop does; safe when none runs.
+    virtual void stopCapture() {}
+
 signals:
     // The capture has started; every tab but this page's is locked.
     void signalCaptureActive();

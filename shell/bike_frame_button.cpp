@@ -31,7 +31,7 @@ QString BikeFrameButton::bottomLeftText() const {
 }
 
 void BikeFrameButton::slotEditButtonClicked() {
-    NewBikeFrameDialog dialog(nullptr, bikeFrame, nullptr);
+    NewBikeFrameDialog dialog(nullptr, bikeFrame, window());
     if (dialog.exec() == QDialog::Accepted) click();
 }
 

@@ -11,8 +11,9 @@
 namespace quarn {
 
 QPushButton* ButtonSelectionWidget::makeNewButton(const QString& kind, QWidget* parent) {
+    // A plain button: it opens a dialog and never takes the selection mark, so a
+    // cancelled create leaves the chosen record marked.
     auto* button = new QPushButton(tr("New ") + kind, parent);
-    button->setCheckable(true);
     button->setMinimumSize(200, 85);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFont(DisplayProfile::instance()->fontMedium);
@@ -30,16 +31,12 @@ ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* paren
     connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &ButtonSelectionWidget::slotSelectionMade);
 
+    connect(newRecordButton, &QPushButton::clicked, this, &ButtonSelectionWidget::sigCreateNew);
     newRecordButton->setVisible(mayCreate);
-    group->addButton(newRecordButton);
     columnLayout->addItem(spacer);
 }
 
 void ButtonSelectionWidget::slotSelectionMade(QAbstractButton* button) {
-    if (button == newRecordButton) {
-        emit sigCreateNew();
-        return;
-    }
     emit sigSelectionMade(button);
 }
 
@@ -73,9 +70,7 @@ void ButtonSelectionWidget::insertButton(SortableButton* button) {
 }
 
 void ButtonSelectionWidget::clearButtons() {
-    for (QAbstractButton* button : group->buttons()) {
-        if (button != newRecordButton) group->removeButton(button);
-    }
+    for (QAbstractButton* button : group->buttons()) group->removeButton(button);
     while (QLayoutItem* item = columnLayout->takeAt(0)) {
         if (item == spacer) continue;
         if (item->widget() == newRecordButton) {
@@ -87,7 +82,6 @@ void ButtonSelectionWidget::clearButtons() {
     }
     columnLayout->addWidget(newRecordButton);
     columnLayout->addItem(spacer);
-    group->addButton(newRecordButton);
 }
 
 QList<QAbstractButton*> ButtonSelectionWidget::buttons() const {

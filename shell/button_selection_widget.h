@@ -31,13 +31,13 @@ public:
     void insertButton(SortableButton* button);
     // Deletes every button but the New button; their records are not freed.
     void clearButtons();
-    // The group's buttons, the New button first.
+    // The record buttons of the exclusive group (the New button is not one).
     QList<QAbstractButton*> buttons() const;
 
     QPushButton* newButton() const { return newRecordButton; }
 
-    // The "New <kind>" button on top of a column: checkable, in the medium font,
-    // white text.
+    // The "New <kind>" button on top of a column: a plain push button in the
+    // medium font, white text.
     static QPushButton* makeNewButton(const QString& kind, QWidget* parent);
 
 signals:

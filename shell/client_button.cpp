@@ -52,7 +52,7 @@ QString UserClientButton::birthdayTextOf(const UserClient& client) {
 }
 
 void UserClientButton::slotEditButtonClicked() {
-    NewClientDialog dialog({}, client, nullptr);
+    NewClientDialog dialog({}, client, window());
     if (dialog.exec() == QDialog::Accepted) click();
 }
 

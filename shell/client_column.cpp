@@ -39,11 +39,7 @@ ClientColumn::ClientColumn(QWidget* parent)
     view->viewport()->setAttribute(Qt::WA_Hover);
     view->installEventFilter(this);
 
-    connect(newRecordButton, &QPushButton::clicked, this, [this] {
-        clients->setChosen(nullptr);
-        newRecordButton->setChecked(true);
-        emit sigCreateNew();
-    });
+    connect(newRecordButton, &QPushButton::clicked, this, &ClientColumn::sigCreateNew);
     connect(view, &QListView::clicked, this, [this](const QModelIndex& index) {
         // The view reports the release on a row's Edit button as a click on the
         // row too, right after the edit: that one is the Edit button's.
@@ -62,7 +58,6 @@ void ClientColumn::insertClient(UserClient* client) {
 }
 
 void ClientColumn::choose(UserClient* client) {
-    newRecordButton->setChecked(false);
     clients->setChosen(client);
     emit sigSelectionMade(client);
 }
@@ -87,7 +82,7 @@ void ClientColumn::editShownRow(const QModelIndex& index) {
     editClickPending = true;
     auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>();
     if (!client) return;
-    NewClientDialog dialog({}, client, nullptr);
+    NewClientDialog dialog({}, client, window());
     if (dialog.exec() == QDialog::Accepted) choose(client);
 }
 

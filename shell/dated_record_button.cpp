@@ -17,8 +17,14 @@ bool DatedRecordButton::isLessThan(const SortableButton* other) const {
     return that && that->dateTime < dateTime;
 }
 
+QString DatedRecordButton::shownTitle(const QString& title) {
+    constexpr int mostCharacters = 255;
+    if (title.size() <= mostCharacters) return title;
+    return title.left(mostCharacters) + QStringLiteral("...");
+}
+
 QString DatedRecordButton::mainText() const {
-    return title.isEmpty() ? untitled : title;
+    return title.isEmpty() ? untitled : shownTitle(title);
 }
 
 QString DatedRecordButton::bottomLeftText() const {

@@ -17,10 +17,16 @@ public:
     // the button. Never an Edit button and no parent; the column takes the button.
     DatedRecordButton(const QString& title, const QDateTime& dateTime, const QString& untitled);
 
+    // At most the first 255 characters of a title, followed by "..." when there
+    // were more: a file read from elsewhere can hold a title of any length,
+    // which neither a button nor a log line should take whole.
+    static QString shownTitle(const QString& title);
+
     // Equal at the same date and time; less (listed earlier) when later.
     bool isEqualTo(const SortableButton* other) const override;
     bool isLessThan(const SortableButton* other) const override;
 
+    // The title shown, bounded by shownTitle.
     QString mainText() const override;
     QString bottomLeftText() const override;
     const QFont& bottomFont() const override;

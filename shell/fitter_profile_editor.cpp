@@ -267,7 +267,7 @@ void FitterProfileEditor::saveOperatorFile(UserOperator& op) {
 
 void FitterProfileEditor::slotCreateNewMeasGroup() {
     // The editor adds a saved new group to the operator and writes its file.
-    if (runMeasurementGroupEditor(groupEditor, nullptr)) {
+    if (runMeasurementGroupEditor(groupEditor, nullptr, window())) {
         reloadMeasurementGroups();
         return;
     }
@@ -291,7 +291,7 @@ void FitterProfileEditor::slotPersonalDetailsButtonClicked() {
         readOperatorFile(*read.back(), operatorFilePath(folder, name));
         operators.push_back(read.back().get());
     }
-    NewOperatorDialog dialog(operators, op, nullptr);
+    NewOperatorDialog dialog(operators, op, window());
     dialog.exec();
 }
 

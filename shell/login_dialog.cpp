@@ -231,7 +231,7 @@ void LoginDialog::slotCancelClicked() {
 }
 
 void LoginDialog::slotCreateNewLoginClicked() {
-    NewOperatorDialog dialog(operators, nullptr, nullptr);
+    NewOperatorDialog dialog(operators, nullptr, this);
     connect(&dialog, &NewOperatorDialog::sigOperatorCreated, this, &LoginDialog::slotNewOperatorCreated);
     dialog.exec();
 }

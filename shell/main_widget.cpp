@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 
 namespace quarn {
 namespace {
@@ -119,6 +121,11 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     tabs->addTab(freeMeasurePage, QString());
     tabs->addTab(diagnosticsPage, QString());
     tabs->addTab(profilePage, QString());
+    // The tabs show pictures only: screen readers read their names.
+    for (int index = 0; index < tabs->count(); ++index) {
+        const QString name = enabledToolTip(tabs->widget(index));
+        if (!name.isEmpty()) tabs->tabBar()->setAccessibleTabName(index, name);
+    }
 
     mainLayout = new QGridLayout(this);
     mainLayout->setContentsMargins(0, 0, 0, 0);  // the tab pages reach the window's edges
@@ -141,6 +148,8 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
     // window to close the session first.
     connect(GlobalData::instance(), &GlobalData::sigCloseActiveSession, this,
             [this](bool& kept) { kept = !closeActiveSession(); });
+    connect(GlobalData::instance(), &GlobalData::sigUnsavedActivities, this,
+            [this](QStringList& titles) { titles = unsavedActivities(); });
 
     slotEnableTabs();
 }
@@ -253,6 +262,18 @@ void MainWidget::writeOperatorFile() const {
 void MainWidget::closeEvent(QCloseEvent* event) {
     if (shuttingDown) {
         event->accept();
+        return;
+    }
+    // This handler runs inside the capture's loop: the capture must come back,
+    // and its page keep what it captured, before the unsaved-data question.
+    const bool sessionCaptures = activeSessionPage->captureRunning();
+    if (sessionCaptures || freeMeasurePage->captureRunning()) {
+        qDebug() << "MainWidget::closeEvent"
+                 << "stopping the running capture; the close follows once it has returned";
+        if (sessionCaptures) activeSessionPage->stopCaptures();
+        if (freeMeasurePage->captureRunning()) freeMeasurePage->stopCapture();
+        event->ignore();
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     writeOperatorFile();

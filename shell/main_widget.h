@@ -76,6 +76,8 @@ private slots:
 protected:
     // The shutdown: the operator's file, the active session, the tracker and the
     // cameras, shown in a progress window, then the program ends with code 0.
+    // A capture running further down the call stack is stopped first, and the
+    // close waits until it has returned, so that what it captured is asked about.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

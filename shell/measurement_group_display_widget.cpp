@@ -17,9 +17,9 @@
 
 namespace quarn {
 
-bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group) {
+bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group, QWidget* opener) {
     if (!maker) return false;
-    const std::unique_ptr<QDialog> dialog(maker(group, nullptr));
+    const std::unique_ptr<QDialog> dialog(maker(group, opener));
     if (!dialog) return false;
     dialog->exec();
     return true;
@@ -34,13 +34,16 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
 
     deleteButton = new QPushButton(this);
     deleteButton->setObjectName(QStringLiteral("deleteGroupButton"));
-    deleteButton->setIcon(QIcon(QStringLiteral(":/Icons/Delete-Bright.png")));
+    // The row is near white: the dark icon reads on it, as the dark Edit icon does.
+    deleteButton->setIcon(QIcon(QStringLiteral(":/Icons/Delete-Dark.png")));
+    deleteButton->setAccessibleName(tr("Delete %1").arg(titleLabel->text()));
     deleteButton->setIconSize(profile->smallSquare);
 
     editButton = new QPushButton(this);
     editButton->setObjectName(QStringLiteral("editGroupButton"));
     editButton->setIcon(QIcon(QStringLiteral(":/Icons/Edit-Dark.png")));
     editButton->setIconSize(profile->smallSquare);
+    editButton->setAccessibleName(tr("Edit %1").arg(titleLabel->text()));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(titleLabel, 0, 0, 1, 5);
@@ -52,7 +55,7 @@ MeasurementGroupDisplayWidget::MeasurementGroupDisplayWidget(MeasurementGroup* g
 }
 
 void MeasurementGroupDisplayWidget::slotEditMeasGroupClicked() {
-    if (runMeasurementGroupEditor(editor, group_)) {
+    if (runMeasurementGroupEditor(editor, group_, window())) {
         emit signalReloadProfile();  // whatever the editor's outcome
         return;
     }

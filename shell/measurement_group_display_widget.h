@@ -41,7 +41,7 @@ private:
 };
 
 // Runs the editor that `maker` makes for `group` (null: a new group) modally
-// and deletes it. False, with nothing shown, when no editor exists.
-bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group);
+// over `opener`, and deletes it. False, with nothing shown, when no editor exists.
+bool runMeasurementGroupEditor(const MeasurementGroupEditorMaker& maker, MeasurementGroup* group, QWidget* opener);
 
 }  // namespace quarn

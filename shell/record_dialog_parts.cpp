@@ -3,15 +3,35 @@
 #include "core/app/global_data.h"
 #include "core/records/session.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace quarn {
 
+namespace {
+
+void followReaderChoice(QComboBox* list) {
+    // A screen reader picks an item by selecting it in the list while the list
+    // is closed; the box takes that item as its choice. (An open list is the
+    // mouse's and the keyboard's, which choose as they always do.)
+    QAbstractItemView* items = list->view();
+    QObject::connect(items->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                     [list, items](const QItemSelection& selected) {
+                         if (items->isVisible() || selected.indexes().isEmpty()) return;
+                         list->setCurrentIndex(selected.indexes().first().row());
+                     });
+}
+
+}  // namespace
+
 void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const QString& name) {
+    if (auto* list = qobject_cast<QComboBox*>(field)) followReaderChoice(list);
     auto* text = new QLabel(label, layout->parentWidget());
     text->setBuddy(field);
     field->setObjectName(name);

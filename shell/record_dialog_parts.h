@@ -27,7 +27,8 @@ namespace quarn {
 class Session;
 
 // A label in column 0 and `field` (named `name`) in column 1 of `row`; the
-// layout's widget owns both.
+// layout's widget owns both. A list field also takes a choice a screen reader
+// makes in it.
 void addFormRow(QGridLayout* layout, int row, const QString& label, QWidget* field, const QString& name);
 QLineEdit* addFormTextRow(QGridLayout* layout, int row, const QString& label, const QString& name);
 

@@ -4,6 +4,7 @@
 #include "shell/invalid_file_name_box.h"
 #include "shell/record_dialog_parts.h"
 
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,7 +13,8 @@
 
 namespace quarn {
 
-SaveDialog::SaveDialog(const QString& initialTitle, QWidget* parent) : QDialog(parent) {
+SaveDialog::SaveDialog(const QString& initialTitle, const QString& fileNameEnding, QWidget* parent)
+    : QDialog(parent), fileNameEnding_(fileNameEnding) {
     prompt = new QLabel(tr("Please enter a title:"), this);
     edit = new QLineEdit(initialTitle, this);
     prompt->setBuddy(edit);
@@ -41,12 +43,28 @@ QString SaveDialog::title() const {
 void SaveDialog::slotOkClicked() {
     const QString text = edit->text();
     if (text.isEmpty()) {
+        qWarning() << "SaveDialog: refused an empty title";
         showDialogNotice(nullptr, QString(), tr("Please enter a title"));
+        return;
+    }
+    // The whole file name must fit, with the temporary name of its atomic write;
+    // the title itself is not logged, as it can be of any length.
+    const int titleBytes = text.toUtf8().size();
+    const int mostTitleBytes = kMaxRecordFileNameBytes - fileNameEnding_.toUtf8().size();
+    if (titleBytes > mostTitleBytes) {
+        qWarning().noquote() << "SaveDialog: refused a title of" << titleBytes << "bytes; with" << fileNameEnding_
+                             << "at most" << mostTitleBytes << "bytes fit in a file name";
+        showDialogNotice(nullptr, tr("Title Too Long"),
+                         tr("This title is too long for a file name. Please shorten it to at most %1 bytes (it has "
+                            "%2).")
+                             .arg(mostTitleBytes)
+                             .arg(titleBytes));
         return;
     }
     // The one name check, so a title can never make a file name that leaves
     // the session's folder.
     if (!isValidFileName(text)) {
+        qWarning().noquote() << "SaveDialog: refused the title" << text << "as a file name";
         showInvalidFileNameBox(nullptr, text);
         return;
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The small modal dialog in which the fitter types the title a record is saved
 // under (a Kro activity, a capture, a pair of videos, a report page). The
-// title becomes a file name, so Save refuses an empty title and any title the
-// project's name check refuses; typing itself is never blocked. The dialog only
-// collects the text: the caller runs exec() and reads title() when it answers
-// Accepted.
+// title becomes a file name, so Save refuses an empty title, any title the
+// project's name check refuses, and a title too long for a whole record file
+// name (the title followed by the caller's ending); each refusal is logged.
+// Typing itself is never blocked. The dialog only collects the text: the caller
+// runs exec() and reads title() when it answers Accepted.
 
 #include <QDialog>
 #include <QString>
@@ -21,7 +22,9 @@ class SaveDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SaveDialog(const QString& initialTitle, QWidget* parent = nullptr);
+    // `fileNameEnding` is what the caller puts after the title in the file name,
+    // such as ".kro".
+    SaveDialog(const QString& initialTitle, const QString& fileNameEnding, QWidget* parent = nullptr);
 
     QString title() const;
 
@@ -40,6 +43,7 @@ private:
     QPushButton* save;
     QPushButton* cancel;
     QGridLayout* layout;
+    const QString fileNameEnding_;
 };
 
 }  // namespace quarn

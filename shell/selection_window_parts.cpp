@@ -12,6 +12,8 @@ QLabel* makeCentredLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(DisplayProfile::instance()->fontMedium);
+    // Side by side in narrow columns, hints wrap rather than run into each other.
+    label->setWordWrap(true);
     return label;
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QTabBar>
 
 #include <utility>
 
@@ -64,7 +65,11 @@ void SessionTabWidget::activeSessionAvailable() {
     pages = {assessmentPage, kroPage, posePage, videoPage, reportPage};
 
     assessmentPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    for (ActivityWidgetBase* page : pages) addTab(page, QString());
+    for (ActivityWidgetBase* page : pages) {
+        // The tabs show pictures only: screen readers read their names.
+        const int index = addTab(page, QString());
+        tabBar()->setAccessibleTabName(index, tabName(page));
+    }
     setTabPosition(QTabWidget::West);
 
     for (ActivityCapturePage* page : {posePage, kroPage, static_cast<ActivityCapturePage*>(videoPage)}) {
@@ -129,6 +134,17 @@ void SessionTabWidget::slotHandleTabChange(int index) {
     if (reportPage && page == reportPage) reportPage->refresh();
 }
 
+bool SessionTabWidget::captureRunning() const {
+    for (const ActivityCapturePage* page : {kroPage, posePage, static_cast<ActivityCapturePage*>(videoPage)})
+        if (page && page->captureRunning()) return true;
+    return false;
+}
+
+void SessionTabWidget::stopCaptures() {
+    for (ActivityCapturePage* page : {kroPage, posePage, static_cast<ActivityCapturePage*>(videoPage)})
+        if (page && page->captureRunning()) page->stopCapture();
+}
+
 void SessionTabWidget::slotDisableOtherTabs() {
     qDebug() << "SessionTabWidget::slotDisableOtherTabs";
     const QObject* capturingPage = sender();
@@ -140,12 +156,17 @@ void SessionTabWidget::slotDisableOtherTabs() {
     emit signalDisableNonSessionTabs();
 }
 
-QString SessionTabWidget::enabledToolTip(const QWidget* page) const {
+QString SessionTabWidget::tabName(const QWidget* page) const {
     if (page == assessmentPage) return QStringLiteral("Assessment");
     if (page == kroPage) return QStringLiteral("Kro");
     if (page == posePage) return QStringLiteral("Pose Capture");
     if (page == videoPage) return QStringLiteral("Video");
+    if (page == reportPage) return QStringLiteral("Report");
     return {};
+}
+
+QString SessionTabWidget::enabledToolTip(const QWidget* page) const {
+    return page == reportPage ? QString() : tabName(page);
 }
 
 void SessionTabWidget::slotEnableTabs() {

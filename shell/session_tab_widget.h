@@ -28,6 +28,11 @@ public:
     // true when any was appended.
     bool unsavedActivities(QStringList& titles);
 
+    // Whether a page's capture runs further down the call stack, and a stop
+    // request to every page whose capture does.
+    bool captureRunning() const;
+    void stopCaptures();
+
     // True while the video page's frame loop runs inside a tab change.
     bool pageLoopRunning() const { return loopDepth > 0; }
     // For a widget that was replaced while its video loop runs further down the
@@ -47,6 +52,8 @@ public slots:
     void slotEnableTabs();
 
 private:
+    // The name a screen reader reads for a page's tab.
+    QString tabName(const QWidget* page) const;
     QString enabledToolTip(const QWidget* page) const;
 
     ActivityPageMakers makers;

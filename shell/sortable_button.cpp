@@ -28,8 +28,21 @@ RecordButton::RecordButton(bool showEditButton, const QSize& minimumSize, QWidge
 
 void RecordButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
+    nameForReaders();
     QPainter painter(this);
     drawRecordTexts(painter, rect(), mainText(), bottomLeftText(), bottomRightText(), bottomFont());
+}
+
+void RecordButton::showEvent(QShowEvent* event) {
+    nameForReaders();
+    QPushButton::showEvent(event);
+}
+
+void RecordButton::nameForReaders() {
+    // The texts are painted, not the button's own: a screen reader gets the main
+    // text as the name, also after the record was edited.
+    const QString name = mainText();
+    if (accessibleName() != name) setAccessibleName(name);
 }
 
 void drawRecordTexts(QPainter& painter, const QRect& buttonRect, const QString& main, const QString& bottomLeft,

@@ -43,11 +43,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     virtual void slotEditButtonClicked() {}
 
 private:
+    void nameForReaders();
+
     QPushButton* edit = nullptr;
 };
 

@@ -135,6 +135,12 @@ bool GlobalData::closeActiveSession() {
     return true;
 }
 
+QStringList GlobalData::unsavedActivities() {
+    QStringList titles;
+    emit sigUnsavedActivities(titles);
+    return titles;
+}
+
 void GlobalData::slotOpenTrackerConnection() {
     KZ::status opened;
     tracker.close();

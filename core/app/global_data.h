@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -47,6 +48,10 @@ public:
     // about unsaved work first. False when the operator keeps the session.
     // Without such a window no page holds unsaved work: the session is dropped.
     bool closeActiveSession();
+    // The titles of the active session's pages that hold unsaved work, as the
+    // window that shows the session answers sigUnsavedActivities; empty without
+    // such a window.
+    QStringList unsavedActivities();
 
     UserOperator* currentOperator = nullptr;  // not owned
     Session* activeSession = nullptr;         // not owned
@@ -62,6 +67,9 @@ signals:
     // Connected directly by the window that shows the active session: it
     // closes the session, or sets `kept` when the operator keeps it.
     void sigCloseActiveSession(bool& kept);
+    // Connected directly by the window that shows the active session: it fills
+    // `titles`.
+    void sigUnsavedActivities(QStringList& titles);
 
 public slots:
     // Closes and reopens the tracker and answers with sigTrackerConnected.

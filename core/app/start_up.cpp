@@ -10,6 +10,7 @@
 #include "core/app/write_failure_log.h"
 #include "core/records/site.h"
 #include "platform/folders.h"
+#include "platform/gui/accessibility_guard.h"
 #include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
 #include "platform/single_instance.h"
@@ -43,6 +44,7 @@ void startCore(QApplication& app) {
 
     const DisplayProfile* profile = DisplayProfile::instance();
     platform::applyStyle(app, QStringLiteral("windowsvista"));
+    platform::guardAccessibilityBridge();
     site::instance().load();  // a missing or unreadable file leaves the defaults
 
     if (!platform::loadFontAs(QStringLiteral(":/Fonts/Eurosti.ttf"), QStringLiteral("Eurostile"))) {

@@ -71,7 +71,7 @@ std::optional<XYZ::vector3> BikePoints::parsePoint(const QString& text) {
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         mm[i] = parts[i].toDouble(&ok);
-        if (!ok) {
+        if (!ok || !isReadableCoordinateMm(mm[i])) {
             return std::nullopt;
         }
     }

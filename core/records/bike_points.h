@@ -45,7 +45,7 @@ public:
     const PointList& list(List which) const { return lists_[which]; }
 
     // "<x> <y> <z>" in millimetres to a point in metres; nothing when three
-    // numbers cannot be read.
+    // readable coordinates (finite, within kMaxCoordinateMm) are not there.
     static std::optional<XYZ::vector3> parsePoint(const QString& text);
     // One "xyz" value per point, in millimetres with up to 6 significant digits.
     static void writePoints(const PointList& points, KZ::serializer& out);

@@ -4,6 +4,8 @@
 // titles, snapshot captions), and the folder helpers built on it. A name that
 // passes can be joined to its parent folder without leaving it.
 
+#include "foundation/atomic_file.h"
+
 #include <QString>
 
 namespace KZ {
@@ -26,6 +28,9 @@ enum class FileNameProblem {
 
 // The most bytes (UTF-8) of one file or folder name.
 constexpr int kMaxFileNameBytes = 255;
+// The most bytes of a record file's whole name, ending included: its atomic
+// write needs a temporary name that is longer still.
+constexpr int kMaxRecordFileNameBytes = kMaxFileNameBytes - static_cast<int>(KZ::temporary_name_extra_bytes);
 
 FileNameProblem fileNameProblem(const QString& name);
 inline bool isValidFileName(const QString& name) {

@@ -19,4 +19,15 @@ QString findFixedFile(const QString& folder, const QString& name) {
     return exact;
 }
 
+QString fileIgnoringCase(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return QString();
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(file);
+    }
+    return QString();
+}
+
 }  // namespace quarn

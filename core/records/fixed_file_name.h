@@ -11,4 +11,10 @@ namespace quarn {
 // with none of those either, the exact path is given.
 QString findFixedFile(const QString& folder, const QString& name);
 
+// The path of the file in `folder` (without a trailing "/") named `name` in any
+// letter case, the exact name first; empty when there is none. A save asks
+// before it replaces such a file, so that the folder stays usable where names
+// ignore letter case.
+QString fileIgnoringCase(const QString& folder, const QString& name);
+
 }  // namespace quarn

@@ -10,10 +10,20 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
 namespace quarn {
+
+// The largest coordinate (millimetres) a record file may hold: far beyond any
+// tracker's reach, and small enough that distances, squares and products of
+// coordinates stay finite. Every reader of positions takes a number that is not
+// finite, or lies beyond this, as a value it cannot read.
+constexpr double kMaxCoordinateMm = 1e6;
+inline bool isReadableCoordinateMm(double mm) {
+    return std::isfinite(mm) && std::fabs(mm) <= kMaxCoordinateMm;
+}
 
 inline KZ::string8 toString8(const QString& text) {
     return KZ::string8(text.toUtf8().toStdString());

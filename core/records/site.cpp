@@ -4,6 +4,8 @@
 #include "core/records/record_context.h"
 #include "core/records/record_io.h"
 
+#include <QFileInfo>
+
 namespace quarn {
 
 namespace {
@@ -39,7 +41,10 @@ KZ::status site::load() {
     }
     // A copy from an older installation may spell the name in another case: it is
     // read from there, and written back under the exact name.
-    set_file_name(toString8(findFixedFile(path.left(slash + 1), path.mid(slash + 1))));
+    const QString found = findFixedFile(path.left(slash + 1), path.mid(slash + 1));
+    // No site file yet is the first start, not a fault: nothing to read or report.
+    if (!QFileInfo::exists(found)) return KZ::status_failure;
+    set_file_name(toString8(found));
     const KZ::status status = read_file();
     set_file_name(exact);
     return status;

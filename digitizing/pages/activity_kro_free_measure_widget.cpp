@@ -55,7 +55,7 @@ void ActivityKroFreeMeasureWidget::slotKroAngle() {
         secondAngleSamples.clear();
         thirdAngleSamples.clear();
         standbyProbe();
-        drawing->setStatusText(text);
+        if (!trackerLost) drawing->setStatusText(text);
     };
     if (!collectPoint(tr("the first point of the angle"), firstAngleSamples)) {
         notTaken(tr("Angle not kroned"));
@@ -84,7 +84,7 @@ void ActivityKroFreeMeasureWidget::slotKroLength() {
         firstSegmentSamples.clear();
         secondSegmentSamples.clear();
         standbyProbe();
-        drawing->setStatusText(text);
+        if (!trackerLost) drawing->setStatusText(text);
     };
     if (!collectPoint(tr("the first point of the line segment"), firstSegmentSamples)) {
         notTaken(tr("Segment not kroned"));

@@ -60,6 +60,7 @@ bool ActivityKroParentWidget::activateProbe(double viewExtent, double gridStep) 
         valuesShownSinceCapture = false;
     }
     WaitCursor waitCursor;
+    trackerLost = false;
     drawing->setStatusText(tr("Please wait while activating the Kro ..."));
     if (!probe_.connect()) {
         abortRequested = true;
@@ -68,6 +69,7 @@ bool ActivityKroParentWidget::activateProbe(double viewExtent, double gridStep) 
     drawing->viewExtent = viewExtent;
     drawing->gridStep = gridStep;
     drawing->beginCapture();
+    probeActive_ = true;
     emit signalCaptureActive();
     return true;
 }
@@ -76,8 +78,10 @@ void ActivityKroParentWidget::standbyProbe() {
     WaitCursor waitCursor;
     drawing->setStatusText(tr("Putting the Kro on standby..."));
     probe_.standby();
+    probeActive_ = false;
     drawing->endCapture();
     computeResults();
+    if (trackerLost) drawing->setStatusText(lostStatus_);
     emit signalCaptureInactive();
 }
 
@@ -90,6 +94,7 @@ bool ActivityKroParentWidget::collectPoints(const QString& itemName, std::vector
         points.clear();
         const int kept = traceMode ? probe_.samplePoints(points, spacing, sampleCallback, this, rotateLiveView)
                                    : probe_.samplePointsForALocation(points, spacing, sampleCallback, this);
+        if (!probe_.lostTrackerName().isEmpty()) return endWithLostTracker(itemName, points);
         if (kept < 0) {
             // The live samples stay so that the fitter sees where the probe was lost.
             drawing->setStatusText(tr("Error with Kro, discarding data for this bike part"));
@@ -110,6 +115,7 @@ bool ActivityKroParentWidget::collectPoints(const QString& itemName, std::vector
             drawing->setStatusText(tr("Points collected"));
             choice = execProbeMenu();
         }
+        if (choice == probeMenuTrackerLost) return endWithLostTracker(itemName, points);
 
         if (choice == probeMenuAccept) {
             drawing->setStatusText(itemName + tr(" accepted!"));
@@ -136,6 +142,20 @@ bool ActivityKroParentWidget::collectPoints(const QString& itemName, std::vector
     }
 }
 
+bool ActivityKroParentWidget::endWithLostTracker(const QString& itemName, std::vector<XYZ::vector3>& points) {
+    const QString tracker = probe_.lostTrackerName();
+    qWarning().noquote() << "Kro capture of" << itemName << "ended: the connection to the" << tracker
+                         << "tracker was lost";
+    lostStatus_ = tr("The connection to the %1 tracker was lost").arg(tracker);
+    drawing->setStatusText(lostStatus_);
+    trackerLost = true;
+    abortRequested = true;
+    points.clear();
+    pause();
+    enableButtonsAfterCapture();
+    return false;
+}
+
 int ActivityKroParentWidget::execProbeMenu() {
     return execMenu(false);
 }
@@ -151,6 +171,7 @@ int ActivityKroParentWidget::execMenu(bool retryOnly) {
     // menu's bottom edge one pixel above that row.
     const QPoint anchor = drawing->mapToGlobal(QPoint(drawing->width() / 2, drawing->height() - 1));
     menu->move(anchor.x() - menu->width() / 2, anchor.y() - menu->height());
+    openMenu_ = menu.get();
     return menu->exec();
 }
 
@@ -189,6 +210,8 @@ void ActivityKroParentWidget::slotStopClicked() {
     qDebug() << "Stop clicked, setting kro to standby";
     probe_.standby();
     qDebug() << "Kro now set to standby";
+    // A menu waits for the probe, which no longer answers.
+    if (openMenu_) openMenu_->skipSelected();
     enableButtonsAfterCapture();
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/vector3.h"
 #include "shell/activity_pages.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -25,6 +26,7 @@ class QPushButton;
 namespace quarn {
 
 class KroGridDrawing;
+class ProbeMenuDialog;
 
 class ActivityKroParentWidget : public ActivityCapturePage {
     Q_OBJECT
@@ -40,12 +42,14 @@ public:
     // Collects one item: itemName completes the prompt "Please Kro ..." (already
     // translated). True when the fitter accepted at least minPoints points, which
     // are then in `points`; false with `points` empty when the item was skipped or
-    // the sampling failed. Trace mode keeps points spacingMm apart, otherwise the
+    // the sampling failed. When the tracker goes away the item fails at once with
+    // trackerLost and abortRequested set. Trace mode keeps points spacingMm apart, otherwise the
     // points of one spot within spacingMm; rotateLiveView shows the live samples
     // as (z, x, y) in trace mode.
     bool collectPoints(const QString& itemName, std::vector<XYZ::vector3>& points, int minPoints, int spacingMm,
                        bool traceMode, bool rotateLiveView);
-    // Ends the capture of the current activation and recomputes the results.
+    // Ends the capture of the current activation and recomputes the results;
+    // after a lost tracker the status goes on saying so.
     void standbyProbe();
 
     // The probe menu over the bottom strip of the drawing: a ProbeMenuChoice.
@@ -65,6 +69,11 @@ public:
     // Recomputes and redraws the results after every standby.
     virtual void computeResults() = 0;
 
+    // The probe is active: between activateProbe and standbyProbe. Stopping
+    // ends the item in progress as Stop does.
+    bool captureRunning() const override { return probeActive_; }
+    void stopCapture() override { slotStopClicked(); }
+
     // The live drawing; made by the subclass, deleted with this page.
     KroGridDrawing* drawing = nullptr;
     // Set by a page that showed measurement values: the next activation warns
@@ -73,6 +82,9 @@ public:
     // Set by a failed activation and by Stop; cleared by the caller that runs
     // several items in a row.
     bool abortRequested = false;
+    // Set when the tracker went away during the current activation: the items
+    // accepted before stay, and the status names the lost tracker.
+    bool trackerLost = false;
     QPushButton* stopButton;
     QButtonGroup* captureDisabledButtons;  // the subclass's action buttons
     QButtonGroup* captureEnabledButtons;   // Stop
@@ -84,14 +96,20 @@ public:
 public slots:
     // An item was accepted.
     virtual void slotSetDirtyBit() = 0;
+    // Stops the probe and ends an open probe menu as Skip.
     void slotStopClicked();
 
 private:
     int execMenu(bool retryOnly);
+    // Ends the item after the tracker went away.
+    bool endWithLostTracker(const QString& itemName, std::vector<XYZ::vector3>& points);
     void clearLiveView();
     void pause();
 
     KroProbe& probe_;
+    QPointer<ProbeMenuDialog> openMenu_;
+    bool probeActive_ = false;
+    QString lostStatus_;
 };
 
 }  // namespace quarn

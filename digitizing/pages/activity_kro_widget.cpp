@@ -5,6 +5,7 @@
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
+#include "core/records/fixed_file_name.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "digitizing/pages/activity_kro_compare.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -55,17 +55,6 @@ QString sessionFolder() {
     return session ? folderOfFile(toQString(session->file_name())) : QString();
 }
 
-// The path of the file in `folder` named `name` in any letter case; empty when
-// there is none.
-QString fileIgnoringCase(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return QString();
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(file);
-    }
-    return QString();
-}
-
 }  // namespace
 
 ActivityKroWidget::ActivityKroWidget(KroProbe& probe, QWidget* parent) : ActivityKroParentWidget(probe, parent) {
@@ -83,6 +72,7 @@ ActivityKroWidget::ActivityKroWidget(KroProbe& probe, QWidget* parent) : Activit
     notesLabel->setAlignment(Qt::AlignLeft);
     notesLabel->setFont(display->boldFontMedium);
     notesEdit = new QTextEdit(this);
+    notesEdit->setAccessibleName(tr("Current Kro Notes"));
 
     saveButton = new QPushButton(tr("Save"), this);
     showValuesButton = new QPushButton(tr("Show Values"), this);
@@ -166,6 +156,8 @@ void ActivityKroWidget::buildPartsPanel(bool withArmpads) {
         *button = new QPushButton(names[row - 1], this);
         (*button)->setFont(font);
         *check = new QCheckBox(this);
+        // The box shows no text of its own: readers name it after its part.
+        (*check)->setAccessibleName(tr("Kro %1 in a run").arg(names[row - 1]));
         (*check)->setChecked(true);
         partsLayout->addWidget(*check, row, 0, Qt::AlignTop);
         partsLayout->addWidget(*button, row, 1, 1, 4, Qt::AlignTop);
@@ -224,6 +216,12 @@ bool ActivityKroWidget::capturePart(const Part& part) {
         }
         auto& points = kroData->bikePoints.list(static_cast<BikePoints::List>(item.list));
         if (!collectPoints(tr(item.prompt), points, item.minPoints, item.spacingMm, item.trace, item.rotated)) {
+            // The fitter did not refuse what was accepted before a lost tracker:
+            // it stays, and the status goes on naming the lost tracker.
+            if (trackerLost) {
+                standbyProbe();
+                return false;
+            }
             for (int list : part.emptiedOnFailure[i])
                 kroData->bikePoints.list(static_cast<BikePoints::List>(list)).clear();
             standbyProbe();
@@ -433,7 +431,7 @@ void ActivityKroWidget::slotSaveClicked() {
     while (dirtyBit) {
         QString title;
         {
-            SaveDialog dialog(kroData->title);
+            SaveDialog dialog(kroData->title, QStringLiteral(".kro"), this);
             if (dialog.exec() != QDialog::Accepted) return;
             title = dialog.title();
         }
@@ -456,6 +454,8 @@ void ActivityKroWidget::slotSaveClicked() {
         updateDataFromUi();
         kroData->set_file_name(toString8(target));
         if (target.isEmpty() || !kroData->write_file().is_okay()) {
+            qWarning().noquote() << "ActivityKroWidget: could not save" << fileName << "in the session folder"
+                                 << folder;
             showFileWriteErrorBox(this);
             return;
         }

@@ -35,9 +35,12 @@ QGroupBox* makeGroup(const QString& title) {
     return group;
 }
 
-QLabel* makeLabel(const QString& text) {
+// A field's label, tied to it so that a screen reader names the field by the
+// label and not by its group's title.
+QLabel* makeLabel(const QString& text, QWidget* field) {
     auto* label = new QLabel(text);
     label->setFont(DisplayProfile::instance()->fontNormal);
+    label->setBuddy(field);
     return label;
 }
 
@@ -69,9 +72,9 @@ QLineEdit* makeEdit(const char* name, bool normalFont) {
 QGroupBox* makeMakeModelGroup(const QString& title, QLineEdit* make, QLineEdit* model) {
     QGroupBox* group = makeGroup(title);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(BikeComponentWidget::tr("Make")), 0, 0, 1, 2);
+    grid->addWidget(makeLabel(BikeComponentWidget::tr("Make"), make), 0, 0, 1, 2);
     grid->addWidget(make, 0, 2, 1, 3);
-    grid->addWidget(makeLabel(BikeComponentWidget::tr("Model")), 0, 5, 1, 2);
+    grid->addWidget(makeLabel(BikeComponentWidget::tr("Model"), model), 0, 5, 1, 2);
     grid->addWidget(model, 0, 7, 1, 3);
     return group;
 }
@@ -80,7 +83,7 @@ QGroupBox* makeMakeModelGroup(const QString& title, QLineEdit* make, QLineEdit* 
 QGroupBox* makeSingleBoxGroup(const QString& title, const QString& label, QWidget* box) {
     QGroupBox* group = makeGroup(title);
     auto* row = new QHBoxLayout(group);
-    row->addWidget(makeLabel(label));
+    row->addWidget(makeLabel(label, box));
     row->addWidget(box, 1);
     row->addItem(new QSpacerItem(50, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
     return group;
@@ -149,11 +152,11 @@ void BikeComponentWidget::buildEditors() {
 QWidget* BikeComponentWidget::buildForm(bool withArmPads) {
     QGroupBox* stem = makeGroup(tr("Stem"));
     auto* stemGrid = new QGridLayout(stem);
-    stemGrid->addWidget(makeLabel(tr("Angle")), 0, 0, 1, 3);
+    stemGrid->addWidget(makeLabel(tr("Angle"), stemAngleBox), 0, 0, 1, 3);
     stemGrid->addWidget(stemAngleBox, 0, 3, 1, 3);
-    stemGrid->addWidget(makeLabel(tr("Length")), 0, 6, 1, 3);
+    stemGrid->addWidget(makeLabel(tr("Length"), stemLengthBox), 0, 6, 1, 3);
     stemGrid->addWidget(stemLengthBox, 0, 9, 1, 3);
-    stemGrid->addWidget(makeLabel(tr("Spacer Height")), 1, 0, 1, 3);
+    stemGrid->addWidget(makeLabel(tr("Spacer Height"), stemHeightBox), 1, 0, 1, 3);
     stemGrid->addWidget(stemHeightBox, 1, 3, 1, 9);
 
     auto* form = new QWidget;

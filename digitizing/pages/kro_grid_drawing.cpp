@@ -21,6 +21,9 @@ namespace {
 constexpr std::int64_t kSlowPaintMs = 40;
 constexpr unsigned kMaxRepaintStep = 10;
 constexpr int kRunLength = 64;
+// Space kept free at each side of the status text, and the smallest size it shrinks to.
+constexpr int kStatusMargin = 6;
+constexpr double kSmallestStatusPoints = 6.0;
 
 bool finiteXY(const XYZ::vector3& p) {
     return XYZ::isFinite(p.x) && XYZ::isFinite(p.y);
@@ -192,6 +195,8 @@ void KroGridDrawing::drawBackground() {
     gradient.setColorAt(0, innerColour);
     gradient.setColorAt(1, outerColour);
     painter.save();
+    // A live drawing paints opaquely, so its rounded corners must be filled too.
+    if (live_) painter.fillRect(rect(), palette().window());
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(rect(), 7, 7);
@@ -232,13 +237,28 @@ void KroGridDrawing::drawStatusText() {
     painter.setPen(highContrast() ? QColor(Qt::white) : themeColors::accent);
     const int boxHeight = height() / 10;
     const QRect boxes[] = {{0, 0, width(), boxHeight}, {0, boxHeight + 10, width(), boxHeight}};
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QStringList lines =
-        metrics.horizontalAdvance(statusText_) >= width() ? splitStatusText(statusText_) : QStringList{statusText_};
-    for (int i = 0; i < lines.size(); ++i) {
-        painter.drawText(boxes[i], Qt::AlignCenter, metrics.elidedText(lines[i], Qt::ElideRight, width()));
-    }
+    const QStringList lines = painter.fontMetrics().horizontalAdvance(statusText_) >= width()
+                                  ? splitStatusText(statusText_)
+                                  : QStringList{statusText_};
+    // A prompt is read in full: a line still too wide takes a smaller font.
+    painter.setFont(fittingFont(painter.font(), lines, width() - 2 * kStatusMargin));
+    for (int i = 0; i < lines.size(); ++i) painter.drawText(boxes[i], Qt::AlignCenter, lines[i]);
     painter.restore();
+}
+
+QFont KroGridDrawing::fittingFont(const QFont& font, const QStringList& lines, int width) {
+    QFont fitting = font;
+    const auto widest = [&] {
+        const QFontMetrics metrics(fitting);
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    for (double points = fitting.pointSizeF(); points > kSmallestStatusPoints && widest() > width;) {
+        points = std::max(kSmallestStatusPoints, points - 0.5);
+        fitting.setPointSizeF(points);
+    }
+    return fitting;
 }
 
 void KroGridDrawing::drawLiveSamples() {

@@ -10,6 +10,7 @@
 #include "foundation/vector3.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -57,6 +58,9 @@ public:
     // n/2 - n/10 on (n characters); the second line keeps that space. Without
     // such a space the text stays one line.
     static QStringList splitStatusText(const QString& text);
+    // `font`, made smaller where needed (in half points, down to 6 points) until
+    // every one of `lines` fits `width` pixels.
+    static QFont fittingFont(const QFont& font, const QStringList& lines, int width);
 
     double viewExtent = 2.0;  // metres: the side of the square area shown
     double gridStep = 0.1;    // metres between grid lines

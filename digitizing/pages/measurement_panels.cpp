@@ -5,11 +5,14 @@
 #include "core/records/bike_frame.h"
 #include "digitizing/pages/bike_component_widget.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -21,34 +24,40 @@ MeasurementSetDisplayWidget::MeasurementSetDisplayWidget(const BikeMeasurementSe
 void MeasurementSetDisplayWidget::buildRows() {
     const DisplayProfile* display = DisplayProfile::instance();
     const int displayClass = display->displayClass();
-    setFixedHeight(displayClass == 1 || displayClass == 2 ? 70 : 90);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The picture keeps its size; the rows take the height their texts need, so
+    // a long name wraps onto a second line instead of running under the next row.
+    const int pictureHeight = (displayClass == 1 || displayClass == 2 ? 70 : 90) - 20;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     picture.load(set.picture);
     auto* pictureLabel = new QLabel(this);
-    const int pictureHeight = height() - 20;
-    pictureLabel->setFixedHeight(pictureHeight);
     const QPixmap scaled =
         picture.isNull() ? QPixmap() : picture.scaledToHeight(pictureHeight, Qt::SmoothTransformation);
     pictureLabel->setPixmap(scaled);
-    pictureLabel->setGeometry(10, 10, scaled.width(), pictureHeight);
-    const int pw = pictureLabel->width();
+    pictureLabel->setFixedSize(scaled.width(), pictureHeight);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(10);
+    grid->addWidget(pictureLabel, 0, 0, std::max(1, static_cast<int>(set.measurements().size())), 1,
+                    Qt::AlignTop | Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
 
     QStringList descriptions;
-    int i = 0;
+    int row = 0;
     for (const SessionMeasurement& measurement : set.measurements()) {
-        const int y = 10 + 35 * i;
         auto* name = new QLabel(measurement.name, this);
         name->setToolTip(measurement.description);
-        name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        name->setGeometry(pw + 20, y, 275, 25);
+        name->setWordWrap(true);
         auto* value = new QLabel(measurement.valueText(), this);
-        value->setGeometry(pw + 305, y, 70, 25);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         auto* unit = new QLabel(unitLabel(measurement.unitType()), this);
-        unit->setGeometry(pw + 385, y, 50, 25);
         for (QLabel* label : {name, value, unit}) label->setFont(display->fontLarge);
+        grid->addWidget(name, row, 1, Qt::AlignTop);
+        grid->addWidget(value, row, 2, Qt::AlignTop);
+        grid->addWidget(unit, row, 3, Qt::AlignTop);
         descriptions << measurement.description;
-        ++i;
+        ++row;
     }
     pictureLabel->setToolTip(descriptions.join(QStringLiteral("\n\n")));
 }

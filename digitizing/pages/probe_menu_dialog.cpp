@@ -10,12 +10,19 @@
 #include <QPushButton>
 #include <QTransform>
 
+#include <algorithm>
+#include <utility>
+
 namespace quarn {
 namespace {
 
 // How long the menu waits before asking a probe again that is not ready, so
 // that an open menu does not spin a processor core.
 constexpr int notReadyWaitMs = 20;
+// The arrows' sides where the menu has room for them.
+constexpr int acceptIconSide = 100;
+constexpr int otherIconSide = 80;
+constexpr int smallestIconSide = 16;
 
 QPushButton* makeButton(const QString& text, int iconSide, int arrowDegrees, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -31,9 +38,9 @@ QPushButton* makeButton(const QString& text, int iconSide, int arrowDegrees, QWi
 
 ProbeMenuDialog::ProbeMenuDialog(KroProbe& probe, bool retryOnlyMenu, QWidget* parent)
     : QDialog(parent), retryOnly(retryOnlyMenu), probe_(probe) {
-    acceptButton = makeButton(tr("Accept"), 100, 270, this);
-    skipButton = makeButton(tr("Skip"), 80, 90, this);
-    redoButton = makeButton(tr("Redo"), 80, 0, this);
+    acceptButton = makeButton(tr("Accept"), acceptIconSide, 270, this);
+    skipButton = makeButton(tr("Skip"), otherIconSide, 90, this);
+    redoButton = makeButton(tr("Redo"), otherIconSide, 0, this);
     connect(acceptButton, &QPushButton::clicked, this, &ProbeMenuDialog::acceptSelected);
     connect(skipButton, &QPushButton::clicked, this, &ProbeMenuDialog::skipSelected);
     connect(redoButton, &QPushButton::clicked, this, &ProbeMenuDialog::redoSelected);
@@ -45,6 +52,24 @@ ProbeMenuDialog::ProbeMenuDialog(KroProbe& probe, bool retryOnlyMenu, QWidget* p
     buttonLayout->addWidget(acceptButton);
     buttonLayout->addWidget(redoButton);
     buttonLayout->addWidget(skipButton);
+}
+
+void ProbeMenuDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int shown = retryOnly ? 2 : 3;
+    const QMargins margins = buttonLayout->contentsMargins();
+    const int share = (width() - margins.left() - margins.right() - (shown - 1) * buttonLayout->spacing()) / shown;
+    const std::pair<QPushButton*, int> buttons[] = {
+        {acceptButton, acceptIconSide}, {redoButton, otherIconSide}, {skipButton, otherIconSide}};
+    const int tallest = height() - margins.top() - margins.bottom();
+    for (const auto& [button, side] : buttons) {
+        int fitting = std::max(smallestIconSide, std::min(side, tallest));
+        button->setIconSize(QSize(fitting, fitting));
+        while (fitting > smallestIconSide && button->sizeHint().width() > share) {
+            fitting = std::max(smallestIconSide, fitting - 4);
+            button->setIconSize(QSize(fitting, fitting));
+        }
+    }
 }
 
 QPixmap ProbeMenuDialog::arrowPixmap(int degrees) {
@@ -62,6 +87,14 @@ void ProbeMenuDialog::redoSelected() {
 
 void ProbeMenuDialog::skipSelected() {
     select(probeMenuSkip);
+}
+
+void ProbeMenuDialog::reject() {
+    if (!choiceMade) {
+        choiceMade = true;
+        choice = probeMenuSkip;
+    }
+    QDialog::reject();
 }
 
 void ProbeMenuDialog::select(int chosen) {
@@ -96,6 +129,10 @@ int ProbeMenuDialog::exec() {
         QCoreApplication::processEvents();
         if (choiceMade) break;
         const int position = probe_.menuIndex(positions, released);
+        if (!probe_.lostTrackerName().isEmpty()) {
+            select(probeMenuTrackerLost);
+            return choice;
+        }
         if (position == -2) platform::sleepMs(notReadyWaitMs);
         if (position >= 0) {
             buttonAt(position)->setFocus(Qt::OtherFocusReason);

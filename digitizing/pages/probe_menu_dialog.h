@@ -1,8 +1,8 @@
 #pragma once
 // The Accept / Redo / Skip menu that the fitter answers with the Kro probe
 // itself: tilting the probe moves the focus between the buttons and releasing
-// its button picks the focused one. A mouse click works as well. The retry menu
-// has no Accept.
+// its button picks the focused one. A mouse click works as well; Escape and
+// closing the window pick Skip. The retry menu has no Accept.
 
 #include <QDialog>
 #include <QPixmap>
@@ -14,8 +14,15 @@ namespace quarn {
 
 class KroProbe;
 
-// The answers of the menu; undecided while it is open.
-enum ProbeMenuChoice : int { probeMenuSkip = 0, probeMenuRedo = 1, probeMenuAccept = 2, probeMenuUndecided = 3 };
+// The answers of the menu; undecided while it is open. A menu whose tracker
+// went away ends with probeMenuTrackerLost.
+enum ProbeMenuChoice : int {
+    probeMenuSkip = 0,
+    probeMenuRedo = 1,
+    probeMenuAccept = 2,
+    probeMenuUndecided = 3,
+    probeMenuTrackerLost = 4
+};
 
 class ProbeMenuDialog : public QDialog {
     Q_OBJECT
@@ -26,6 +33,8 @@ public:
     // Shows the menu and polls the probe until a release or a click decides;
     // returns the ProbeMenuChoice.
     int exec() override;
+    // Escape and the window's close: Skip while undecided.
+    void reject() override;
 
     // The menu arrow turned by `degrees`.
     static QPixmap arrowPixmap(int degrees);
@@ -42,6 +51,10 @@ public slots:
     void acceptSelected();
     void redoSelected();
     void skipSelected();
+
+protected:
+    // Icons give way where the menu is narrow, so every button's text reads whole.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void select(int chosen);

@@ -39,6 +39,7 @@ const QString notTrackingText =
     QStringLiteral("Error: 3D Tracker can not properly track the harness, please check the diagnostic screen.");
 const QString markersLostText = QStringLiteral(
     "Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D tracker has been stopped.");
+const QString trackerLostText = QStringLiteral("Error: The connection to the 3D tracker was lost.");
 
 }  // namespace
 
@@ -65,6 +66,8 @@ ActivityHiddenPose::ActivityHiddenPose(ActivityPoseController& controller, QWidg
         grid->addWidget(new QLabel(tr(valueRows[row].label), this), row + 1, 15, 1, 7);
         QLabel* value = new QLabel(QStringLiteral("N/A"), this);
         value->setObjectName(QString::fromLatin1(valueRows[row].objectName));
+        // As wide as the widest reading, so the columns stay put as values change.
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("( -0000,-0000,-0000)")));
         values[static_cast<std::size_t>(row)] = value;
         grid->addWidget(value, row + 1, 22, 1, 3);
     }
@@ -105,6 +108,7 @@ void ActivityHiddenPose::slotStartButtonClicked() {
     restoreWaitCursor();
     if (result == captureResult::notTracking) platform::showPlainMessage(notTrackingText);
     if (result == captureResult::markersLost) platform::showPlainMessage(markersLostText);
+    if (result == captureResult::trackerLost) platform::showPlainMessage(trackerLostText);
     if (result == captureResult::refused) {
         // Nothing ran: whatever holds the tracker goes on.
         disconnect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, this,

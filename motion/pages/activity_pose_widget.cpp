@@ -4,6 +4,7 @@
 #include "core/app/global_data.h"
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
+#include "core/records/fixed_file_name.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
@@ -33,12 +34,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <vector>
 
 namespace quarn {
 namespace {
+
+// The table's area scrolls only up and down, so it is never narrower than its
+// widest row.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize smallest = QScrollArea::minimumSizeHint();
+        if (widget()) {
+            smallest.setWidth(widget()->minimumSizeHint().width() + 2 * frameWidth() +
+                              verticalScrollBar()->sizeHint().width());
+        }
+        return smallest;
+    }
+};
 
 // Refreshes between two analyses of the live capture once its window is full.
 constexpr int analysisInterval = 17;
@@ -120,7 +137,7 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     wattsEdit = new QLineEdit(this);
     wattsEdit->setValidator(new QIntValidator(wattsEdit));
 
-    tableScrollArea = new QScrollArea(this);
+    tableScrollArea = new RowsScrollArea(this);
     auto* plainStyle = new QCommonStyle;
     plainStyle->setParent(tableScrollArea);
     tableScrollArea->setStyle(plainStyle);
@@ -227,6 +244,17 @@ void ActivityPoseWidget::slotStartButtonClicked() {
                     : tr("Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D "
                          "tracker has been stopped."));
             break;
+        case captureResult::trackerLost:
+            // What was captured before the loss is a capture: analysed, and
+            // unsaved before the box opens its own event loop.
+            analyzeThirdColumn();
+            if (diffColumnShown()) table->analyzeSecondColumn();
+            slotSetDirtyBit();
+            restoreWaitCursor();
+            platform::showPlainMessage(
+                tr("Error: The connection to the 3D tracker was lost. The frames captured "
+                   "before the loss are kept and can be saved."));
+            break;
         case captureResult::refused:
             // Another capture holds the tracker: leave it running.
             endCaptureOnPage();
@@ -246,6 +274,18 @@ bool ActivityPoseWidget::mayReplaceUnsavedCapture() {
     return !dirtyBit || platform::askQuestion(nullptr, tr("Unsaved Pose data"),
                                               tr("You have unsaved pose data, do you wish to overwrite this data?"),
                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ActivityPoseWidget::captureRunning() const {
+    return controller_.isRunning();
+}
+
+void ActivityPoseWidget::stopCapture() {
+    if (capturing_) {
+        slotStopButtonClicked();
+    } else {
+        controller_.slotFinishAcquisition();
+    }
 }
 
 void ActivityPoseWidget::slotStopButtonClicked() {
@@ -386,19 +426,15 @@ void ActivityPoseWidget::updateSpindlePoint(const Motion& analysed, const XYZ::r
 void ActivityPoseWidget::slotSaveButtonClicked() {
     if (!dirtyBit || capturing_) return;
 
+    const QString suffix = live_->viewedSide == 'L' ? leftSuffix : live_->viewedSide == 'R' ? rightSuffix : QString();
     QString title;
     {
-        SaveDialog dialog(titleWithoutSide(live_->title));
+        SaveDialog dialog(titleWithoutSide(live_->title), suffix + QStringLiteral(".pose"), this);
         if (dialog.exec() != QDialog::Accepted) return;
         title = dialog.title();
     }
 
-    QString suffix;
-    if (live_->viewedSide == 'L') {
-        suffix = leftSuffix;
-    } else if (live_->viewedSide == 'R') {
-        suffix = rightSuffix;
-    } else {
+    if (suffix.isEmpty()) {
         platform::askQuestion(nullptr, tr("Can't determine viewing side"),
                               tr("There was not enough data to determine which side was being viewed and therefore "
                                  "this data set cannot be saved."),
@@ -411,9 +447,12 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
 
     const Session* session = GlobalData::instance()->activeSession;
     const QString folder = session != nullptr ? folderOfFile(toQString(session->file_name())) : QString();
-    const QString target = folder.isEmpty() ? QString() : childPath(folder, live_->title + QStringLiteral(".pose"));
-    // The new file replaces the old one only once it is safely written.
-    if (!target.isEmpty() && QFile::exists(target) &&
+    const QString fileName = live_->title + QStringLiteral(".pose");
+    const QString target = folder.isEmpty() ? QString() : childPath(folder, fileName);
+    // Found in any letter case, so that the folder stays usable where names
+    // ignore it; the new file replaces the old one only once it is safely written.
+    const QString existing = fileIgnoringCase(folder, fileName);
+    if (!existing.isEmpty() &&
         platform::askQuestion(nullptr, QStringLiteral("File Override?"),
                               QStringLiteral("This Pose file name already exists, would you like to override this "
                                              "file?"),
@@ -428,15 +467,17 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
     }
     live_->set_file_name(toString8(target));
     if (target.isEmpty() || !live_->write_file().is_okay()) {
+        qWarning().noquote() << "ActivityPoseWidget: could not save" << fileName << "in the session folder" << folder;
         showFileWriteErrorBox(nullptr);
         return;
     }
+    if (existing != target) QFile::remove(existing);
     markSaved();
 }
 
 bool ActivityPoseWidget::runSelectionWindow(void (ActivityPoseWidget::*chosen)(Motion*, BikeFrame*)) {
     bool picked = false;
-    PoseSelectionWindow window;
+    PoseSelectionWindow window(this);
     connect(&window, &PoseSelectionWindow::sigPoseActivitySelected, this,
             [this, chosen, &picked](Motion* motion, BikeFrame* bikeFrame) {
                 picked = true;

@@ -49,6 +49,11 @@ public:
     const Motion& liveMotion() const { return *live_; }
     PoseMeasurementTable* measurementTable() const { return table; }
 
+    // A capture of the controller runs: this page's, or a live-pose window's
+    // opened from it. Stopping it ends either.
+    bool captureRunning() const override;
+    void stopCapture() override;
+
     QLabel* groupLabel;
     QComboBox* measurementGroupCombo;
     QPushButton* loadFirstColumnButton;

@@ -158,7 +158,10 @@ void KneeTracingWidget::updateKneePath() {
         for (XYZ::vector3& p : kneePoints_) {
             p.x = (p.x - centre.x) / metresPerMillimetre;
             p.y = (p.y - centre.y) / metresPerMillimetre;
-            p.z = offset + (p.z - centre.z) / metresPerMillimetre;
+            // The tracker's z grows away from it, towards the bike: drawn with z
+            // turned round, the path leans outward the way the gauge does for the
+            // same tilt, away from the side the label names for the bike.
+            p.z = offset - (p.z - centre.z) / metresPerMillimetre;
         }
         // Drawn in the (z, y) plane.
         const auto at = [this](int i) {
@@ -223,8 +226,18 @@ void KneeTracingWidget::addBikeFrameLabel() {
         bikeFrameLabel_ = std::make_unique<QGraphicsTextItem>(text);
         bikeFrameLabel_->setFont(DisplayProfile::instance()->displayFont(5));
         bikeFrameLabel_->setDefaultTextColor(themeColors::accent);
-        // The right side's view is mirrored; the label's own mirror lets it read normally.
-        bikeFrameLabel_->setPos(left ? -90 : 70, -sceneSize / 2);
+        // The whole label stays inside the scene, which the view always shows: a
+        // label wider than the room beside its place moves in, and one wider than
+        // the scene is made smaller.
+        constexpr double margin = 10;
+        const double room = sceneSize - 2 * margin;
+        const double width = bikeFrameLabel_->boundingRect().width();
+        if (width > room) bikeFrameLabel_->setScale(room / width);
+        const double shown = std::min(width, room);
+        const double edge = sceneSize / 2.0 - margin;
+        // The right side's view is mirrored; the label's own mirror lets it read
+        // normally, and it then reaches from its place towards smaller x.
+        bikeFrameLabel_->setPos(left ? std::min(-90.0, edge - shown) : std::max(70.0, shown - edge), -sceneSize / 2);
         bikeFrameLabel_->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
         bikeFrameLabelLeft_ = left;
     }

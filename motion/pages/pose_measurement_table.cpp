@@ -30,10 +30,10 @@ const char* const kCellFormat = "<font color='%1'>%2</font>";
 const int kKneeTravelTilt = 33330;
 
 // Smallest widths of the title, a value cell, the units and the range.
-const int kTitleWidth = 230;
+const int kTitleWidth = 180;
 const int kValueWidth = 65;
 const int kUnitsWidth = 55;
-const int kRangeWidth = 150;
+const int kRangeWidth = 100;
 
 const UserOperator* signedIn() {
     return GlobalData::instance()->currentOperator;
@@ -66,6 +66,12 @@ QString cellText(const char* colour, const QString& text) {
 
 QString number(double value) {
     return QString::number(value, 'g', 6);
+}
+
+// A column's smallest width, never narrower than the label's own text: a set
+// minimum width overrides the text's, and a long title would be cut.
+void keepAtLeast(QLabel* label, int width) {
+    label->setMinimumWidth(std::max(width, label->sizeHint().width()));
 }
 
 void emptyGrid(QGridLayout* grid) {
@@ -148,10 +154,12 @@ void PoseMeasurementTable::layoutMeasurementTable() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         PoseMeasurementWidget& row = *rows_[i];
         const int r = static_cast<int>(i);
+        // A long title wraps onto a second line rather than widening the table.
+        row.titleLabel->setWordWrap(true);
         row.titleLabel->setMinimumWidth(kTitleWidth);
-        row.unitsLabel->setMinimumWidth(kUnitsWidth);
-        row.rangeLabel->setMinimumWidth(kRangeWidth);
-        tableGrid->addWidget(row.titleLabel, r, 0, 1, 25, Qt::AlignLeft);
+        keepAtLeast(row.unitsLabel, kUnitsWidth);
+        keepAtLeast(row.rangeLabel, kRangeWidth);
+        tableGrid->addWidget(row.titleLabel, r, 0, 1, 25);
         for (int column = 1; column <= 3; ++column) {
             row.valueCell(column)->setMinimumWidth(kValueWidth);
             tableGrid->addWidget(row.valueCell(column), r, 25 + 5 * (column - 1), 1, 5, Qt::AlignRight);
@@ -165,22 +173,23 @@ void PoseMeasurementTable::layoutMeasurementTable() {
     }
 
     QLabel* title = headerLabels[0];
-    title->setMinimumWidth(kTitleWidth);
+    keepAtLeast(title, kTitleWidth);
     headerGrid_->addWidget(title, 0, 1, 1, 25, Qt::AlignLeft);
     for (int column = 1; column <= 3; ++column) {
         headerLabels[static_cast<std::size_t>(column)]->setMinimumWidth(kValueWidth);
         headerGrid_->addWidget(headerLabels[static_cast<std::size_t>(column)], 0, 25 + 5 * (column - 1), 1, 5,
                                Qt::AlignRight);
     }
-    headerLabels[4]->setMinimumWidth(kUnitsWidth);
+    keepAtLeast(headerLabels[4], kUnitsWidth);
     headerGrid_->addWidget(headerLabels[4], 0, 40, 1, 4, Qt::AlignRight);
-    headerLabels[5]->setMinimumWidth(kRangeWidth);
+    keepAtLeast(headerLabels[5], kRangeWidth);
     if (rangesShown) {
         headerGrid_->addWidget(headerLabels[5], 0, 44, 1, 12, Qt::AlignRight);
     } else {
         headerLabels[5]->hide();
     }
     if (scrollArea && scrollArea->widget() != content) scrollArea->setWidget(content);
+    if (scrollArea) scrollArea->updateGeometry();  // its smallest width follows the rows
     emit sigTableLaidOut();
 }
 
@@ -234,7 +243,8 @@ QString PoseMeasurementTable::valueCellText(const QString& valueText, const Cycl
     const double value = valueText.toDouble(&isNumber);
     if (!isNumber) return cellText("white", valueText);
     const bool inside = range->lowBound <= value && value <= range->highBound;
-    return cellText(inside ? "green" : "red", valueText);
+    // Both colours read at 4.5:1 or more on the table's dark background.
+    return cellText(inside ? "limegreen" : "red", valueText);
 }
 
 QString PoseMeasurementTable::colouredText(int code, const QString& text) const {

@@ -51,7 +51,8 @@ void PoseSelectionWindow::loadAndDisplayPoseActivities(Session* session) {
         motion->set_file_name(toString8(path));
         const bool read = motion->read_file().is_okay();
         qDebug() << "PoseSelectionWindow::loadAndDisplayPoseActivities"
-                 << " loaded motion title: " << motion->title << " vFindPedalSpindle: " << motion->vFindPedalSpindle;
+                 << " loaded motion title: " << DatedRecordButton::shownTitle(motion->title)
+                 << " vFindPedalSpindle: " << motion->vFindPedalSpindle;
         if (!read) {
             qDebug().noquote() << QStringLiteral("Error reading in Pose from file: ") + path;
             return;

@@ -1,5 +1,6 @@
 #include "platform/gui/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <utility>
@@ -18,24 +19,27 @@ int showMessageBox(const MessageBoxRequest& request) {
     QWidget* parent = request.parent ? request.parent : QApplication::activeWindow();
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
+    for (const auto& [button, text] : request.buttonTexts) {
+        if (QAbstractButton* shown = box.button(button)) shown->setText(text);
+    }
     return box.exec();
 }
 
 int askQuestion(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                 QMessageBox::StandardButton defaultButton) {
-    return showMessageBox({QMessageBox::Question, title, text, buttons, defaultButton, parent});
+    return showMessageBox({QMessageBox::Question, title, text, buttons, defaultButton, parent, {}});
 }
 
 void showWarning(QWidget* parent, const QString& title, const QString& text) {
-    showMessageBox({QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent});
+    showMessageBox({QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent, {}});
 }
 
 void showCritical(QWidget* parent, const QString& title, const QString& text) {
-    showMessageBox({QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent});
+    showMessageBox({QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::NoButton, parent, {}});
 }
 
 void showPlainMessage(const QString& text, QWidget* parent) {
-    showMessageBox({QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QMessageBox::NoButton, parent});
+    showMessageBox({QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QMessageBox::NoButton, parent, {}});
 }
 
 void setMessageBoxAnswerer(MessageBoxAnswerer a) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -23,6 +24,8 @@ struct MessageBoxRequest {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QWidget* parent = nullptr;
+    // Buttons that show a text of their own in place of the standard one.
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> buttonTexts;
 };
 
 // Answers a box in place of the user. Takes either the whole request or, for

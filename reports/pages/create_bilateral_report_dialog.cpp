@@ -83,7 +83,8 @@ void CreateBilateralReportDialog::populatePoseLists() {
 }
 
 void CreateBilateralReportDialog::slotSaveButtonClicked() {
-    SaveDialog titleDialog(QString(), nullptr);
+    // The title names the pair in the report, not a file: no ending follows it.
+    SaveDialog titleDialog{QString(), QString(), this};
     if (titleDialog.exec() != QDialog::Accepted) return;
     const int left = tickedEntry(leftColumn);
     const int right = tickedEntry(rightColumn);

@@ -351,6 +351,8 @@ std::vector<Picture> iconPictures() {
         }
     }
     out.push_back(icon(QStringLiteral("Delete-Bright.png"), deleteIcon, Qt::white));
+    // For light rows, where the white one does not show.
+    out.push_back(icon(QStringLiteral("Delete-Dark.png"), deleteIcon, ink::dark));
     out.push_back(icon(QStringLiteral("Minus-Dark.png"), minus, ink::grey));
     out.push_back(icon(QStringLiteral("Plus-Dark.png"), plus, ink::grey));
     out.push_back(icon(QStringLiteral("Settings-Dark.png"), settings, ink::grey));

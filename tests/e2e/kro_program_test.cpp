@@ -74,7 +74,7 @@ TEST_F(KroProgramTest, TracedBikeIsSavedPointForPointAndShowsItsConstructionValu
     const QString client = QStringLiteral("ann@example.com/");
     const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Time Trial/";
     const QString session = bikeFrame + "Kro fit/";
-    ASSERT_TRUE(reader->waitFor(named("check box", "New Client"), stepMs)) << "the screen reader sees no program";
+    ASSERT_TRUE(reader->waitFor(named("push button", "New Client"), stepMs)) << "the screen reader sees no program";
     ASSERT_TRUE(createRecord(*mainWindow, "New Client", {"Ann", "+Tab", "Smith", "+Tab", "+Tab", "ann@example.com"},
                              client + "info.client"))
         << log().toStdString();

@@ -29,13 +29,6 @@ protected:
         setProgramVariable("QUARN_SERIAL_PORTS", QString());  // no tracker: the page needs none
     }
 
-    // Logs in and waits until the main window is alone; the main window.
-    std::optional<QString> logInAlone() {
-        const std::optional<QString> mainWindow = logIn();
-        if (!mainWindow || !aloneOnScreen(*mainWindow)) return std::nullopt;
-        return mainWindow;
-    }
-
     // The text that the edit named `name` holds, once it shows.
     QString editText(const QString& name) {
         const std::optional<Accessible> edit = reader->waitFor(named("text", name), stepMs);

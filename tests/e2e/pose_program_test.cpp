@@ -73,6 +73,23 @@ protected:
         return cells;
     }
 
+    // A new client, bike frame and session "Pose fit", then the session's pose
+    // page; the path of the session folder below the data root.
+    std::optional<QString> openPoseSession(const QString& mainWindow) {
+        const QString client = QStringLiteral("ann@example.com/");
+        const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Road/";
+        const QString session = bikeFrame + "Pose fit/";
+        if (!createRecord(mainWindow, "New Client", {"Ann", "+Tab", "Smith", "+Tab", "+Tab", "ann@example.com"},
+                          client + "info.client") ||
+            !createRecord(mainWindow, "New Bike Frame", {"+Tab", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"},
+                          bikeFrame + "info.bike") ||
+            !createRecord(mainWindow, "New Session", {"Pose fit"}, session + "info.session") ||
+            !clickOn(described("Pose Capture")) || !reader->waitFor(named("push button", "Start Capture"), stepMs)) {
+            return std::nullopt;
+        }
+        return session;
+    }
+
     // How often the log says an analysis was made.
     int analysesLogged() const { return log().count(QStringLiteral("Analysis result: ")); }
 
@@ -84,19 +101,9 @@ TEST_F(PoseProgramTest, CaptureShowsTheRiderIsSavedAndLoadsBackAfterARestart) {
     std::optional<QString> mainWindow = logInWithTracker(true);
     ASSERT_TRUE(mainWindow) << program.readAll().constData() << log().toStdString();
 
-    const QString client = QStringLiteral("ann@example.com/");
-    const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Road/";
-    const QString session = bikeFrame + "Pose fit/";
-    ASSERT_TRUE(createRecord(*mainWindow, "New Client", {"Ann", "+Tab", "Smith", "+Tab", "+Tab", "ann@example.com"},
-                             client + "info.client"))
-        << screen();
-    ASSERT_TRUE(createRecord(*mainWindow, "New Bike Frame",
-                             {"+Tab", "+Tab", "Alpha", "+Tab", "Beta", "+Tab", "+Tab", "56"}, bikeFrame + "info.bike"))
-        << screen();
-    ASSERT_TRUE(createRecord(*mainWindow, "New Session", {"Pose fit"}, session + "info.session")) << screen();
-
-    ASSERT_TRUE(clickOn(described("Pose Capture"))) << screen();
-    ASSERT_TRUE(reader->waitFor(named("push button", "Start Capture"), stepMs)) << screen();
+    const std::optional<QString> opened = openPoseSession(*mainWindow);
+    ASSERT_TRUE(opened) << screen();
+    const QString session = *opened;
     // The stream the tracker sent while idle has ended; a capture gets fresh frames.
     ASSERT_TRUE(sim->waitUntilSent(60000));
 
@@ -181,6 +188,30 @@ TEST_F(PoseProgramTest, CaptureShowsTheRiderIsSavedAndLoadsBackAfterARestart) {
         ASSERT_EQ(loaded.size(), 3);
         EXPECT_EQ(loaded[0], live);
     }
+}
+
+// The window is closed while a capture runs: the capture stops, what it
+// captured is asked about, and the program ends.
+TEST_F(PoseProgramTest, ClosingTheWindowDuringACaptureAsksAboutItAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::optional<QString> mainWindow = logInWithTracker(true);
+    ASSERT_TRUE(mainWindow) << program.readAll().constData() << log().toStdString();
+    ASSERT_TRUE(openPoseSession(*mainWindow)) << screen();
+    ASSERT_TRUE(sim->waitUntilSent(60000));
+    ASSERT_TRUE(clickOn(named("push button", "Start Capture")));
+    ASSERT_TRUE(until([&] { return log().contains(" third motion data has less than three sample groups"); }, stepMs));
+
+    quarn::test::XWindows x;
+    ASSERT_TRUE(x.ok());
+    x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));
+    const std::optional<Accessible> question = reader->waitFor(
+        [](const Accessible& w) { return w.role == "label" && w.name.contains("- 3D Pose Activity"); }, stepMs);
+    ASSERT_TRUE(question) << screen() << log().toStdString();
+    EXPECT_TRUE(log().contains("stopping the running capture")) << log().toStdString();
+    ASSERT_TRUE(clickOn(named("push button", "Yes"))) << screen();
+    ASSERT_TRUE(program.waitForFinished(waitMs)) << program.readAll().constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace

@@ -81,6 +81,14 @@ protected:
             stepMs);
     }
 
+    // Logs in without a tracker and waits until the main window is alone; the
+    // main window.
+    std::optional<QString> logInAlone() {
+        const std::optional<QString> mainWindow = logIn();
+        if (!mainWindow || !aloneOnScreen(*mainWindow)) return std::nullopt;
+        return mainWindow;
+    }
+
     // Clicks the widget once the screen reader finds it; whether it did.
     bool clickOn(const ScreenReader::Wanted& wanted) {
         const std::optional<Accessible> widget = reader->waitFor(wanted, stepMs);
@@ -113,13 +121,12 @@ protected:
         return until([&] { return !visibleWindows().contains(*dialog) && QFile::exists(dataRoot() + record); }, stepMs);
     }
 
-    // Clicks a record's selection button (they show no name of their own) that
-    // is not among `chosen`, once one shows; whether it did.
+    // Clicks a record's selection button (the only check boxes on these screens)
+    // that is not among `chosen`, once one shows; whether it did.
     bool clickNewRecordButton(std::vector<QRect>& chosen) {
         const std::optional<Accessible> button = reader->waitFor(
             [&](const Accessible& w) {
-                return w.role == "check box" && w.name.isEmpty() &&
-                       std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
+                return w.role == "check box" && std::find(chosen.begin(), chosen.end(), w.place) == chosen.end();
             },
             stepMs);
         if (!button) return false;

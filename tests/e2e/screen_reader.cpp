@@ -261,6 +261,21 @@ QString ScreenReader::textOf(const Accessible& widget) {
     return reply.arguments().value(0).toString();
 }
 
+bool ScreenReader::askAllProperties(const Accessible& widget) {
+    const QDBusMessage reply =
+        replyOf(bus.asyncCall(call(widget.service, widget.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("GetAll"), {accessibleInterface}),
+                              callTimeoutMs));
+    // A program that does not serve the call answers with an error of its own;
+    // one that went away leaves no answer or a lost connection.
+    if (reply.type() == QDBusMessage::ReplyMessage) return true;
+    const QString error = reply.errorName();
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           error != QStringLiteral("org.freedesktop.DBus.Error.NoReply") &&
+           error != QStringLiteral("org.freedesktop.DBus.Error.Disconnected") &&
+           error != QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
+}
+
 QString ScreenReader::nameAfter(const QString& name) {
     const std::vector<Accessible> widgets = read();
     for (std::size_t i = 0; i < widgets.size(); ++i) {

@@ -80,6 +80,11 @@ public:
     // The text a text widget holds (an edit's contents); empty for others.
     QString textOf(const Accessible& widget);
 
+    // Asks for all properties of the widget's accessible interface at once, as
+    // some screen-reader clients do; whether the program answered (a refusal is
+    // an answer, silence or a lost connection is not).
+    bool askAllProperties(const Accessible& widget);
+
     // The name of the widget that follows the first one named `name` among its
     // siblings (the value beside a row's title); empty when there is none.
     QString nameAfter(const QString& name);

@@ -270,7 +270,7 @@ TEST_F(CaptureController, ATrackerThatGoesAwayMidCaptureEndsItWithOne) {
     replay.beforeRead = [this](int index) {
         if (index == readsBeforeLoop + 5) replay.vanish();
     };
-    EXPECT_EQ(run(), captureResult::markersLost);
+    EXPECT_EQ(run(), captureResult::trackerLost);
     EXPECT_EQ(motion->frameCount(), 5);
     EXPECT_FALSE(captureFlag.isRaised());
 }

@@ -169,7 +169,7 @@ TEST_F(CaptureOverTracker, ATrackerThatVanishesMidCaptureEndsItWithOneAndALogLin
         const int result = capture(tracker, [&](int frames) {
             if (frames == 10) tracker.sim->vanish();
         });
-        EXPECT_EQ(result, captureResult::markersLost);
+        EXPECT_EQ(result, captureResult::trackerLost);
         EXPECT_FALSE(captureFlag.isRaised());
         EXPECT_FALSE(front->isStreaming());
         EXPECT_FALSE(front->isConnected());

@@ -36,7 +36,8 @@ TEST(PoseMarkerText, ParsesFiveItemsOrLeavesTheSampleAlone) {
     EXPECT_NEAR(sample.position.y, -0.2005, 1e-12);
     EXPECT_NEAR(sample.position.z, 0.3, 1e-12);
 
-    for (const char* bad : {"", "s", "s 1.0 2 3", "s 1.0 2 x 4", "s 1.0 nan 0 0", "s inf 0 0 0", "s 1,5 0 0 0"}) {
+    for (const char* bad : {"", "s", "s 1.0 2 3", "s 1.0 2 x 4", "s 1.0 nan 0 0", "s inf 0 0 0", "s 1,5 0 0 0",
+                            "s 1.0 1e308 0 0", "s 1.0 0 0 -1000001"}) {
         MarkerSample kept = sample;
         EXPECT_EQ(parseMarkerSample(bad, kept), KZ::status_failure | 9) << bad;
         EXPECT_EQ(kept.state, 'w') << bad;

@@ -46,8 +46,8 @@ std::vector<Expected> expectedPictures() {
         }
     }
     for (const char* name : {"Client-Select.png", "Current-Session.png", "Diagnostics.png", "Gondrel.png",
-                             "Measurements.png", "My-Profile.png", "Delete-Bright.png", "Minus-Dark.png",
-                             "Plus-Dark.png", "Settings-Dark.png", "Kro-Arrow.png"}) {
+                             "Measurements.png", "My-Profile.png", "Delete-Bright.png", "Delete-Dark.png",
+                             "Minus-Dark.png", "Plus-Dark.png", "Settings-Dark.png", "Kro-Arrow.png"}) {
         out.push_back({QString(":/Icons/") + name, kIcon});
     }
     out.push_back({":/Icons/BlackAbstractTile.jpg", QSize(256, 256)});
@@ -221,7 +221,7 @@ protected:
 
 TEST_F(ResourcesTest, EveryPictureThatTheScreensLoadIsThereInItsFormatAndSize) {
     const std::vector<Expected> pictures = expectedPictures();
-    ASSERT_EQ(pictures.size(), 145u + 1u + 80u);  // icons, the brand picture, the assessment pictures
+    ASSERT_EQ(pictures.size(), 146u + 1u + 80u);  // icons, the brand picture, the assessment pictures
     for (const Expected& expected : pictures) {
         SCOPED_TRACE(expected.path.toStdString());
         QImageReader reader(expected.path);

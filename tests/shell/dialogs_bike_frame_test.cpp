@@ -1,6 +1,7 @@
 #include "shell/new_bike_frame_dialog.h"
 #include "tests/shell/dialogs_fixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,6 +77,23 @@ TEST_F(BikeFrameDialogTest, OffersTheBikeClassesAndTheYearsNewestFirst) {
     EXPECT_EQ(year->itemText(year->count() - 1), QStringLiteral("1818"));
     EXPECT_EQ(year->count(), 2027 - 1818 + 1);
     EXPECT_FALSE(dialog.findChild<QCheckBox*>("fitBike")->isChecked());
+}
+
+TEST_F(BikeFrameDialogTest, AScreenReaderChoosesTheTypeAndTheYearFromTheirLists) {
+    NewBikeFrameDialog dialog(&client, nullptr);
+    dialog.show();
+    for (const char* name : {"type", "year"}) {
+        SCOPED_TRACE(name);
+        QComboBox* list = box(dialog, name);
+        // A reader picks an item of the closed list by its toggle action.
+        QAccessibleTableInterface* items = QAccessible::queryAccessibleInterface(list)->child(0)->tableInterface();
+        ASSERT_NE(items, nullptr);
+        QAccessibleInterface* third = items->cellAt(2, 0);
+        ASSERT_NE(third, nullptr);
+        ASSERT_NE(third->actionInterface(), nullptr);
+        third->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(list->currentIndex(), 2);
+    }
 }
 
 TEST_F(BikeFrameDialogTest, FolderNamesJoinTheFieldsWithUnderscores) {

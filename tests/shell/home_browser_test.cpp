@@ -25,6 +25,7 @@
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -181,8 +182,8 @@ TEST_F(HomeBrowserTest, ColumnsAreSorted) {
     writeClient("ole@b", "Ole", "Berg", QDate(1980, 1, 1));
     writeClient("anna2@b", "Anna", "Berg", QDate(2000, 6, 1));
     writeClient("carl@a", "Carl", "Aas", QDate(1970, 1, 1));
-    writeFrame(berg / "f1", "Cervo", "R5", 2015);
-    writeFrame(berg / "f2", "Cervo", "R5", 2021);
+    writeFrame(berg / "f1", "Makerton", "M5", 2015);
+    writeFrame(berg / "f2", "Makerton", "M5", 2021);
     writeFrame(berg / "f3", "Alto", "Z", 2010);
     const fs::path sessions = writeFrame(berg / "f4", "Zeta", "Q", 2020);
     writeSession(sessions / "s1", "Later", QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
@@ -194,7 +195,8 @@ TEST_F(HomeBrowserTest, ColumnsAreSorted) {
               (QStringList{"Aas, Carl Age: 56", "Berg, Anna Age: 26", "Berg, Anna Age: 36", "Berg, Ole Age: 46"}));
 
     chooseClient(screen.clientColumn(), "Berg, Anna Age: 36");
-    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), (QStringList{"Alto, Z", "Cervo, R5", "Cervo, R5", "Zeta, Q"}));
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()),
+              (QStringList{"Alto, Z", "Makerton, M5", "Makerton, M5", "Zeta, Q"}));
     QStringList years;
     for (int i = 0; i < screen.bikeFrameColumn()->layout()->count(); ++i) {
         if (auto* b = qobject_cast<BikeFrameButton*>(screen.bikeFrameColumn()->layout()->itemAt(i)->widget())) {
@@ -241,7 +243,7 @@ TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText)
 TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWithItsTabs) {
     const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
     // Frames are found at any depth below the client folder.
-    const fs::path frame = writeFrame(anna / "bikes" / "road", "Cervo", "R5", 2019);
+    const fs::path frame = writeFrame(anna / "bikes" / "road", "Makerton", "M5", 2019);
     writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
     writeClient("ole", "Ole", "Lund", QDate(1980, 1, 1));
 
@@ -256,7 +258,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     chooseClient(screen.clientColumn(), "Berg, Anna");
     EXPECT_EQ(screen.bikeFrameAreaWidget(), screen.bikeFrameColumn());
     EXPECT_EQ(qobject_cast<QLabel*>(screen.sessionAreaWidget())->text(), "Please select a Bike Frame first");
-    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Makerton, M5")->click();
     EXPECT_EQ(screen.sessionAreaWidget(), screen.sessionColumn());
     SessionButton* fit = findButton<SessionButton>(screen.sessionColumn(), "First fit");
     ASSERT_NE(fit, nullptr);
@@ -270,7 +272,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     EXPECT_EQ(mainWindow->sessionPageStack()->currentIndex(), 1);
     ASSERT_NE(mainWindow->activeSessionWidget()->sessionTabWidget(), nullptr);
     EXPECT_EQ(mainWindow->activeSessionWidget()->sessionTabWidget()->count(), 5);
-    EXPECT_EQ(mainWindow->tabWidget()->tabText(2), "Anna Berg on a 2019 Cervo R5 (-) ");
+    EXPECT_EQ(mainWindow->tabWidget()->tabText(2), "Anna Berg on a 2019 Makerton M5 (-) ");
 
     // Another client: the sessions give way to the placeholder until a frame is chosen.
     chooseClient(screen.clientColumn(), "Lund, Ole");
@@ -279,7 +281,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
     // The same session read again is a new record of the same file: it is still
     // the active one, and choosing it closes nothing.
     chooseClient(screen.clientColumn(), "Berg, Anna");
-    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5")->click();
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Makerton, M5")->click();
     SessionButton* again = findButton<SessionButton>(screen.sessionColumn(), "First fit");
     ASSERT_NE(again->record(), active);
     again->click();
@@ -292,7 +294,7 @@ TEST_F(HomeBrowserTest, ChoosingClientFrameAndSessionMakesItTheActiveSessionWith
 
 TEST_F(HomeBrowserTest, ClickingARowOrSpaceOnItChoosesItsClient) {
     const fs::path anna = writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
-    writeFrame(anna / "f", "Cervo", "R5", 2019);
+    writeFrame(anna / "f", "Makerton", "M5", 2019);
     writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
     HomeScreen& screen = loadHome();
     screen.resize(1280, 800);
@@ -306,7 +308,7 @@ TEST_F(HomeBrowserTest, ClickingARowOrSpaceOnItChoosesItsClient) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect("Berg, Anna").center() - QPoint(60, 0));
     EXPECT_EQ(screen.selectedClient(), clientOf(rowOf(column, "Berg, Anna")));
     EXPECT_TRUE(isMarked(column, "Berg, Anna"));
-    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Cervo, R5"});
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Makerton, M5"});
 
     // Space on the current row chooses it as well.
     view->setFocus();
@@ -348,7 +350,7 @@ TEST_F(HomeBrowserTest, ACancelledEditOfARowLeavesTheClientUnchosen) {
     EXPECT_TRUE(isMarked(column, "Berg, Anna"));
 }
 
-TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewButton) {
+TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndACancelledNewClient) {
     writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
     writeClient("ole@b", "Ole", "Lund", QDate(1980, 1, 1));
     HomeScreen& screen = loadHome();
@@ -359,20 +361,50 @@ TEST_F(HomeBrowserTest, ChosenRowKeepsItsMarkThroughASearchAndGivesItToTheNewBut
     EXPECT_FALSE(rowOf(column, "Berg, Anna").isValid()) << "hidden by the search";
     screen.searchField()->clear();
     EXPECT_TRUE(isMarked(column, "Berg, Anna")) << "shown again, still chosen";
-    EXPECT_FALSE(column->newButton()->isChecked());
 
-    // One mark at a time: "New Client" takes it (the create dialog is cancelled).
+    // "New Client" is a plain button: a cancelled create leaves the mark where it was.
+    EXPECT_FALSE(column->newButton()->isCheckable());
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
     column->newButton()->click();
-    EXPECT_TRUE(column->newButton()->isChecked());
-    EXPECT_FALSE(isMarked(column, "Berg, Anna"));
+    EXPECT_TRUE(isMarked(column, "Berg, Anna"));
+    EXPECT_EQ(column->chosenClient(), screen.selectedClient());
+}
+
+TEST_F(HomeBrowserTest, ACancelledNewBikeFrameOrSessionLeavesTheChosenButtonMarked) {
+    const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
+    const fs::path frame = writeFrame(anna / "road", "Cervo", "R5", 2019);
+    writeSession(frame / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
+    HomeScreen& screen = loadHome();
+    chooseClient(screen.clientColumn(), "Berg, Anna");
+    BikeFrameButton* cervo = findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Cervo, R5");
+    ASSERT_NE(cervo, nullptr);
+    cervo->click();
+    SessionButton* fit = findButton<SessionButton>(screen.sessionColumn(), "First fit");
+    ASSERT_NE(fit, nullptr);
+    fit->setChecked(true);  // marked as a click marks it, without opening the session
+
+    for (ButtonSelectionWidget* column : {screen.bikeFrameColumn(), screen.sessionColumn()}) {
+        EXPECT_FALSE(column->newButton()->isCheckable());
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        column->newButton()->click();
+    }
+    EXPECT_TRUE(cervo->isChecked());
+    EXPECT_TRUE(fit->isChecked());
+
+    // Their texts are painted; screen readers read them as the buttons' names.
+    screen.show();
+    for (RecordButton* button : {static_cast<RecordButton*>(cervo), static_cast<RecordButton*>(fit)}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), button->mainText());
+    }
 }
 
 TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
     const fs::path anna = writeClient("anna", "Anna", "Berg", QDate(1990, 1, 1));
-    writeFrame(anna / "f", "Cervo", "R5", 2019);
+    writeFrame(anna / "f", "Makerton", "M5", 2019);
     HomeScreen& screen = loadHome();
     QSignalSpy available(&screen, &HomeScreen::sigActiveSessionAvailable);
 
@@ -384,7 +416,7 @@ TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
     EXPECT_EQ(screen.selectedClient(), made);
     EXPECT_EQ(shownOrder(screen.clientColumn()).first(), "Aas, Bo Age: -1");
     EXPECT_TRUE(isMarked(screen.clientColumn(), "Aas, Bo"));
-    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Cervo, R5"}) << "its frames are loaded";
+    EXPECT_EQ(shownOrder(screen.bikeFrameColumn()), QStringList{"Makerton, M5"}) << "its frames are loaded";
 
     auto* frame = new BikeFrame(made);
     frame->setMake("Alto");
@@ -458,22 +490,20 @@ TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound
     writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
     // Saved before names with a leading "." were refused: it must not vanish.
     const fs::path hidden = writeClient(".old@studio", "Old", "Kept", QDate(1990, 1, 1));
-    writeFrame(hidden / ".frame", "Cervo", "R5", 2015);
+    writeFrame(hidden / ".frame", "Makerton", "M5", 2015);
     const fs::path copied = writeClient("copied", "Carl", "Aas", QDate(1990, 1, 1));
     fs::rename(copied / "info.client", copied / "Info.Client");  // copied from a Windows machine
     HomeScreen& screen = loadHome();
     EXPECT_EQ(shownOrder(screen.clientColumn()),
               (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36", "Kept, Old Age: 36"}));
     chooseClient(screen.clientColumn(), "Kept, Old");
-    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 2);  // the frame and the New button
+    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 1);
 }
 
-TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenButGrouped) {
+TEST_F(HomeBrowserTest, ColumnWithoutCreateKeepsItsNewButtonHiddenOnTop) {
     ButtonSelectionWidget column(QStringLiteral("Session"), nullptr, false);
     column.clearButtons();
     EXPECT_TRUE(column.newButton()->isHidden());
-    ASSERT_FALSE(column.buttons().isEmpty());
-    EXPECT_EQ(column.buttons().first(), column.newButton());
     EXPECT_EQ(column.layout()->itemAt(0)->widget(), column.newButton());
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -52,8 +53,8 @@ protected:
         client.firstName = QStringLiteral("Anna");
         client.lastName = QStringLiteral("Berg");
         frame.setYear(2019);
-        frame.setMake(QStringLiteral("Cervo"));
-        frame.setModel(QStringLiteral("R5"));
+        frame.setMake(QStringLiteral("Makerton"));
+        frame.setModel(QStringLiteral("M5"));
         session.set_file_name((scratch() / "info.session").string());
         fitter.firstName = QStringLiteral("Pia");
         fitter.lastName = QStringLiteral("Lund");
@@ -149,8 +150,8 @@ TEST_F(MainWindowTest, ActiveSessionShowsItsPageAndCaption) {
         QString caption;
     };
     const std::vector<Case> cases{
-        {QString(), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) ")},
-        {BikeFrame::className(0), QStringLiteral("Anna Berg on a 2019 Cervo R5 (") + BikeFrame::className(0) + ") "},
+        {QString(), QStringLiteral("Anna Berg on a 2019 Makerton M5 (-) ")},
+        {BikeFrame::className(0), QStringLiteral("Anna Berg on a 2019 Makerton M5 (") + BikeFrame::className(0) + ") "},
     };
     for (const Case& c : cases) {
         if (!c.className.isEmpty()) frame.setFrameClass(BikeFrame::classIndex(c.className));
@@ -204,6 +205,17 @@ TEST_F(MainWindowTest, CaptureLocksEveryTabButTheCapturingTabAndItsEndUnlocksThe
         EXPECT_EQ(tooltips(), ownTips);
         EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true, true, true}));
     }
+}
+
+TEST_F(MainWindowTest, ScreenReadersReadThePictureTabsNames) {
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    std::vector<QString> names;
+    for (int i = 0; i < tabs()->count(); ++i) names.push_back(bar->child(i)->text(QAccessible::Name));
+    // The caption tab shows the session's name as its text.
+    names[2].clear();
+    EXPECT_EQ(names, (std::vector<QString>{"Home Screen", "Active Session", "", "Gondrel", "Free Measure",
+                                           "Diagnostics", "Profile"}));
 }
 
 TEST_F(MainWindowTest, TheFreeMeasureTabHoldsThePageItsMakerMadeForTheWindow) {
@@ -270,6 +282,8 @@ TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
     activate(&session);
     ASSERT_EQ(window->unsavedActivities(),
               (QStringList{QStringLiteral("Assessment Activity"), QStringLiteral("3D Pose Activity")}));
+    // Pages below the shell ask the window through the process-wide state.
+    EXPECT_EQ(GlobalData::instance()->unsavedActivities(), window->unsavedActivities());
 
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(window->closeActiveSession());
@@ -287,7 +301,7 @@ TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {
     EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
     EXPECT_EQ(window->sessionPageStack()->currentIndex(), 0);
     EXPECT_TRUE(window->unsavedActivities().isEmpty());
-    EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), QStringLiteral("Anna Berg on a 2019 Cervo R5 (-) "))
+    EXPECT_EQ(tabs()->tabText(MainTabBar::captionTab), QStringLiteral("Anna Berg on a 2019 Makerton M5 (-) "))
         << "the caption keeps its last text";
 }
 
@@ -356,6 +370,72 @@ TEST_F(MainWindowTest, CancelledCloseKeepsTheWindowAndNeverShutsDown) {
     EXPECT_TRUE(exitCodes.empty());
     EXPECT_EQ(progressWindow(), nullptr);
     EXPECT_EQ(GlobalData::instance()->activeSession, &session);
+}
+
+// A capture page whose capture processes events until it is stopped; what it
+// captured is unsaved once it has returned.
+class LoopingCapturePage : public ActivityCapturePage {
+public:
+    LoopingCapturePage() { activityTitle = QStringLiteral("3D Pose Activity"); }
+    bool captureRunning() const override { return looping; }
+    void stopCapture() override {
+        ++stops;
+        stopRequested = true;
+    }
+    // `inside` runs once in the loop.
+    void capture(const std::function<void()>& inside) {
+        looping = true;
+        stopRequested = false;
+        emit signalCaptureActive();
+        bool ran = false;
+        while (!stopRequested) {
+            QCoreApplication::processEvents();
+            if (!ran) inside();
+            ran = true;
+        }
+        looping = false;
+        dirtyBit = true;
+        emit signalCaptureInactive();
+    }
+    bool looping = false;
+    bool stopRequested = false;
+    int stops = 0;
+};
+
+TEST_F(MainWindowTest, CloseDuringACaptureStopsItAndAsksOnceItHasReturned) {
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        bool closes;
+    };
+    for (const Case& c : {Case{"discard", QMessageBox::Yes, true}, Case{"keep", QMessageBox::No, false}}) {
+        SCOPED_TRACE(c.what);
+        LoopingCapturePage* page = nullptr;
+        makers.activities.pose = [&page] { return page = new LoopingCapturePage; };
+        buildWindow();
+        activate(&session);
+        ASSERT_NE(page, nullptr);
+        questions.clear();
+        exitCodes.clear();
+        answer = c.answer;
+        bool askedWhileLooping = false;
+        platform::setMessageBoxAnswerer([&](const QString&, const QString& text, QMessageBox::StandardButtons) {
+            questions.push_back(text);
+            askedWhileLooping = askedWhileLooping || page->looping;
+            return static_cast<int>(answer);
+        });
+
+        page->capture([&] { EXPECT_FALSE(window->close()) << "closed under the running capture"; });
+        EXPECT_EQ(page->stops, 1);
+        EXPECT_TRUE(exitCodes.empty());
+        for (int turn = 0; turn < 10 && questions.empty(); ++turn) QCoreApplication::processEvents();
+
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("- 3D Pose Activity"))) << questions[0].toStdString();
+        EXPECT_FALSE(askedWhileLooping);
+        EXPECT_EQ(exitCodes, c.closes ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(GlobalData::instance()->activeSession, c.closes ? nullptr : &session);
+    }
 }
 
 TEST_F(MainWindowTest, FailedOperatorWriteDoesNotStopTheClose) {

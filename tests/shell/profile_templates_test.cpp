@@ -72,7 +72,7 @@ TEST_F(ProfileTemplatesTest, AnOperatorWithoutATemplateIsToldNothingEvenWithoutT
 }
 
 TEST_F(ProfileTemplatesTest, AFreshInstallationFindsTheSeededEnglishTemplate) {
-    const QString seed = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/seed";
+    const QString seed = QStringLiteral(QUARN_SEED_SOURCE);
     ASSERT_GT(copySeedFiles(seed, folder).copied, 0);
     openScreen().slotReloadProfile();
 

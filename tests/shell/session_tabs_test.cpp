@@ -3,7 +3,9 @@
 #include "shell/active_session_widget.h"
 #include "shell/session_tab_widget.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
+#include <QTabBar>
 
 namespace quarn::test {
 namespace {
@@ -84,6 +86,16 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
             EXPECT_EQ(tabs->tabToolTip(index), enabledTips[index]) << index;
         }
     }
+}
+
+TEST_F(TabLockTest, ScreenReadersReadEveryTabsName) {
+    ActiveSessionWidget active(makers);
+    active.slotActiveSessionAvailable();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(active.sessionTabWidget()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (int i = 0; i < active.sessionTabWidget()->count(); ++i) names << bar->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(names, (QStringList{"Assessment", "Kro", "Pose Capture", "Video", "Report"}));
 }
 
 TEST_F(ProfileChangeTest, ReachesTheKroAndPosePagesAndOnlyTheLegacyAssessmentPage) {

@@ -5,8 +5,6 @@
 #include "tests/shell/login_fixture.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace quarn::test {
@@ -15,8 +13,7 @@ namespace {
 class StartupSeedTest : public LoginTest {};
 
 QString sourceSeedFolder() {
-    // This file is tests/shell/<name> below the repository root.
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../resources/seed"));
+    return QStringLiteral(QUARN_SEED_SOURCE);
 }
 
 TEST_F(StartupSeedTest, FirstUserSetsTheAdministratorPasswordAndLogsIn) {

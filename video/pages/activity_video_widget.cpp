@@ -691,7 +691,8 @@ void ActivityVideoWidget::slotSaveButtonClicked() {
     for (;;) {
         QString title;
         {
-            SaveDialog dialog{QString()};
+            // The title names a pair: "<title>1.avi" and "<title>2.avi".
+            SaveDialog dialog(QString(), QStringLiteral("1.avi"), this);
             if (dialog.exec() != QDialog::Accepted) return;
             title = dialog.title();
         }

@@ -108,24 +108,24 @@ TEST(BikeComponentsReportCodes, AnswerEachComponent) {
     c.stemHeight = 40.25;
     c.crankLength = 172.5;
     c.armPadSpacerHeight = 15;
-    c.pedalMake = "Look";
-    c.pedalModel = "Keo";
-    c.saddleMake = "Selle";
-    c.saddleModel = "Flite";
-    c.handlebarMake = "Deda";
-    c.handlebarModel = "Zero";
-    c.shoeMake = "Sidi";
-    c.shoeModel = "Wire";
+    c.pedalMake = "Pedal Maker";
+    c.pedalModel = "P2";
+    c.saddleMake = "Saddle Maker";
+    c.saddleModel = "S3";
+    c.handlebarMake = "Bar Maker";
+    c.handlebarModel = "B4";
+    c.shoeMake = "Shoe Maker";
+    c.shoeModel = "W6";
     const CodeText cases[] = {
         {71000, "100 mm"},
         {71001, QString::fromUtf8("-7 \xC2\xB0")},
         {71002, "40.25 mm"},
         {71003, "172.5 mm"},
-        {71005, "Look Keo"},
-        {71006, "Selle Flite"},
-        {71007, "Deda Zero"},
+        {71005, "Pedal Maker P2"},
+        {71006, "Saddle Maker S3"},
+        {71007, "Bar Maker B4"},
         {71008, "1397 mm"},
-        {71009, "Sidi Wire"},
+        {71009, "Shoe Maker W6"},
         {71010, "15 mm"},
         {71004, "BikeComponents::textOfParam Unknown Parameter code: 71004"},
     };

@@ -16,16 +16,16 @@ TEST_F(BikeFrameRecordTest, WritesExactBytesAndReadsThemBack) {
     BikeFrame frame(nullptr);
     EXPECT_EQ(frame.size(), "invalid");
     EXPECT_EQ(frame.frameClass(), 4);
-    frame.setMake("Cervo");
-    frame.setModel("R5 \"Disc\"");
+    frame.setMake("Makerton");
+    frame.setModel("M5 \"Disc\"");
     frame.setYear(2015);
     frame.setSize("56");
     frame.setFrameClass(1);
     frame.setFitBike(true);
     const std::string expected = crlfLines({
         "<bike>",
-        "\t<make>Cervo</make>",
-        "\t<model>R5 &quot;Disc&quot;</model>",
+        "\t<make>Makerton</make>",
+        "\t<model>M5 &quot;Disc&quot;</model>",
         "\t<year>2015</year>",
         "\t<size>56</size>",
         "\t<class>Time Trial</class>",
@@ -37,8 +37,8 @@ TEST_F(BikeFrameRecordTest, WritesExactBytesAndReadsThemBack) {
     BikeFrame back(nullptr);
     back.set_file_name(path("info.bike"));
     ASSERT_TRUE(back.read_file().is_okay());
-    EXPECT_EQ(back.make(), "Cervo");
-    EXPECT_EQ(back.model(), "R5 \"Disc\"");
+    EXPECT_EQ(back.make(), "Makerton");
+    EXPECT_EQ(back.model(), "M5 \"Disc\"");
     EXPECT_EQ(back.year(), 2015);
     EXPECT_EQ(back.size(), "56");
     EXPECT_EQ(back.frameClass(), 1);
@@ -64,13 +64,13 @@ TEST_F(BikeFrameRecordTest, UnknownClassNamesReadAsNotSet) {
 
 TEST(BikeFrameReportCodes, AnswerEachField) {
     BikeFrame frame(nullptr);
-    frame.setMake("Cervo");
-    frame.setModel("R5");
+    frame.setMake("Makerton");
+    frame.setModel("M5");
     frame.setYear(2015);
     frame.setFrameClass(2);
     frame.setSize("");
     const CodeText cases[] = {
-        {70020, "Cervo, R5"},
+        {70020, "Makerton, M5"},
         {70050, "No Size"},
         {70060, "2015"},
         {70070, "Mtn Bike"},

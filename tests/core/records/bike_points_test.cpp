@@ -116,6 +116,11 @@ TEST_F(BikePointsTest, UnreadablePointsAreSkippedAndLogged) {
         "\t\t\t<xyz>1 2</xyz>",
         "\t\t\t<xyz>1 two 3</xyz>",
         "\t\t\t<xyz>  10\t20 30 </xyz>",
+        "\t\t\t<xyz>nan 2 3</xyz>",
+        "\t\t\t<xyz>1 inf 3</xyz>",
+        "\t\t\t<xyz>1 2 1e308</xyz>",
+        "\t\t\t<xyz>-1000001 2 3</xyz>",
+        "\t\t\t<xyz>-1000000 2 3</xyz>",
         "\t\t</location>",
         "\t</steerer>",
         "\t<mystery>",
@@ -127,9 +132,10 @@ TEST_F(BikePointsTest, UnreadablePointsAreSkippedAndLogged) {
     });
     const KZ::status status = readFrom(points, file);
     ASSERT_TRUE(status.is_okay());
-    ASSERT_EQ(points.list(BikePoints::steerer).size(), 1u);
+    ASSERT_EQ(points.list(BikePoints::steerer).size(), 2u);
     expectNear(points.list(BikePoints::steerer)[0], {0.01, 0.02, 0.03}, 1e-9);
-    EXPECT_EQ(log.lines().size(), 2);
+    expectNear(points.list(BikePoints::steerer)[1], {-1000.0, 0.002, 0.003}, 1e-9);
+    EXPECT_EQ(log.lines().size(), 6) << "every point that is not read is logged";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST_F(KroActivityTest, WritesExactBytes) {
     ActivityKroData kro(nullptr);
     kro.title = "Road fit";
     kro.notes = "line1";
-    kro.components.saddleMake = "Selle";
+    kro.components.saddleMake = "Saddle Maker";
     kro.components.crankLength = 172.5;
     kro.components.stemLength = 100;
     kro.components.stemAngle = -6.7;
@@ -34,7 +34,7 @@ TEST_F(KroActivityTest, WritesExactBytes) {
         "\t<components>",
         "\t\t<front_wheel>700</front_wheel>",
         "\t\t<rear_wheel>700</rear_wheel>",
-        "\t\t<saddleMake>Selle</saddleMake>",
+        "\t\t<saddleMake>Saddle Maker</saddleMake>",
         "\t\t<saddleModel></saddleModel>",
         "\t\t<crank_length>1725</crank_length>",
         "\t\t<pedalMake></pedalMake>",

@@ -18,8 +18,8 @@ protected:
         context.programTextOfParam = [](int code) { return QStringLiteral("program %1").arg(code); };
         setRecordContext(context);
         client.firstName = "Jane";
-        frame.setMake("Cervo");
-        frame.setModel("R5");
+        frame.setMake("Makerton");
+        frame.setModel("M5");
         session.title = "Fit";
         session.operatorEmail = "ann@example.com";
         kro.title = "Kro title";
@@ -49,7 +49,7 @@ TEST_F(ReportCodeRouterTest, SendsEachRangeToItsRecord) {
         {399, "Session::textOfParam Unknown Parameter code: 399"},
         {400, "Shop"},
         {69999, "site::textOfParam Unknown Parameter code: 69999"},
-        {70020, "Cervo, R5"},
+        {70020, "Makerton, M5"},
         {70999, "BikeFrame::textOfParam Unknown Parameter code: 70999"},
         {71003, "172.5 mm"},
         {71999, "BikeComponents::textOfParam Unknown Parameter code: 71999"},

@@ -15,7 +15,10 @@ class SiteRecordTest : public test::RecordTest {};
 TEST_F(SiteRecordTest, LivesInTheApplicationDataFolder) {
     site s;
     EXPECT_EQ(s.file_name(), path("Site2014.XML"));
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(s.load().is_okay());  // no file yet
+    // The first start has no site file: that is no error to print.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(s.C920Resolution, "640x480");
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ TEST_F(BikeComponentWidgetTest, ShowsARecordClampedCutAndWithStartingValuesForUn
     c.stemHeight = KZ::unsetValue;
     c.crankLength = 100;
     c.armPadSpacerHeight = 1e300;
-    c.shoeMake = QStringLiteral("Sidi");
+    c.shoeMake = QStringLiteral("Shoe Maker");
     c.handlebarModel = QStringLiteral("Aero");
 
     BikeComponentWidget w(&record, frameOfClass(2), false);
@@ -98,7 +99,7 @@ TEST_F(BikeComponentWidgetTest, ShowsARecordClampedCutAndWithStartingValuesForUn
     EXPECT_DOUBLE_EQ(box(w, "stemHeightBox")->value(), 20);  // the class's start
     EXPECT_DOUBLE_EQ(box(w, "crankLengthBox")->value(), 120);
     EXPECT_DOUBLE_EQ(box(w, "armPadHeightBox")->value(), 120);
-    EXPECT_EQ(edit(w, "shoeMakeEdit")->text(), QStringLiteral("Sidi"));
+    EXPECT_EQ(edit(w, "shoeMakeEdit")->text(), QStringLiteral("Shoe Maker"));
     EXPECT_EQ(edit(w, "handlebarModelEdit")->text(), QStringLiteral("Aero"));
 
     // Values no int can hold and values that are not set never reach an int.
@@ -209,6 +210,23 @@ TEST_F(BikeComponentWidgetTest, ReadOnlyTakesNoInput) {
 
     w.setReadOnly(false);
     for (QWidget* editor : editors) EXPECT_TRUE(editor->isEnabled()) << editor->objectName().toStdString();
+}
+
+TEST_F(BikeComponentWidgetTest, ScreenReadersNameEachFieldByItsOwnLabel) {
+    BikeComponentWidget w(nullptr, frameOfClass(1), false);
+    w.show();
+    const struct {
+        const char* field;
+        const char* name;
+    } cases[] = {{"stemAngleBox", "Angle"},     {"stemLengthBox", "Length"},         {"stemHeightBox", "Spacer Height"},
+                 {"handlebarMakeEdit", "Make"}, {"handlebarModelEdit", "Model"},     {"crankLengthBox", "Length"},
+                 {"shoeModelEdit", "Model"},    {"armPadHeightBox", "Spacer Height"}};
+    for (const auto& c : cases) {
+        auto* field = w.findChild<QWidget*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QLatin1String(c.name))
+            << c.field;
+    }
 }
 
 }  // namespace

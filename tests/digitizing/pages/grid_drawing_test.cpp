@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QAccessible>
+#include <QFontMetrics>
 
 #include <cmath>
 #include <limits>
@@ -43,6 +44,19 @@ TEST(StatusTextSplitTest, BreaksAtTheFirstSpaceFromTheSplitIndexOn) {
     // Spaces only before the split index leave one line.
     EXPECT_EQ(KroGridDrawing::splitStatusText("a b Pointtheprobeatthesaddlecontour"),
               (QStringList{"a b Pointtheprobeatthesaddlecontour"}));
+}
+
+TEST(StatusTextFontTest, ShrinksUntilTheWidestLineFitsAndKeepsAFittingFont) {
+    QFont big(QStringLiteral("Sans"));
+    big.setPointSizeF(28);
+    const QStringList lines{"Please Kro the saddle contour", " from the nose to the back"};
+    const int width = QFontMetrics(big).horizontalAdvance(lines[0]) / 2;
+    const QFont fitted = KroGridDrawing::fittingFont(big, lines, width);
+    EXPECT_LT(fitted.pointSizeF(), big.pointSizeF());
+    for (const QString& line : lines)
+        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(line), width) << line.toStdString();
+    // Text that fits keeps its size.
+    EXPECT_EQ(KroGridDrawing::fittingFont(big, lines, 4 * width).pointSizeF(), big.pointSizeF());
 }
 
 // A drawing whose paints take as long as the test says, on a pinned clock.
@@ -171,6 +185,32 @@ TEST_F(GridDrawingTest, LiveTraceJoinsNeitherAMissingPointNorTheOrigin) {
     EXPECT_FALSE(drawing.isLive());
     EXPECT_TRUE(drawing.samples().empty());
     EXPECT_FALSE(drawing.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST_F(GridDrawingTest, WhileLiveItPaintsEveryPixelItClaimsAsOpaque) {
+    // The drawing rendered over two different backgrounds: a pixel that differs
+    // shows what lay under the drawing.
+    const auto renderedOver = [this](const QColor& under) {
+        QImage image(drawing.size(), QImage::Format_ARGB32);
+        image.fill(under);
+        drawing.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live);
+        if (live) drawing.beginCapture();
+        const QImage overBlack = renderedOver(Qt::black);
+        const QImage overWhite = renderedOver(Qt::white);
+        int showThrough = 0;
+        for (int y = 0; y < overBlack.height(); ++y)
+            for (int x = 0; x < overBlack.width(); ++x) showThrough += overBlack.pixel(x, y) != overWhite.pixel(x, y);
+        if (live) {
+            EXPECT_EQ(showThrough, 0);
+        } else {
+            EXPECT_GT(showThrough, 0) << "idle, the rounded corners show what lies under them";
+        }
+    }
+    drawing.endCapture();
 }
 
 TEST_F(GridDrawingTest, LongLiveTraceHasNoGaps) {

@@ -4,6 +4,7 @@
 #include "digitizing/pages/activity_kro_compare.h"
 #include "digitizing/pages/measurement_panels.h"
 #include "tests/digitizing/pages/kro_page_fixture.h"
+#include "tests/support/whole_text.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -71,27 +72,47 @@ TEST_F(KroCompare, EachClassShowsItsPanelsInOrderThenNotesAndComponents) {
     }
 }
 
-TEST_F(KroCompare, PanelRowsFollowTheDisplayClass) {
+TEST_F(KroCompare, PanelPicturesFollowTheDisplayClass) {
     for (int displayClass : {0, 1, 2, 3}) {
         SCOPED_TRACE(displayClass);
         DisplayProfile::instance()->displayClassValue = displayClass;
         KroMeasurementContainerWidget column(&record, &frame);
         MeasurementSetDisplayWidget* panel = column.panel(6);  // frame stack and reach: two rows
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->height(), displayClass == 1 || displayClass == 2 ? 70 : 90);
 
         const QList<QLabel*> labels = panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_EQ(labels.size(), 7);  // the picture, then name, value and unit per row
         QLabel* picture = labels[0];
-        EXPECT_EQ(picture->height(), panel->height() - 20);
-        const int pw = picture->width();
-        EXPECT_GT(pw, 0);
-        EXPECT_EQ(labels[1]->geometry(), QRect(pw + 20, 10, 275, 25));
-        EXPECT_EQ(labels[2]->geometry(), QRect(pw + 305, 10, 70, 25));
-        EXPECT_EQ(labels[3]->geometry(), QRect(pw + 385, 10, 50, 25));
-        EXPECT_EQ(labels[4]->geometry(), QRect(pw + 20, 45, 275, 25));
+        EXPECT_EQ(picture->height(), displayClass == 1 || displayClass == 2 ? 50 : 70);
+        EXPECT_GT(picture->width(), 0);
         EXPECT_EQ(labels[2]->text(), QStringLiteral("N/A"));  // nothing measured yet
         EXPECT_EQ(picture->toolTip(), labels[1]->toolTip() + QStringLiteral("\n\n") + labels[4]->toolTip());
+    }
+}
+
+TEST_F(KroCompare, EveryNameValueAndUnitReadsWholeWithoutOverlapping) {
+    ActivityKroData old(&frame);
+    frame.setFrameClass(1);  // the most panels
+    ActivityKroCompare compare(&record, &old, &frame);
+    compare.resize(1200, 570);  // as on a 1280 x 720 screen
+    compare.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&compare));
+    for (QScrollArea* area : {compare.oldArea(), compare.currentArea()}) {
+        for (int set = 0; set < BikeMeasurementInit::setCount; ++set) {
+            const auto* column = qobject_cast<KroMeasurementContainerWidget*>(area->widget());
+            ASSERT_NE(column, nullptr);
+            MeasurementSetDisplayWidget* panel = column->panel(set);
+            if (!panel) continue;
+            const QList<QLabel*> labels = panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 1; i < labels.size(); ++i) {
+                EXPECT_TRUE(showsWholeText(*labels[i])) << wholeTextReport(*labels[i]);
+                EXPECT_TRUE(panel->rect().contains(labels[i]->geometry())) << wholeTextReport(*labels[i]);
+                // A row's name ends above the next row's name.
+                if (i + 3 < labels.size()) {
+                    EXPECT_LE(labels[i]->geometry().bottom(), labels[i + 3]->y()) << wholeTextReport(*labels[i]);
+                }
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/save_dialog.h"
 #include "tests/digitizing/pages/kro_page_fixture.h"
 #include "tests/shell/login_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -215,6 +216,25 @@ TEST_F(KroPage, AFailedItemEmptiesTheListsItsPartNames) {
     }
 }
 
+TEST_F(KroPage, ALostTrackerEndsTheRunKeepingWhatWasAccepted) {
+    accepted(5);                                    // the bolt on the top cap
+    probe.runs.push_back({line(5), false, false});  // the seatpost, then the tracker goes away
+    probe.onMenuReading = [this] {
+        if (probe.menuCounts.size() == 2) probe.loseTracker(QStringLiteral("Norvale"));
+    };
+
+    page->startButton->click();
+
+    EXPECT_EQ(status(), QStringLiteral("The connection to the Norvale tracker was lost"));
+    EXPECT_EQ(points(BikePoints::steerer).size(), 5u) << "accepted before the loss";
+    EXPECT_TRUE(points(BikePoints::seatPoint).empty());
+    EXPECT_EQ(probe.runCalls.size(), 2u) << "no part after the loss";
+    EXPECT_EQ(probe.standbys, 1);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+}
+
 TEST_F(KroPage, WithoutATrackerAPartFailsToActivateAndEndsTheRun) {
     probe.connectAnswer = false;
     page->startButton->click();
@@ -234,9 +254,11 @@ protected:
     }
     // Answers the title dialog with `title`, or cancels it with an empty one.
     void typeTitle(const QString& title, QString* proposed = nullptr) {
-        script.then([title, proposed](QDialog* dialog) {
+        script.then([this, title, proposed](QDialog* dialog) {
             auto* save = qobject_cast<SaveDialog*>(dialog);
             ASSERT_NE(save, nullptr);
+            // Kept over the page's window, never left behind it.
+            EXPECT_EQ(save->parentWidget(), &*page);
             if (proposed) *proposed = save->titleEdit()->text();
             if (title.isEmpty()) {
                 save->cancelButton()->click();
@@ -302,6 +324,41 @@ TEST_F(KroPageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_TRUE(fileText(target()).contains(QStringLiteral("Raised the saddle")));
     EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
+}
+
+TEST_F(KroPageSave, ATitleIsSavedOnlyWhenItsWholeFileNameFits) {
+    // ".kro" is 4 bytes, and the atomic write's temporary name adds 21.
+    struct Case {
+        int titleBytes;
+        bool saved;
+    };
+    for (const Case& c : {Case{230, true}, Case{231, false}, Case{251, false}, Case{255, false}}) {
+        SCOPED_TRACE(c.titleBytes);
+        boxes.clear();
+        page->slotSetDirtyBit();
+        LogCapture log;
+        const QString title(c.titleBytes, QLatin1Char('k'));
+        script.then([title](QDialog* dialog) {
+            auto* save = qobject_cast<SaveDialog*>(dialog);
+            ASSERT_NE(save, nullptr);
+            save->titleEdit()->setText(title);
+            save->saveButton()->click();
+            if (save->isVisible()) save->cancelButton()->click();
+        });
+        page->saveButton->click();
+
+        EXPECT_TRUE(script.finished());
+        const QString file = sessionFolder + QLatin1Char('/') + title + QStringLiteral(".kro");
+        EXPECT_EQ(QFile::exists(file), c.saved);
+        EXPECT_EQ(page->isDirty(), !c.saved);
+        if (c.saved) {
+            EXPECT_TRUE(boxes.empty());
+            QFile::remove(file);
+        } else {
+            EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("Title Too Long")});
+            EXPECT_TRUE(log.hasLineWith({"refused a title of", QString::number(c.titleBytes)}));
+        }
+    }
 }
 
 TEST_F(KroPageSave, AFailedWriteKeepsTheOldFileAndThePageDirty) {

@@ -1,9 +1,14 @@
 #include "digitizing/pages/kro_selection_window.h"
+
 #include "core/records/activity_kro_data.h"
 #include "digitizing/pages/kro_activity_button.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/selection_columns.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/whole_text.h"
+
+#include <QLabel>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -82,6 +87,15 @@ TEST_F(KroSelectionWindowTest, ListsTheClientsFramesAndAsksForAFrameFirst) {
     EXPECT_EQ(frames, (QStringList{QStringLiteral("Alpha, Road"), QStringLiteral("Beta, Tri")}));
     EXPECT_EQ(placeholder(window, 2), QStringLiteral("Please select a Bike Frame first"));
     EXPECT_EQ(placeholder(window, 4), QStringLiteral("Please select a Session first"));
+
+    // At its smallest, every hint reads whole inside its own column.
+    window.resize(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window)) continue;
+        EXPECT_TRUE(test::showsWholeText(*label)) << test::wholeTextReport(*label);
+        EXPECT_TRUE(test::horizontallyInsideItsParents(*label)) << test::wholeTextReport(*label);
+    }
 }
 
 TEST_F(KroSelectionWindowTest, WithoutAStoredActiveSessionNoFolderIsWalked) {

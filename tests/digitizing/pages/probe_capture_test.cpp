@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace quarn::test {
@@ -213,6 +215,90 @@ TEST_F(ProbeCapture, StopDuringARunStopsTheProbeSoThatRedoFails) {
     EXPECT_EQ(inactive.count(), 0) << "the caller's standby still follows";
 }
 
+TEST_F(ProbeCapture, ALostTrackerEndsTheItemAsAFailedCaptureNamingTheTracker) {
+    const QString lost = QStringLiteral("The connection to the Norvale tracker was lost");
+    struct Case {
+        const char* what;
+        bool whileSampling;  // else while the menu waits
+    };
+    for (const Case& c : {Case{"while the menu waits", false}, Case{"while the sampler waits", true}}) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        probe.runs = {run(pointsAlongX(3, 0.0))};
+        probe.menuAnswers.clear();
+        if (!c.whileSampling) probe.menuAnswers = {{2}, {2}};
+        probe.onRun = [&] {
+            if (c.whileSampling) probe.loseTracker(QStringLiteral("Norvale"));
+        };
+        int readings = 0;
+        probe.onMenuReading = [&] {
+            if (++readings == 2) probe.loseTracker(QStringLiteral("Norvale"));
+        };
+        page.abortRequested = false;
+        ASSERT_TRUE(page.activateProbe(0.3, 0.01));
+        std::vector<vector3> points;
+
+        EXPECT_FALSE(collect(points));
+        EXPECT_TRUE(points.empty());
+        EXPECT_EQ(page.drawing->statusText(), lost);
+        EXPECT_TRUE(page.trackerLost);
+        EXPECT_TRUE(page.abortRequested) << "a run of several items ends";
+        EXPECT_EQ(readings, c.whileSampling ? 0 : 2);
+        EXPECT_EQ(page.findChild<ProbeMenuDialog*>(), nullptr);
+        EXPECT_EQ(pausedMs, 1000);
+        EXPECT_TRUE(page.actionButton->isEnabled());
+        EXPECT_FALSE(page.stopButton->isEnabled());
+        EXPECT_TRUE(log.hasLineWith({"the saddle contour", "Norvale", "lost"}));
+        page.standbyProbe();
+        EXPECT_EQ(page.drawing->statusText(), lost) << "the status still says why after standby";
+
+        // The next activation starts afresh.
+        probe.onRun = nullptr;
+        probe.onMenuReading = nullptr;
+        ASSERT_TRUE(page.activateProbe(0.3, 0.01));
+        EXPECT_FALSE(page.trackerLost);
+        page.standbyProbe();
+        EXPECT_EQ(page.drawing->statusText(), "Putting the Kro on standby...");
+    }
+}
+
+TEST_F(ProbeCapture, StopEndsAMenuThatWaitsForTheProbe) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+    };
+    const std::vector<Case> cases = {
+        {"the page's Stop button", [this] { page.stopButton->click(); }},
+        {"a stop request from the main window", [this] { page.stopCapture(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe.standbys = 0;
+        probe.runs = {run(pointsAlongX(3, 0.0))};
+        probe.menuAnswers = {{-2}, {-2}, {-2}};
+        int readings = 0;
+        probe.onMenuReading = [&] {
+            if (++readings != 2) return;
+            EXPECT_TRUE(page.captureRunning());
+            c.stop();
+        };
+        page.abortRequested = false;
+        ASSERT_TRUE(page.activateProbe(0.3, 0.01));
+        std::vector<vector3> points;
+
+        EXPECT_FALSE(collect(points));
+        EXPECT_EQ(readings, 2);
+        EXPECT_TRUE(page.abortRequested);
+        EXPECT_EQ(probe.standbys, 1);
+        EXPECT_TRUE(points.empty());
+        EXPECT_EQ(page.drawing->statusText(), "Skipped Kroning of the saddle contour");
+        EXPECT_TRUE(page.actionButton->isEnabled());
+        EXPECT_TRUE(page.captureRunning()) << "until the caller's standby";
+        page.standbyProbe();
+        EXPECT_FALSE(page.captureRunning());
+    }
+}
+
 TEST_F(ProbeCapture, SpacingAndModeReachTheSampler) {
     struct Case {
         bool trace;
@@ -295,6 +381,19 @@ TEST_F(ProbeMenu, TheFocusFollowsTheTiltAndAReleaseChooses) {
     EXPECT_EQ(nowMs, 0) << "a ready probe is asked again without waiting";
 }
 
+TEST_F(ProbeMenu, EveryButtonTextFitsANarrowMenu) {
+    for (const bool retryOnly : {false, true}) {
+        ProbeMenuDialog menu(probe, retryOnly);
+        // A drawing of a 1280 x 720 screen.
+        menu.setFixedSize(360, 110);
+        menu.show();
+        for (QPushButton* button : {menu.acceptButton, menu.redoButton, menu.skipButton}) {
+            if (button->isHidden()) continue;
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString() << retryOnly;
+        }
+    }
+}
+
 TEST_F(ProbeMenu, AProbeThatIsNotReadyIsAskedAgainAfterAShortWait) {
     ProbeMenuDialog menu(probe, true);
     probe.menuAnswers = {{-2}, {-2}, {-2, true}, {0, true}};
@@ -331,6 +430,29 @@ TEST_F(ProbeMenu, AMouseClickOverridesTheTilt) {
         EXPECT_EQ(menu.exec(), c.choice);
         EXPECT_EQ(log.contains("error in probe detection"), c.probeErrorLogged);
         EXPECT_EQ(menu.acceptButton->isHidden(), c.retryOnly);
+        EXPECT_FALSE(menu.isVisible());
+    }
+}
+
+TEST_F(ProbeMenu, EscapeAndClosingTheWindowSkip) {
+    struct Case {
+        const char* what;
+        std::function<void(ProbeMenuDialog&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"escape", [](ProbeMenuDialog& menu) { QTest::keyClick(&menu, Qt::Key_Escape); }},
+        {"close", [](ProbeMenuDialog& menu) { menu.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeMenuDialog menu(probe, false);
+        probe.menuAnswers = {{2}, {2}, {2}};
+        int readings = 0;
+        probe.onMenuReading = [&] {
+            if (++readings == 2) c.leave(menu);
+        };
+        EXPECT_EQ(menu.exec(), probeMenuSkip);
+        EXPECT_EQ(readings, 2) << "the menu stopped asking the probe";
         EXPECT_FALSE(menu.isVisible());
     }
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ class WatchedTrackerProbe : public TrackerKroProbe {
 public:
     using TrackerKroProbe::TrackerKroProbe;
     int menuIndex(int count, bool& released) override {
+        if (beforeReading) beforeReading();
         const int position = TrackerKroProbe::menuIndex(count, released);
         if (position >= 0) positions.push_back(position);
         if (position == -2 && ++notReady == 100) {
@@ -38,6 +40,7 @@ public:
     }
     std::vector<int> positions;
     int notReady = 0;
+    std::function<void()> beforeReading;
 };
 
 ProbeStep tilted(const vector3& u, int button) {
@@ -119,6 +122,45 @@ TEST_F(ProbeCaptureOnTracker, TheMenuIsAnsweredByTiltingTheProbeAndReleasingItsB
         EXPECT_EQ(page.resultsComputed, 1);
         EXPECT_TRUE(page.actionButton->isEnabled());
     }
+}
+
+TEST_F(ProbeCaptureOnTracker, ATrackerUnpluggedWhileTheMenuWaitsEndsTheItemNamingIt) {
+    // A trace with the button held, the release, then the probe tilted with
+    // its button held while the menu waits.
+    std::vector<ProbeStep> steps = {releasedAt(0.0), releasedAt(-50.0), releasedAt(-40.0)};
+    for (int x = 0; x <= 40; x += 10) steps.insert(steps.end(), 2, pressedAt(x));
+    steps.insert(steps.end(), 3, releasedAt(40.0));
+    steps.insert(steps.end(), 40, tilted({0.0, 1.0, 0.0}, 1));
+    auto protocol = std::make_unique<ScriptedProbe7300>(steps);
+    protocol->burstGapMs = 30;
+    SimulatedTracker sim(std::move(protocol));
+    ASSERT_TRUE(sim.isReady());
+    ScopedSerialPorts ports({sim.devicePath()});
+    tracker_Quarn front;
+    KZ::status opened;
+    front.open(opened);
+    ASSERT_TRUE(opened.is_okay());
+    const QString name = QString::fromStdString(front.activeDriver()->name);
+
+    WatchedTrackerProbe probe(front);
+    probe.beforeReading = [&] {
+        if (probe.positions.size() == 2) sim.vanish();
+    };
+    KroCapturePage page(probe);
+    page.show();
+    ASSERT_TRUE(page.activateProbe(0.3, 0.01));
+    EXPECT_TRUE(probe.lostTrackerName().isEmpty());
+
+    std::vector<vector3> points;
+    EXPECT_FALSE(page.collectPoints(QStringLiteral("the saddle contour"), points, 3, 10, true, false));
+    EXPECT_TRUE(points.empty());
+    EXPECT_EQ(probe.lostTrackerName(), name);
+    EXPECT_EQ(page.drawing->statusText(), QStringLiteral("The connection to the %1 tracker was lost").arg(name));
+    EXPECT_TRUE(page.abortRequested);
+    EXPECT_LE(probe.notReady, 1) << "the menu went on asking a lost probe";
+    page.standbyProbe();
+    EXPECT_TRUE(probe.lostTrackerName().isEmpty());
+    EXPECT_TRUE(page.actionButton->isEnabled());
 }
 
 }  // namespace

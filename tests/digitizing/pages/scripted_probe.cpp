@@ -6,12 +6,14 @@ namespace quarn::test {
 
 bool ScriptedProbe::connect() {
     ++connects;
+    lostTracker.clear();
     active = connectAnswer;
     return connectAnswer;
 }
 
 void ScriptedProbe::standby() {
     ++standbys;
+    lostTracker.clear();
     active = false;
 }
 
@@ -38,6 +40,7 @@ int ScriptedProbe::play(std::vector<XYZ::vector3>& points, const ProbePointCallb
     const Run run = runs.front();
     runs.pop_front();
     if (onRun) onRun();
+    if (!active) return -2;  // lost while it waited
     if (run.stopWhileWaiting) {
         if (pressStop) pressStop();
         return 0;
@@ -57,6 +60,7 @@ int ScriptedProbe::play(std::vector<XYZ::vector3>& points, const ProbePointCallb
 int ScriptedProbe::menuIndex(int count, bool& released) {
     menuCounts.push_back(count);
     if (onMenuReading) onMenuReading();
+    if (!lostTracker.isEmpty()) return -2;
     if (menuAnswers.empty()) {
         ADD_FAILURE() << "the script has no menu answer left";
         released = true;

@@ -3,8 +3,8 @@
 // each sampling run, a run that fails, Stop pressed while a run waits for the
 // button, and the answers of the probe menu (position and release). Like the
 // tracker's probe it samples only while connected, so after Stop or standby a
-// run fails at once. Hooks let a test look at the page while a run or a menu is
-// in progress, or press buttons there.
+// run fails at once, and a lost tracker answers nothing until the next connect. Hooks let a test look at the page while
+// a run or a menu is in progress, or press buttons there.
 
 #include "digitizing/kro_probe.h"
 
@@ -39,6 +39,13 @@ public:
                                  QObject* page) override;
     // An exhausted script fails the test and releases on Skip, so no menu hangs.
     int menuIndex(int count, bool& released) override;
+    QString lostTrackerName() const override { return lostTracker; }
+
+    // The front reports that the tracker of this name went away.
+    void loseTracker(const QString& name) {
+        lostTracker = name;
+        active = false;
+    }
 
     bool connectAnswer = true;
     std::deque<Run> runs;
@@ -52,6 +59,7 @@ public:
     std::function<void()> pressStop;
 
     bool active = false;
+    QString lostTracker;
     int connects = 0;
     int standbys = 0;
     std::vector<RunCall> runCalls;

@@ -124,6 +124,22 @@ TEST_F(ActivityHiddenPoseTest, MeasuresEachFrameAndLocksTheTabsWhileCapturing) {
     EXPECT_EQ(value("cadenceValue"), QStringLiteral("90"));
 }
 
+TEST_F(ActivityHiddenPoseTest, TheLabelsStayPutAsTheValuesChange) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<QRect> at;
+        for (QLabel* label : window->findChildren<QLabel*>()) at.push_back(label->geometry());
+        return at;
+    };
+    const std::vector<QRect> before = places();
+    for (const char* name : {"kneeToFootValue", "kneeToSpindleValue"}) {
+        window->findChild<QLabel*>(QLatin1String(name))->setText(QStringLiteral("( -1234,-1234,-1234)"));
+    }
+    EXPECT_EQ(places(), before);
+}
+
 TEST_F(ActivityHiddenPoseTest, BelowFiftyFramesAFrameOnlyLogs) {
     struct Case {
         int frames;
@@ -197,6 +213,14 @@ TEST_F(ActivityHiddenPoseTest, ATrackerThatLosesTheHarnessGivesItsMessage) {
          },
          "Error: 3D Tracker was not able to locate harness markers for several seconds.  The 3D tracker has been "
          "stopped."},
+        {"the tracker goes away",
+         [&] {
+             replay.add(KZ::status_okay, frames->frameAt(0), readsBeforeLoop + 20);
+             replay.beforeRead = [&](int read) {
+                 if (read == readsBeforeLoop + 5) replay.vanish();
+             };
+         },
+         "Error: The connection to the 3D tracker was lost."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 #include "motion/pages/knee_tracing_widget.h"
 
+#include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/app/theme_colors.h"
 #include "core/records/user_operator.h"
 #include "foundation/constants.h"
+#include "tests/motion/synthetic_ride.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quarn {
@@ -46,8 +49,8 @@ protected:
     static bool near(const QPointF& a, const QPointF& b) {
         return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
     }
-    // Where zigzag point i is drawn: scene x = z, scene y = y, in mm from the centre.
-    static QPointF drawnAt(int i, int n) { return {2.0 * i - (n - 1), i % 2 == 0 ? 10.0 : -10.0}; }
+    // Where zigzag point i is drawn: scene x = -z, scene y = y, in mm from the centre.
+    static QPointF drawnAt(int i, int n) { return {-(2.0 * i - (n - 1)), i % 2 == 0 ? 10.0 : -10.0}; }
 
     template <class Item>
     static std::vector<Item*> itemsOf(const KneeTracingWidget& w, std::function<bool(Item*)> keep = nullptr) {
@@ -224,11 +227,82 @@ TEST_F(KneeTracingWidgetTest, TheRightSideMirrorsTheViewButNotTheLabel) {
         EXPECT_EQ(labels[0]->data(0).toInt(), c.side);
         EXPECT_EQ(labels[0]->toPlainText(), c.text);
         EXPECT_EQ(labels[0]->transform().m11(), c.labelScale);
-        EXPECT_EQ(labels[0]->pos(), c.pos);
+        // At its place, or moved further in where the text would reach past the
+        // scene's edge.
+        EXPECT_EQ(labels[0]->pos().y(), c.pos.y());
+        EXPECT_GE(-c.labelScale * labels[0]->pos().x(), -c.labelScale * c.pos.x());
         const auto* view = w.findChild<QGraphicsView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_DOUBLE_EQ(view->transform().m11(), c.viewScaleSign * 200.0 / 600.0) << c.side;
         EXPECT_DOUBLE_EQ(view->transform().m22(), 200.0 / 600.0);
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, TheLabelStaysWholeInsideTheViewAtAnyFontSize) {
+    QFont& font = DisplayProfile::instance()->boldFontHuge;
+    const QFont saved = font;
+    for (const double points : {12.0, 40.0, 120.0}) {
+        font.setPointSizeF(points);
+        for (const char side : {'L', 'R'}) {
+            SCOPED_TRACE(std::string(1, side) + " at " + std::to_string(points));
+            KneeTracingWidget w;
+            w.resize(220, 220);
+            w.setKneePath(side, zigzag(25));
+            w.updateKneePath();
+            const auto labels = itemsOf<QGraphicsTextItem>(w);
+            ASSERT_EQ(labels.size(), 1u);
+            const QRectF scene(-300, -300, 600, 600);
+            EXPECT_TRUE(scene.contains(labels[0]->sceneBoundingRect()))
+                << labels[0]->sceneBoundingRect().left() << " " << labels[0]->sceneBoundingRect().right();
+        }
+    }
+    font = saved;
+}
+
+TEST_F(KneeTracingWidgetTest, PathGaugeAndLabelAgreeOnAKneeTiltingOutwardFromEitherSide) {
+    // A knee that moves 2 degrees outward as it rises (outward: away from the
+    // bike, towards the tracker), with the value the analysis gives it.
+    showRanges(true);
+    const double outward = std::tan(2.0 * KZ::pi / 180.0);
+    for (const bool fromRight : {false, true}) {
+        SCOPED_TRACE(fromRight ? "right" : "left");
+        test::RideConstruction seen;
+        seen.seenFromRight = fromRight;
+        std::vector<XYZ::vector3> path;
+        for (int i = 0; i < 40; ++i) {
+            const double rise = 0.005 * i;
+            path.push_back(test::toTracker(seen, XYZ::vector3(0.05, 0.08 + outward * rise, 0.45 + rise)));
+        }
+        KneeTracingWidget w;
+        w.resize(400, 400);
+        w.setKneeTilt(2.0, -5.0, 5.0);
+        w.setKneePath(fromRight ? 'R' : 'L', path);
+        w.updateKneePath();
+        const auto* view = w.findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        const auto onScreen = [&](const QPointF& scenePoint) { return view->mapFromScene(scenePoint); };
+
+        // Where the drawn path goes as the knee rises, on the screen.
+        const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
+        ASSERT_EQ(grey.size(), 1u);
+        const QPainterPath& drawn = grey[0]->path();
+        const QPoint low = onScreen(drawn.elementAt(0));
+        const QPoint high = onScreen(drawn.elementAt(drawn.elementCount() - 1));
+        ASSERT_LT(high.y(), low.y()) << "a rising knee is drawn rising";
+        const int pathOutward = high.x() > low.x() ? 1 : -1;
+
+        // The needle leans the way the path does.
+        const auto needles = linesOfWidth(w, 4);
+        ASSERT_EQ(needles.size(), 1u);
+        const int needleOutward =
+            onScreen(needles[0]->line().p2()).x() > onScreen(needles[0]->line().p1()).x() ? 1 : -1;
+        EXPECT_EQ(needleOutward, pathOutward);
+
+        // And the label points to the bike, away from outward.
+        const auto labels = itemsOf<QGraphicsTextItem>(w);
+        ASSERT_EQ(labels.size(), 1u);
+        const int towardsBike = labels[0]->toPlainText().startsWith(QStringLiteral("<-")) ? -1 : 1;
+        EXPECT_EQ(towardsBike, -pathOutward) << labels[0]->toPlainText().toStdString();
     }
 }
 

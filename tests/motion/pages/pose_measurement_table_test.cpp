@@ -169,10 +169,10 @@ struct ColourCase {
 
 TEST(PoseValueCell, ColoursByTheRangeBoundsIncluded) {
     const ColourCase cases[] = {
-        {"-", true, 10, 20, "white"},  {"15", false, 10, 20, "white"}, {"15", true, 10, KZ::unsetValue, "white"},
-        {"10", true, 10, 20, "green"}, {"20", true, 10, 20, "green"},  {"15", true, 10, 20, "green"},
-        {"9", true, 10, 20, "red"},    {"21", true, 10, 20, "red"},    {"-4", true, -3, 3, "red"},
-        {"-3", true, -3, 3, "green"},
+        {"-", true, 10, 20, "white"},      {"15", false, 10, 20, "white"},    {"15", true, 10, KZ::unsetValue, "white"},
+        {"10", true, 10, 20, "limegreen"}, {"20", true, 10, 20, "limegreen"}, {"15", true, 10, 20, "limegreen"},
+        {"9", true, 10, 20, "red"},        {"21", true, 10, 20, "red"},       {"-4", true, -3, 3, "red"},
+        {"-3", true, -3, 3, "limegreen"},
     };
     for (const ColourCase& c : cases) {
         const CyclistMeasurementRange range{1, c.low, c.high};
@@ -235,7 +235,7 @@ TEST_F(PoseMeasurementTableTest, LiveValuesAreColouredByTheirRanges) {
         }
         colours.insert(cell.colour);
     }
-    EXPECT_TRUE(colours.count(QStringLiteral("green")) || colours.count(QStringLiteral("red")));
+    EXPECT_TRUE(colours.count(QStringLiteral("limegreen")) || colours.count(QStringLiteral("red")));
     ASSERT_EQ(tilt.size(), 1);
     EXPECT_EQ(tilt[0][1].toDouble(), -3.0);
     EXPECT_EQ(tilt[0][2].toDouble(), 3.0);
@@ -279,7 +279,7 @@ TEST_F(PoseMeasurementTableTest, ProfileChangesLeaveLoadedColumnsAsTheyWere) {
     table->analyzeSecondColumn();
     table->analyzeThirdColumn(*live);
     const QStringList first = allCells();
-    EXPECT_GT(first.filter(QStringLiteral("green")).size() + first.filter(QStringLiteral("red")).size(), 30);
+    EXPECT_GT(first.filter(QStringLiteral("limegreen")).size() + first.filter(QStringLiteral("red")).size(), 30);
 
     for (int i = 0; i < 5; ++i) {
         table->applyProfileChange(*live);

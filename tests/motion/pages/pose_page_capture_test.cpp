@@ -2,6 +2,7 @@
 // fails or is refused leaves on the page, the question before unsaved data is
 // replaced, and what stays refused while the capture runs.
 
+#include "motion/pages/activity_hidden_pose.h"
 #include "tests/motion/pages/pose_page_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -96,6 +97,75 @@ TEST_F(PosePageTest, AFailedCaptureShowsItsErrorAndLeavesNothingUnsaved) {
         EXPECT_FALSE(replay.streaming) << "the stream was left running";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST_F(PosePageTest, ATrackerLostDuringTheCaptureKeepsTheFramesSaveable) {
+    makePage();
+    auto ride = syntheticRide(RideConstruction{});
+    script(*ride);
+    replay.beforeRead = [&](int read) {
+        if (read == readsBeforeCaptureLoop + 60) replay.vanish();
+    };
+    QSignalSpy inactive(page.get(), &ActivityPoseWidget::signalCaptureInactive);
+    page->startButton->click();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error: The connection to the 3D tracker was lost. The frames captured "
+                                            "before the loss are kept and can be saved."));
+    EXPECT_EQ(page->liveMotion().frameCount(), 60);
+    EXPECT_TRUE(page->isDirty());
+    EXPECT_TRUE(page->saveButton->isEnabled());
+    EXPECT_TRUE(page->startButton->isEnabled());
+    EXPECT_FALSE(page->stopButton->isEnabled());
+    EXPECT_GE(inactive.count(), 1);
+    EXPECT_FALSE(captureFlag.isRaised());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    typeTitle(QStringLiteral("Cut short"));
+    page->saveButton->click();
+    EXPECT_TRUE(modals.finished());
+    EXPECT_FALSE(page->isDirty());
+    Motion stored;
+    stored.set_file_name(toString8(sessionFolder + QStringLiteral("/Cut short (Left).pose")));
+    ASSERT_TRUE(stored.read_file().is_okay());
+    EXPECT_EQ(stored.frameCount(), 60);
+}
+
+TEST_F(PosePageTest, AStopRequestEndsTheCaptureOfThePageOrOfALiveWindowAndKeepsThePages) {
+    makePage();
+    auto ride = syntheticRide(RideConstruction{});
+    script(*ride);
+    bool runningInside = false;
+    replay.beforeRead = [&](int read) {
+        if (read != readsBeforeCaptureLoop + 30) return;
+        runningInside = page->captureRunning();
+        page->stopCapture();
+    };
+    EXPECT_FALSE(page->captureRunning());
+    page->startButton->click();
+
+    EXPECT_TRUE(runningInside);
+    EXPECT_FALSE(page->captureRunning());
+    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 35) << "the stop request did not end the capture";
+    EXPECT_EQ(page->liveMotion().frameCount(), 30);
+    EXPECT_TRUE(page->isDirty()) << "what was captured is unsaved";
+    EXPECT_TRUE(page->startButton->isEnabled());
+
+    // A live-pose window's capture runs on the same controller.
+    ActivityHiddenPose window(controller);
+    replay = FrameReplay{};
+    script(*ride);
+    replay.beforeRead = [&](int read) {
+        if (read != readsBeforeCaptureLoop + 30) return;
+        runningInside = page->captureRunning();
+        page->stopCapture();
+    };
+    runningInside = false;
+    window.findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    EXPECT_TRUE(runningInside);
+    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 35) << "the window's capture went on";
+    EXPECT_FALSE(page->captureRunning());
+    EXPECT_EQ(page->liveMotion().frameCount(), 30) << "the page's capture stays";
 }
 
 TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {

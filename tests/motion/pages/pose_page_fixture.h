@@ -59,9 +59,11 @@ protected:
     // Answers the title dialog with `title`, or cancels it when empty; `offered`
     // receives the title the dialog came up with.
     void typeTitle(const QString& title, QString* offered = nullptr) {
-        modals.then([title, offered](QDialog* dialog) {
+        modals.then([this, title, offered](QDialog* dialog) {
             auto* save = qobject_cast<SaveDialog*>(dialog);
             ASSERT_NE(save, nullptr);
+            // Kept over the page's window, never left behind it.
+            EXPECT_EQ(save->parentWidget(), page.get());
             if (offered) *offered = save->titleEdit()->text();
             if (title.isEmpty()) {
                 save->cancelButton()->click();

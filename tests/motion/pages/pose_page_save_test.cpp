@@ -3,7 +3,9 @@
 // side is not known and a write that fails.
 
 #include "core/records/file_name_check.h"
+#include "shell/save_dialog.h"
 #include "tests/motion/pages/pose_page_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -94,6 +96,70 @@ TEST_F(PosePageSave, AnExistingFileIsReplacedOnlyAfterYes) {
     expectSaved();
     EXPECT_EQ(stored(name)->frameCount(), page->liveMotion().frameCount());
     EXPECT_EQ(sessionFiles(), (QStringList{name, QStringLiteral("info.session")}));
+}
+
+TEST_F(PosePageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
+    makePage();
+    capture();
+    const QString old = QStringLiteral("Ride (Left).pose");
+    {
+        QFile file(poseFile(old));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    answer = QMessageBox::No;
+    typeTitle(QStringLiteral("rIDE"));
+    page->saveButton->click();
+    EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Override?")});
+    EXPECT_EQ(sessionFiles(), (QStringList{old, QStringLiteral("info.session")}));
+    EXPECT_TRUE(page->isDirty());
+
+    answer = QMessageBox::Yes;
+    typeTitle(QStringLiteral("rIDE"));
+    page->saveButton->click();
+    EXPECT_TRUE(modals.finished());
+    expectSaved();
+    EXPECT_EQ(sessionFiles(), (QStringList{QStringLiteral("info.session"), QStringLiteral("rIDE (Left).pose")}));
+}
+
+TEST_F(PosePageSave, ATitleIsSavedOnlyWhenItsWholeFileNameFits) {
+    // " (Left).pose" is 12 bytes, and the atomic write's temporary name adds 21.
+    struct Case {
+        int titleBytes;
+        bool saved;
+    };
+    for (const Case& c : {Case{222, true}, Case{223, false}, Case{243, false}, Case{255, false}}) {
+        SCOPED_TRACE(c.titleBytes);
+        makePage();
+        replay = FrameReplay{};
+        capture();
+        boxes.clear();
+        LogCapture log;
+        const QString title(c.titleBytes, QLatin1Char('r'));
+        modals.then([title](QDialog* dialog) {
+            auto* save = qobject_cast<SaveDialog*>(dialog);
+            ASSERT_NE(save, nullptr);
+            save->titleEdit()->setText(title);
+            save->saveButton()->click();
+            if (save->isVisible()) save->cancelButton()->click();
+        });
+        page->saveButton->click();
+
+        EXPECT_TRUE(modals.finished());
+        if (c.saved) {
+            EXPECT_TRUE(boxes.empty());
+            expectSaved();
+            EXPECT_EQ(sessionFiles(), (QStringList{QStringLiteral("info.session"), title + " (Left).pose"}));
+            EXPECT_EQ((title + " (Left).pose").size(), 234);
+        } else {
+            EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("Title Too Long")});
+            EXPECT_TRUE(log.hasLineWith({"refused a title of", QString::number(c.titleBytes)}));
+            EXPECT_EQ(sessionFiles(), QStringList{QStringLiteral("info.session")});
+            EXPECT_TRUE(page->isDirty());
+        }
+        for (const QString& name : sessionFiles())
+            if (name != QStringLiteral("info.session")) QFile::remove(poseFile(name));
+    }
 }
 
 TEST_F(PosePageSave, AFailedWriteKeepsTheOldFileAndTheUnsavedMark) {

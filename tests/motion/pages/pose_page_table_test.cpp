@@ -9,9 +9,12 @@
 #include "motion/pages/pose_selection_window.h"
 #include "tests/motion/pages/pose_page_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/whole_text.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -203,6 +206,19 @@ TEST_F(PosePageTable, LoadingColumnThreeNeverDropsAnUnsavedCaptureUnasked) {
     EXPECT_EQ(&page->liveMotion(), captured);
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+TEST_F(PosePageTable, EveryLabelReadsWholeOnASmallScreen) {
+    makePage();
+    // The page's share of a 1280 x 720 screen beside the session tabs.
+    page->resize(1150, 600);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(page.get())) continue;
+        EXPECT_TRUE(showsWholeText(*label)) << wholeTextReport(*label);
+        EXPECT_TRUE(horizontallyInsideItsParents(*label)) << wholeTextReport(*label);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,22 @@ TEST_F(PoseSelectionWindowTest, ListsEveryReadablePoseOfTheSessionTheNewestFirst
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(PoseSelectionWindowTest, AHugeTitleIsShownAndLoggedOnlyInPart) {
+    const QString huge(1000000, QLatin1Char('t'));
+    storePose(huge, QDateTime(QDate(2026, 3, 4), QTime(6, 0), Qt::LocalTime), sessionFolder, "huge.pose");
+    test::LogCapture log;
+    PoseSelectionWindow window;
+    window.show();
+    choose(window, 0, QStringLiteral("Alpha, Road"));
+    choose(window, 2, QStringLiteral("Morning"));
+
+    const QStringList shown = mainTexts(window, 4);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], huge.left(255) + QStringLiteral("..."));
+    for (const QString& line : log.lines()) EXPECT_LT(line.size(), 1000) << line.left(80).toStdString();
+    EXPECT_TRUE(log.hasLineWith({QStringLiteral("loaded motion title: "), huge.left(255) + QStringLiteral("...")}));
+}
+
 TEST_F(PoseSelectionWindowTest, EmptyChoicesSayWhatIsMissingInTheThirdColumn) {
     PoseSelectionWindow window;
     window.show();

@@ -1,0 +1,397 @@
+#include "core/app/display_profile.h"
+#include "core/records/activity_kro_data.h"
+#include "reports/pages/activity_report_widget.h"
+#include "reports/pages/create_bilateral_report_dialog.h"
+#include "reports/pages/create_snapshot_report_dialog.h"
+#include "reports/pages/summary_button.h"
+#include "reports/pages/summary_selection_window.h"
+#include "platform/gui/file_dialog.h"
+#include "shell/activity_page_makers.h"
+#include "shell/save_dialog.h"
+#include "shell/session_tab_widget.h"
+#include "tests/motion/synthetic_ride.h"
+#include "tests/reports/pages/report_pages_fixture.h"
+#include "tests/shell/login_fixture.h"
+#include "tests/shell/selection_columns.h"
+#include "tests/support/log_capture.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace quarn {
+namespace {
+
+// Stands in for the desktop's file browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
+// The report page in the session's tabs, as the fitter reaches it.
+class ActivityReportWidgetTest : public test::ReportPagesTest {
+protected:
+    void SetUp() override {
+        ReportPagesTest::SetUp();
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& box) {
+            asked.push_back(box);
+            return int(answer);
+        });
+        fitter.predefinedTextA = QStringLiteral("Text A");
+        fitter.predefinedTextB = QStringLiteral("Text B\nsecond line");
+    }
+
+    // Builds the session's tabs with the real report page and enters its tab.
+    void openTabs() {
+        ActivityPageMakers makers = standInPageMakers();
+        makers.report = [] { return new ActivityReportWidget; };
+        tabs = std::make_unique<SessionTabWidget>(makers);
+        tabs->activeSessionAvailable();
+        // What the main window answers for the tabs it shows.
+        QObject::connect(GlobalData::instance(), &GlobalData::sigUnsavedActivities, tabs.get(),
+                         [this](QStringList& titles) { tabs->unsavedActivities(titles); });
+        tabs->resize(1366, 768);
+        tabs->show();
+        enterReportTab();
+    }
+
+    void enterReportTab() { tabs->setCurrentIndex(reportTab); }
+    void leaveReportTab() { tabs->setCurrentIndex(1); }
+
+    ActivityReportWidget* page() const { return qobject_cast<ActivityReportWidget*>(tabs->widget(reportTab)); }
+    QTextEdit* summary() const { return page()->findChild<QTextEdit*>(); }
+
+    void click(const QString& text) const {
+        QPushButton* button = test::button(page(), text);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // The names of the report's parts, top to bottom.
+    QStringList parts() const {
+        QWidget* area = page()->findChild<QScrollArea*>()->widget();
+        QCoreApplication::processEvents();  // new rows show once events run
+        area->layout()->activate();
+        QList<QCheckBox*> boxes = area->findChildren<QCheckBox*>();
+        std::stable_sort(boxes.begin(), boxes.end(), [area](QWidget* a, QWidget* b) {
+            return a->mapTo(area, QPoint()).y() < b->mapTo(area, QPoint()).y();
+        });
+        QStringList names;
+        for (QCheckBox* box : boxes) names << box->accessibleName();
+        return names;
+    }
+
+    QCheckBox* part(const QString& name) const {
+        for (QCheckBox* box : page()->findChildren<QCheckBox*>()) {
+            if (box->accessibleName() == name) return box;
+        }
+        ADD_FAILURE() << "no part " << name.toStdString();
+        return nullptr;
+    }
+
+    QStringList unsavedTitles() const {
+        QStringList titles;
+        tabs->unsavedActivities(titles);
+        return titles;
+    }
+
+    void storeKro(const QString& title, const char* fileName) {
+        ActivityKroData kro(&activeFrame);
+        kro.title = title;
+        store(kro, sessionFolder, fileName);
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(sessionFolder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static constexpr int reportTab = 4;
+    std::vector<platform::MessageBoxRequest> asked;
+    std::unique_ptr<SessionTabWidget> tabs;
+};
+
+TEST_F(ActivityReportWidgetTest, TheSummaryIsStoredAtEveryChangeAndShownAgainOnEntering) {
+    openTabs();
+    summary()->setFocus();
+    QTest::keyClicks(summary(), QStringLiteral("S"));
+    EXPECT_EQ(storedSummary(), QStringLiteral("S"));
+    QTest::keyClicks(summary(), QStringLiteral("a"));
+    EXPECT_EQ(storedSummary(), QStringLiteral("Sa"));
+
+    leaveReportTab();
+    active.postSessionNotes = QStringLiteral("Changed meanwhile\n\n  indented");
+    enterReportTab();
+    EXPECT_EQ(summary()->toPlainText(), active.postSessionNotes);
+    EXPECT_EQ(storedSummary(), active.postSessionNotes);
+    EXPECT_TRUE(unsavedTitles().isEmpty());
+    EXPECT_TRUE(asked.empty());
+}
+
+struct LoadCase {
+    const char* name;
+    QString before;
+    QMessageBox::StandardButton answer;
+    QString after;
+};
+
+TEST_F(ActivityReportWidgetTest, APredefinedTextGoesInAtOnceOrAsTheFitterChooses) {
+    const LoadCase cases[] = {
+        {"empty: no question", QString(), QMessageBox::NoButton, QStringLiteral("Text A")},
+        {"overwrite", QStringLiteral("Old"), QMessageBox::Yes, QStringLiteral("Text A")},
+        {"append", QStringLiteral("Old"), QMessageBox::No, QStringLiteral("Old\nText A")},
+        {"cancel", QStringLiteral("Old"), QMessageBox::Cancel, QStringLiteral("Old")},
+    };
+    openTabs();
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        summary()->setPlainText(c.before);
+        asked.clear();
+        answer = c.answer;
+        click(QStringLiteral("Load A"));
+        EXPECT_EQ(summary()->toPlainText(), c.after);
+        EXPECT_EQ(storedSummary(), c.after);
+        ASSERT_EQ(asked.size(), c.before.isEmpty() ? 0u : 1u);
+        if (asked.empty()) continue;
+        EXPECT_EQ(asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Loading predefined text"));
+        EXPECT_EQ(asked[0].text,
+                  QStringLiteral("There is already text in this field, would you like to overwrite, append, or cancel?"));
+        using Texts = std::vector<std::pair<QMessageBox::StandardButton, QString>>;
+        EXPECT_EQ(asked[0].buttonTexts, (Texts{{QMessageBox::Yes, QStringLiteral("Overwrite")},
+                                               {QMessageBox::No, QStringLiteral("Append")},
+                                               {QMessageBox::Cancel, QStringLiteral("Cancel")}}));
+    }
+
+    summary()->clear();
+    asked.clear();
+    click(QStringLiteral("Load B"));
+    EXPECT_EQ(storedSummary(), fitter.predefinedTextB);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ActivityReportWidgetTest, AnEarlierSummaryIsPickedAndPutInTheSameWay) {
+    const LoadCase cases[] = {
+        {"empty: no question", QString(), QMessageBox::NoButton, eveningSummary},
+        {"append", QStringLiteral("Old"), QMessageBox::No, QStringLiteral("Old\n") + eveningSummary},
+        {"cancel", QStringLiteral("Old"), QMessageBox::Cancel, QStringLiteral("Old")},
+    };
+    openTabs();
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        summary()->setPlainText(c.before);
+        asked.clear();
+        answer = c.answer;
+        test::ModalScript modals;
+        modals.then([](QDialog* dialog) {
+            auto* window = qobject_cast<SummarySelectionWindow*>(dialog);
+            ASSERT_NE(window, nullptr);
+            test::choose(*window, 0, QStringLiteral("Beta, Road"));
+            test::choose(*window, 2, QStringLiteral("Evening"));
+            QWidget* column = test::shownIn(*window, 4);
+            ASSERT_NE(column, nullptr);
+            column->findChild<SummaryButton*>()->click();
+        });
+        click(QStringLiteral("Load Summary"));
+        EXPECT_TRUE(modals.finished());
+        EXPECT_EQ(storedSummary(), c.after);
+        EXPECT_EQ(asked.size(), c.before.isEmpty() ? 0u : 1u);
+    }
+}
+
+TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
+    storeKro(QStringLiteral("Kro One"), "one.kro");
+    storeKro(QStringLiteral("Kro Two"), "two.kro");
+    writeFile(QStringLiteral("damaged.kro"), "<bikeFrame></bikeFrame>");
+    writeFile(QStringLiteral("notes.txt"), "not a record");
+    test::LogCapture log;
+    openTabs();
+    EXPECT_EQ(parts().join(", ").toStdString(), (QStringList{QStringLiteral("Cover Page"),
+                                    QStringLiteral("Physical Assessment"), QStringLiteral("Kro One"),
+                                    QStringLiteral("Kro Two"), QStringLiteral("Kro Measurement Definitions"),
+                                    QStringLiteral("Pose Measurement Definitions")})
+                                      .join(", ")
+                                      .toStdString());
+    EXPECT_FALSE(part(QStringLiteral("Kro One"))->isChecked());
+    EXPECT_FALSE(part(QStringLiteral("Kro Two"))->isChecked());
+    EXPECT_TRUE(log.hasLineWith({QStringLiteral("ActivityReportWidget::getSessionKroActivities"),
+                                 QStringLiteral(" Error reading in Kro Activity from file: "),
+                                 sessionFolder + QStringLiteral("/damaged.kro")}));
+}
+
+TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftAndTicksOfTheFixedPartsStay) {
+    storeKro(QStringLiteral("Kro One"), "one.kro");
+    test::RideConstruction ride;
+    ride.seconds = 3.0;
+    auto pose = test::syntheticRide(ride);
+    pose->title = QStringLiteral("Left ride");
+    store(*pose, sessionFolder, "left.pose");
+    QImage knee(16, 12, QImage::Format_RGB32);
+    knee.fill(Qt::darkGreen);
+    ASSERT_TRUE(knee.save(sessionFolder + QStringLiteral("/Knee.png"), "PNG"));
+    openTabs();
+    part(QStringLiteral("Kro One"))->setChecked(true);
+    part(QStringLiteral("Physical Assessment"))->setChecked(false);
+    part(QStringLiteral("Pose Measurement Definitions"))->setChecked(true);
+
+    test::ModalScript modals;
+    modals.then([](QDialog* dialog) {
+        auto* bilateral = qobject_cast<CreateBilateralReportDialog*>(dialog);
+        ASSERT_NE(bilateral, nullptr);
+        ASSERT_EQ(bilateral->entries(0).size(), 1u);
+        bilateral->entries(0)[0]->click();
+        // Later, so that the title dialog it opens comes to the next step.
+        QTimer::singleShot(0, bilateral->saveButton(), &QPushButton::click);
+    });
+    modals.then([](QDialog* dialog) {
+        auto* title = qobject_cast<SaveDialog*>(dialog);
+        ASSERT_NE(title, nullptr);
+        title->titleEdit()->setText(QStringLiteral("Both sides"));
+        title->saveButton()->click();
+    });
+    click(QStringLiteral("Add Bilateral Report"));
+    modals.then([](QDialog* dialog) {
+        auto* snapshots = qobject_cast<CreateSnapshotReportDialog*>(dialog);
+        ASSERT_NE(snapshots, nullptr);
+        ASSERT_EQ(snapshots->entries(0).size(), 1u);
+        snapshots->entries(0)[0]->click();
+        snapshots->saveButton()->click();
+    });
+    click(QStringLiteral("Add Snapshot Report"));
+    EXPECT_TRUE(modals.finished());
+    EXPECT_EQ(parts().mid(3, 2), (QStringList{QStringLiteral("Both sides"), QStringLiteral("Knee")}));
+    EXPECT_TRUE(part(QStringLiteral("Both sides"))->isChecked());
+    EXPECT_TRUE(part(QStringLiteral("Knee"))->isChecked());
+
+    // The pairs and the Kro record of the dropped rows are freed (the leak
+    // checker watches); the records are read again, unticked.
+    leaveReportTab();
+    enterReportTab();
+    EXPECT_FALSE(parts().contains(QStringLiteral("Both sides")));
+    EXPECT_FALSE(parts().contains(QStringLiteral("Knee")));
+    EXPECT_EQ(parts().count(QStringLiteral("Kro One")), 1);
+    EXPECT_FALSE(part(QStringLiteral("Kro One"))->isChecked());
+    EXPECT_FALSE(part(QStringLiteral("Physical Assessment"))->isChecked());
+    EXPECT_TRUE(part(QStringLiteral("Pose Measurement Definitions"))->isChecked());
+}
+
+TEST_F(ActivityReportWidgetTest, ASummaryThatCannotBeStoredIsUnsavedWorkUntilAWriteSucceeds) {
+    openTabs();
+    summary()->setFocus();
+    {
+        test::FileWritesFail noWrites;
+        test::LogCapture log;
+        QTest::keyClicks(summary(), QStringLiteral("Lost?"));
+        EXPECT_TRUE(log.contains(QStringLiteral("ActivityReportWidget::slotSummaryTextChanged")));
+    }
+    EXPECT_EQ(storedSummary(), QString());
+    EXPECT_EQ(unsavedTitles(), QStringList{QStringLiteral("Fit Summary")});
+
+    QTest::keyClicks(summary(), QStringLiteral(" No"));
+    EXPECT_EQ(storedSummary(), QStringLiteral("Lost? No"));
+    EXPECT_TRUE(unsavedTitles().isEmpty());
+    EXPECT_EQ(page()->activityTitle, QString());
+}
+
+struct CreateCase {
+    const char* name;
+    bool unsaved;                           // the Kro page holds unsaved work
+    QMessageBox::StandardButton goOn;       // the answer to the unsaved-data question
+    QString typed;                          // the file dialog's answer; empty: Cancel
+    QString remembered;                     // the operator's report location after
+};
+
+TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheReportGoes) {
+    const QString before = QStringLiteral("/reports/earlier.pdf");
+    const CreateCase cases[] = {
+        {"cancelled file dialog", false, QMessageBox::NoButton, QString(), before},
+        {"name without extension", false, QMessageBox::NoButton, QStringLiteral("/reports/Ann"),
+         QStringLiteral("/reports/Ann.pdf")},
+        {"unsaved work, go on", true, QMessageBox::Yes, QStringLiteral("/reports/Ann.PDF"),
+         QStringLiteral("/reports/Ann.PDF")},
+        {"unsaved work, stop", true, QMessageBox::Cancel, QStringLiteral("/reports/never.pdf"), before},
+    };
+    fitter.set_file_name(toString8(path(QStringLiteral("fay.operator"))));
+    openTabs();
+    for (const CreateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fitter.reportPDFLocation = before;
+        ASSERT_TRUE(fitter.write_file().is_okay());
+        auto* kroPage = qobject_cast<ActivityWidgetBase*>(tabs->widget(1));
+        kroPage->dirtyBit = c.unsaved;
+        asked.clear();
+        answer = c.goOn;
+        std::vector<platform::SaveFileRequest> files;
+        platform::setSaveFileAnswerer([&](const platform::SaveFileRequest& request) {
+            files.push_back(request);
+            return c.typed;
+        });
+        click(QStringLiteral("Create Report"));
+        platform::setSaveFileAnswerer({});
+
+        ASSERT_EQ(asked.size(), c.unsaved ? 1u : 0u);
+        if (c.unsaved) {
+            EXPECT_EQ(asked[0].text, QStringLiteral("The current session contains unsaved data in the following "
+                                                    "activities:\n\n- Kro Activity\n\nAre you sure you want to "
+                                                    "create a report without these changes?"));
+            EXPECT_EQ(asked[0].defaultButton, QMessageBox::Cancel);
+        }
+        ASSERT_EQ(files.size(), c.goOn == QMessageBox::Cancel ? 0u : 1u);
+        if (!files.empty()) {
+            EXPECT_EQ(files[0].caption, QStringLiteral("Where would you like to save the report?"));
+            EXPECT_EQ(files[0].directory, before);
+            EXPECT_EQ(files[0].filter, QStringLiteral("PDF (*.pdf)"));
+        }
+        UserOperator stored;
+        stored.set_file_name(fitter.file_name());
+        ASSERT_TRUE(stored.read_file().is_okay());
+        EXPECT_EQ(stored.reportPDFLocation, c.remembered);
+    }
+}
+
+TEST_F(ActivityReportWidgetTest, OpenSessionFolderHandsTheFolderToTheDesktop) {
+    OpenedUrls desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    openTabs();
+    click(QStringLiteral("Open Session Folder"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(sessionFolder)});
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ActivityReportWidgetTest, EveryControlIsInsideThePageAt1366x768) {
+    for (int i = 0; i < 12; ++i) storeKro(QStringLiteral("Kro %1").arg(i), qPrintable(QStringLiteral("k%1.kro").arg(i)));
+    DisplayProfile::instance()->setScreenSize(1366, 768);
+    openTabs();
+    ActivityReportWidget* shown = page();
+    const QRect pageRect = shown->rect();
+    auto* parts = shown->findChild<QScrollArea*>();
+    ASSERT_NE(parts, nullptr);
+    for (QWidget* control : shown->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(shown)) continue;
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QTextEdit*>(control)) continue;
+        const QRect onPage(control->mapTo(shown, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(pageRect.contains(onPage)) << control->accessibleName().toStdString();
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->accessibleName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quarn
+
+#include "activity_report_widget_test.moc"
