@@ -260,7 +260,7 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     return true;
 }
 
-bool deserializer_XML::plain_element(string8& name, string8& value) {
+bool deserializer_XML::plain_tag(string8& name, string8& value, int& kind) {
     const char* const line = line_view_.data();
     const char* const end = line + line_view_.size();
     const char* const name_start = here() + 1;
@@ -270,17 +270,25 @@ bool deserializer_XML::plain_element(string8& name, string8& value) {
     const auto length = static_cast<std::size_t>(name_end - name_start);
     const char* const text = name_end + 1;
     const char* const open_tag = find_markup(text, end, line + readable_);
-    if (open_tag == end || *open_tag != '<' || open_tag[1] != '/') return false;
-    const char* const end_name = open_tag + 2;
-    if (static_cast<std::size_t>(end - end_name) <= length || end_name[length] != '>') return false;
-    // Names are a few bytes: compared in place, without a library call.
-    for (std::size_t i = 0; i < length; ++i)
-        if (end_name[i] != name_start[i]) return false;
+    const char* after = nullptr;
+    if (open_tag == end) {  // an element that holds others
+        kind = token_begin_object;
+        after = text;
+    } else {
+        if (*open_tag != '<' || open_tag[1] != '/') return false;
+        const char* const end_name = open_tag + 2;
+        if (static_cast<std::size_t>(end - end_name) <= length || end_name[length] != '>') return false;
+        // Names are a few bytes: compared in place, without a library call.
+        for (std::size_t i = 0; i < length; ++i)
+            if (end_name[i] != name_start[i]) return false;
+        kind = token_value;
+        value.append(text, static_cast<std::size_t>(open_tag - text));
+        after = end_name + length + 1;
+    }
     name.append(name_start, length);
-    value.append(text, static_cast<std::size_t>(open_tag - text));
     if (*name_start == '_') innermost().kind = token_begin_list;
     ++innermost().item_count;
-    const char* after = end_name + length + 1;
+    if (kind == token_begin_object) push_level(name, nullptr, token_begin_object);
     if (after + 1 == end) ++after;  // the line end: the next token starts on the next line
     position_ = static_cast<std::size_t>(after - line);
     return true;
@@ -389,8 +397,10 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             return token_value;
         }
         // The bulk of a record: a start tag.
-        if (position_ + 1 < line_view_.size() && is_name_byte(line_view_[position_ + 1]))
-            return plain_element(name, value) ? token_value : start_tag(name, value);
+        if (position_ + 1 < line_view_.size() && is_name_byte(line_view_[position_ + 1])) {
+            int kind = token_error;
+            return plain_tag(name, value, kind) ? kind : start_tag(name, value);
+        }
         if (starts_with("<!--")) {
             position_ += 4;
             skip_space();

@@ -46,10 +46,11 @@ private:
     // Reads the text and the end tag of an element that closes on the line of its
     // start tag; false (nothing read) when it does not.
     bool closes_on_this_line(const string8& name, string8& value);
-    // At a '<': the whole "<name>text</name>" of a value without entities, the form
-    // nearly every line of a record has, taken in one pass. False (nothing read)
+    // At a '<': the whole "<name>text</name>" of a value without entities, or a
+    // "<name>" with nothing after it on its line, the two forms nearly every line of
+    // a record has, taken in one pass with the token's kind. False (nothing read)
     // for any other form, which start_tag takes.
-    bool plain_element(string8& name, string8& value);
+    bool plain_tag(string8& name, string8& value, int& kind);
     int end_element(string8& name);
     int start_tag(string8& name, string8& value);
 
