@@ -12,6 +12,7 @@
 #include "reports/snapshot_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
 #include "reports/pages/create_snapshot_report_dialog.h"
+#include "reports/pages/report_creation.h"
 #include "reports/pages/summary_selection_window.h"
 
 #include <QCheckBox>
@@ -250,8 +251,20 @@ QString ActivityReportWidget::askReportFile() {
 void ActivityReportWidget::slotCreateReportButtonClicked() {
     const QString pdfPath = askReportFile();
     if (pdfPath.isEmpty()) return;
-    qDebug() << "ActivityReportWidget::slotCreateReportButtonClicked"
-             << " report file: " << pdfPath;
+    ReportContents contents;
+    contents.assessment = assessmentBox->isChecked();
+    for (const Row<ActivityKroData>& row : kroRows) {
+        if (row.box->isChecked()) contents.kros.push_back(row.record.get());
+    }
+    for (const Row<MotionPair>& row : bilateralRows) {
+        if (row.box->isChecked()) contents.bilaterals.push_back(row.record.get());
+    }
+    for (const Row<SnapshotPair>& row : snapshotRows) {
+        if (row.box->isChecked()) contents.snapshots.push_back(row.record.get());
+    }
+    contents.kroDefinitions = kroDefinitionsBox->isChecked();
+    contents.poseDefinitions = poseDefinitionsBox->isChecked();
+    makeReport(this, pdfPath, contents);
 }
 
 void ActivityReportWidget::slotSummaryTextChanged() {

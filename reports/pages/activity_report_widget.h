@@ -40,7 +40,7 @@ public:
 
 private slots:
     // Asks whether to go on without unsaved changes and where to save the
-    // report; making the report's pages follows.
+    // report, then makes the report of the ticked parts.
     void slotCreateReportButtonClicked();
     void slotSummaryTextChanged();
     void slotLoadTextTemplateAClicked();

@@ -1,3 +1,4 @@
+#include "assessment/assessment_activity_data.h"
 #include "core/app/display_profile.h"
 #include "core/records/activity_kro_data.h"
 #include "reports/pages/activity_report_widget.h"
@@ -14,6 +15,7 @@
 #include "tests/shell/login_fixture.h"
 #include "tests/shell/selection_columns.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/outside_programs.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -343,12 +345,16 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         click(QStringLiteral("Create Report"));
         platform::setSaveFileAnswerer({});
 
-        ASSERT_EQ(asked.size(), c.unsaved ? 1u : 0u);
+        // The report itself fails here (no templates): only the question counts.
+        const auto question = std::find_if(asked.begin(), asked.end(), [](const auto& box) {
+            return box.text.startsWith(QStringLiteral("The current session contains unsaved data"));
+        });
+        ASSERT_EQ(question != asked.end(), c.unsaved);
         if (c.unsaved) {
-            EXPECT_EQ(asked[0].text, QStringLiteral("The current session contains unsaved data in the following "
+            EXPECT_EQ(question->text, QStringLiteral("The current session contains unsaved data in the following "
                                                     "activities:\n\n- Kro Activity\n\nAre you sure you want to "
                                                     "create a report without these changes?"));
-            EXPECT_EQ(asked[0].defaultButton, QMessageBox::Cancel);
+            EXPECT_EQ(question->defaultButton, QMessageBox::Cancel);
         }
         ASSERT_EQ(files.size(), c.goOn == QMessageBox::Cancel ? 0u : 1u);
         if (!files.empty()) {
@@ -361,6 +367,86 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         ASSERT_TRUE(stored.read_file().is_okay());
         EXPECT_EQ(stored.reportPDFLocation, c.remembered);
     }
+}
+
+// The ticked parts become one PDF file through the staged templates, the real
+// wkhtmltopdf and pdfmerge: every page made, then both definition documents.
+TEST_F(ActivityReportWidgetTest, CreateReportMakesThePdfOfTheTickedParts) {
+    const QString templates = QStringLiteral(QUARN_SEED_STAGE "/Resources/ReportTemplates/Legacy_Reports/English_USA");
+    fitter.reportTemplateLocation = templates;
+    GlobalData* global = GlobalData::instance();
+    const QString savedResources = global->reportResourcesFolder;
+    global->reportResourcesFolder = QStringLiteral(QUARN_SEED_STAGE "/Resources/ReportResources/");
+    const QString merger = global->appDataFolder + QStringLiteral("Scripts/pdfmerge/pdfmerge");
+    QDir().mkpath(QFileInfo(merger).absolutePath());
+    QFile::remove(merger);
+    ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PDFMERGE), merger));
+
+    activeFrame.setFrameClass(0);  // a road bike: its measurement page
+    storeKro(QStringLiteral("Kro One"), "one.kro");
+    AssessmentActivityData assessment;
+    assessment.goals = QStringLiteral("Ride the Alps");
+    store(assessment, sessionFolder, "info.assessment");
+    test::RideConstruction ride;
+    ride.seconds = 3.0;
+    auto pose = test::syntheticRide(ride);
+    pose->title = QStringLiteral("Left ride");
+    store(*pose, sessionFolder, "left.pose");
+    QImage knee(64, 48, QImage::Format_RGB32);
+    knee.fill(Qt::darkGreen);
+    ASSERT_TRUE(knee.save(sessionFolder + QStringLiteral("/Knee.png"), "PNG"));
+    openTabs();
+    part(QStringLiteral("Kro One"))->setChecked(true);
+    part(QStringLiteral("Kro Measurement Definitions"))->setChecked(true);
+    part(QStringLiteral("Pose Measurement Definitions"))->setChecked(true);
+    test::ModalScript modals;
+    modals.then([](QDialog* dialog) {
+        auto* bilateral = qobject_cast<CreateBilateralReportDialog*>(dialog);
+        ASSERT_NE(bilateral, nullptr);
+        bilateral->entries(0)[0]->click();
+        QTimer::singleShot(0, bilateral->saveButton(), &QPushButton::click);
+    });
+    modals.then([](QDialog* dialog) {
+        auto* title = qobject_cast<SaveDialog*>(dialog);
+        ASSERT_NE(title, nullptr);
+        title->titleEdit()->setText(QStringLiteral("Both sides"));
+        title->saveButton()->click();
+    });
+    click(QStringLiteral("Add Bilateral Report"));
+    modals.then([](QDialog* dialog) {
+        auto* snapshots = qobject_cast<CreateSnapshotReportDialog*>(dialog);
+        ASSERT_NE(snapshots, nullptr);
+        snapshots->entries(0)[0]->click();
+        snapshots->saveButton()->click();
+    });
+    click(QStringLiteral("Add Snapshot Report"));
+    ASSERT_TRUE(modals.finished());
+
+    const QString report = path(QStringLiteral("reports/Ann.pdf"));
+    QDir().mkpath(QFileInfo(report).absolutePath());
+    platform::setSaveFileAnswerer([&](const platform::SaveFileRequest&) { return report; });
+    click(QStringLiteral("Create Report"));
+    platform::setSaveFileAnswerer({});
+    global->reportResourcesFolder = savedResources;
+
+    EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].text.toStdString());
+    // Cover, assessment, Kro, bilateral and snapshot pages, each on A4, then the definitions.
+    int pages = 0;
+    for (int n = 0; n < 5; ++n) {
+        const QString work = global->appDataFolder + QStringLiteral("report_%1.pdf").arg(n);
+        EXPECT_TRUE(test::pdfInfo(work, QStringLiteral("Page size")).contains(QStringLiteral("A4"))) << "page " << n;
+        pages += test::pdfPageCount(work);
+    }
+    for (const char* definition : {"/Bike-Measurement-Definitions_V7.pdf", "/Cyclist-Measurement-Definitions_V7.pdf"})
+        pages += test::pdfPageCount(templates + QLatin1String(definition));
+    EXPECT_FALSE(QFile::exists(global->appDataFolder + QStringLiteral("report_5.pdf")));
+    EXPECT_EQ(test::pdfPageCount(report), pages);
+    const QString text = test::pdfText(report);
+    for (const char* shown : {"Ride the Alps", "Kro One", "Both sides", "Knee"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << " in " << text.toStdString();
+    // The snapshot, scaled to 640 pixels wide, is among the report's pictures.
+    const QString pictures = QString::fromUtf8(test::runTool(QStringLiteral("pdfimages"), {"-list", report}).output);
+    EXPECT_TRUE(pictures.contains(QRegularExpression(QStringLiteral("\\s640\\s+480\\s")))) << pictures.toStdString();
 }
 
 TEST_F(ActivityReportWidgetTest, OpenSessionFolderHandsTheFolderToTheDesktop) {

@@ -1,0 +1,80 @@
+#include "reports/pages/report_creation.h"
+
+#include "core/app/global_data.h"
+#include "core/records/bike_frame.h"
+#include "core/records/record_context.h"
+#include "core/records/record_io.h"
+#include "core/records/session.h"
+#include "core/records/site.h"
+#include "core/records/user_operator.h"
+#include "platform/clock.h"
+#include "platform/gui/message_box.h"
+#include "platform/outside_program.h"
+#include "reports/pages/report_progress_window.h"
+#include "reports/report_programs.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ReportCreation", text);
+}
+
+ReportSettings settingsOf(const UserOperator& op) {
+    const GlobalData* global = GlobalData::instance();
+    const Session* session = contextSession();
+    ReportSettings settings;
+    settings.templateFolder = op.reportTemplateLocation;
+    settings.pageSize = op.reportPageSize;
+    settings.tarvelFitter = op.tarvelFitter;
+    if (session != nullptr) {
+        settings.sessionFolder = QFileInfo(toQString(session->file_name())).absolutePath();
+        if (session->bikeFrame() != nullptr) settings.frameClass = session->bikeFrame()->frameClass();
+    }
+    settings.resourcesFolder = global->reportResourcesFolder;
+    settings.appDataFolder = global->appDataFolder;
+    settings.siteLogo = site::instance().shopLogoPath;
+    return settings;
+}
+
+}  // namespace
+
+void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& contents) {
+    const UserOperator* op = GlobalData::instance()->currentOperator;
+    if (op == nullptr) return;
+    qDebug().noquote() << "profile page size: " + op->reportPageSize;
+
+    const ReportPlan plan = planReport(contents, settingsOf(*op));
+    if (!plan.incompatibleAssessment.isEmpty()) {
+        platform::askQuestion(page, tr("Incompatible template"), plan.incompatibleAssessment, QMessageBox::Ok);
+        return;
+    }
+
+    ReportProgressWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QString appData = GlobalData::instance()->appDataFolder;
+    const platform::OutsideProgramRunner runner(appData + QStringLiteral("Scripts"),
+                                                QCoreApplication::applicationDirPath());
+    const WkhtmltopdfConverter converter;
+    const ReportPrograms programs(runner, converter);
+    ReportPipeline pipeline(programs, appData);
+    pipeline.setStepObserver([&window](ReportStep step) { window.showStep(step); });
+    const ReportFailure failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+    if (failure.failed()) {
+        platform::showWarning(page, tr("Report failed"),
+                              tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));
+    } else {
+        // Time to read "Report finished".
+        platform::sleepMs(1000);
+    }
+    window.close();
+}
+
+}  // namespace quarn

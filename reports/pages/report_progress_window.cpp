@@ -1,0 +1,34 @@
+#include "reports/pages/report_progress_window.h"
+
+#include "core/app/display_profile.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace quarn {
+
+ReportProgressWindow::ReportProgressWindow()
+    : stepLabel(new QLabel(this)), progressBar(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("progressWindow"));
+    setWindowTitle(tr("Creating your report"));
+    setFixedSize(500, 100);
+    const QFont font = DisplayProfile::instance()->displayFont(3);
+    stepLabel->setFont(font);
+    stepLabel->setAccessibleName(tr("Report step"));
+    progressBar->setFont(font);
+    progressBar->setRange(0, 100);
+    progressBar->setAccessibleName(tr("Report progress"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(stepLabel, 0, 0, 1, 5);
+    grid->addWidget(progressBar, 1, 0, 1, 5);
+}
+
+void ReportProgressWindow::showStep(ReportStep step) {
+    stepLabel->setText(reportStepText(step));
+    if (const int percent = reportStepPercent(step); percent >= 0) progressBar->setValue(percent);
+    // The run does not return to the event loop until it ends.
+    repaint();
+}
+
+}  // namespace quarn

@@ -1,0 +1,28 @@
+#pragma once
+// The small window that shows how far a report is while it is being made. The
+// report is made without the event loop running, so each step is painted at once.
+
+#include "reports/report_pipeline.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace quarn {
+
+class ReportProgressWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ReportProgressWindow();
+
+    // Shows the step's text and how far the run is, and paints it now.
+    void showStep(ReportStep step);
+
+private:
+    QLabel* stepLabel;
+    QProgressBar* progressBar;
+};
+
+}  // namespace quarn

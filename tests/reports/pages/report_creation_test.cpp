@@ -1,0 +1,119 @@
+// Making the report of the chosen parts into the chosen file, with the real
+// wkhtmltopdf and pdfmerge; boxes through the message-box seam.
+#include "reports/pages/report_creation.h"
+
+#include "assessment/assessment_activity_data.h"
+#include "tests/shell/dialogs_fixture.h"
+#include "tests/support/outside_programs.h"
+
+#include <QApplication>
+#include <QLabel>
+
+
+namespace quarn {
+namespace {
+
+class ReportCreationTest : public test::DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        client.firstName = QStringLiteral("Ann");
+        sessionFolder = path(QStringLiteral("ann@example.com/Alpha/Morning"));
+        store(session, sessionFolder, "info.session");
+        GlobalData* global = GlobalData::instance();
+        global->activeSession = &session;
+        savedAppData = global->appDataFolder;
+        global->appDataFolder = scratchPath("appdata/");
+        QDir().mkpath(scratchPath("appdata/Scripts/pdfmerge"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PDFMERGE), scratchPath("appdata/Scripts/pdfmerge/pdfmerge")));
+
+        fitter.reportTemplateLocation = scratchPath("templates/English_USA");
+        QDir().mkpath(fitter.reportTemplateLocation);
+        QFile cover(fitter.reportTemplateLocation + "/cover_page.html");
+        ASSERT_TRUE(cover.open(QIODevice::WriteOnly));
+        cover.write("<html><body><p>Report of ~100;</p></body></html>\n");
+        cover.close();
+
+        QDir().mkpath(scratchPath("reports"));
+        QFile old(chosen());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back({request.title, request.text});
+            progressTexts.push_back(progressText());
+            return int(answer);
+        });
+        contents.assessment = false;
+    }
+    void TearDown() override {
+        GlobalData::instance()->appDataFolder = savedAppData;
+        DialogsTest::TearDown();
+    }
+    // The sleep after a finished report: what the progress window shows then.
+    void sleepMs(int) override { progressTexts.push_back(progressText()); }
+
+    QString scratchPath(const QString& name) const { return QString::fromStdString(scratch().string()) + "/" + name; }
+    QString chosen() const { return scratchPath("reports/Client report.pdf"); }
+
+    // The text of the progress window; empty when it is not shown.
+    static QString progressText() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "progressWindow" && window->isVisible())
+                return window->findChild<QLabel*>()->text();
+        }
+        return {};
+    }
+
+    QString workFile(const char* name) const { return GlobalData::instance()->appDataFolder + name; }
+
+    const QByteArray before = QByteArray::fromStdString(test::textPdf({"The report before"}));
+    UserClient client;
+    BikeFrame frame{&client};
+    Session session{&frame, &client};
+    QString sessionFolder;
+    QString savedAppData;
+    ReportContents contents;
+    QStringList progressTexts;
+};
+
+TEST_F(ReportCreationTest, WritesTheReportAndShowsItFinished) {
+    makeReport(nullptr, chosen(), contents);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(test::pdfPageCount(chosen()), 1);
+    EXPECT_TRUE(test::pdfText(chosen()).contains("Report of Ann"));
+    EXPECT_EQ(progressTexts, QStringList{"Report finished"});
+    EXPECT_EQ(progressText(), QString());
+}
+
+TEST_F(ReportCreationTest, AFailedPageIsNamedAndTheChosenFileKept) {
+    QDir().mkpath(scratchPath("appdata/Scripts/wkhtmltopdf"));
+    ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/wkhtmltopdf/wkhtmltopdf"), "exit 1"));
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Report failed");
+    EXPECT_TRUE(boxes[0].text.contains("Cover page")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("wrote no PDF file")) << boxes[0].text.toStdString();
+    EXPECT_EQ(progressTexts, QStringList{"Report failed"});
+    EXPECT_EQ(test::fileBytes(chosen()), before);
+    EXPECT_FALSE(QFile::exists(workFile("mergeCmd.txt")));
+}
+
+TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMade) {
+    AssessmentActivityData legacy;
+    store(legacy, sessionFolder, "info.assessment");
+    fitter.tarvelFitter = true;
+    contents.assessment = true;
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Incompatible template");
+    EXPECT_TRUE(boxes[0].text.startsWith("You have selected the Tarvel option"));
+    EXPECT_FALSE(QFile::exists(workFile("report_0.html")));
+    EXPECT_EQ(test::fileBytes(chosen()), before);
+}
+
+}  // namespace
+}  // namespace quarn
