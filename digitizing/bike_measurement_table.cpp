@@ -110,7 +110,7 @@ int classOf(const BikeFrame* frame) {
 }  // namespace
 
 BikeMeasurementInit::BikeMeasurementInit(ActivityKroData* record, BikeFrame* frame)
-    : frame_(frame), record_(record), frameClass_(classOf(frame)) {
+    : record_(record), frameClass_(classOf(frame)) {
     buildMeasurementTable();
     computeValues();
     buildMeasurementSets();

@@ -56,7 +56,6 @@ private:
     void buildMeasurementSets();
 
     std::array<BikeMeasurementSet, setCount> sets_;
-    BikeFrame* frame_;
     ActivityKroData* record_;
     std::array<SessionMeasurement, measurementCount> measurements_;
     int frameClass_;

@@ -214,12 +214,14 @@ int deserializer::load_error_names() {
 }
 
 void deserializer::push_level(const string8& name, void* owner, int kind) {
-    level next;
-    next.depth = static_cast<int>(levels_.size());
+    // Made in place: a level is pushed for every element that holds others.
+    void* const inherited = owner != nullptr ? owner : innermost().owner;
+    const auto depth = static_cast<int>(levels_.size());
+    level& next = levels_.emplace_back();
+    next.depth = depth;
     next.name = name;
     next.kind = kind;
-    next.owner = owner != nullptr ? owner : innermost().owner;
-    levels_.push_back(std::move(next));
+    next.owner = inherited;
 }
 
 status deserializer::pop_level() {

@@ -28,17 +28,23 @@ bool is_name_byte(char c) {
 }
 
 // The first '<' or '&' in [from, to), or `to`. Values are short, so sixteen
-// bytes are looked at together rather than a library call for each.
-const char* find_markup(const char* from, const char* to) {
+// bytes are looked at together rather than a library call for each; bytes up to
+// `readable` may be loaded, which lets a short value take one load too.
+const char* find_markup(const char* from, const char* to, const char* readable) {
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('<');
     const __m128i amp = _mm_set1_epi8('&');
-    while (to - from >= 16) {
+    while (from < to && readable - from >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, amp)));
-        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
+        auto marks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, amp))));
+        if (to - from < 16) marks &= (1u << (to - from)) - 1;
+        if (marks != 0) return from + __builtin_ctz(marks);
+        if (to - from <= 16) return to;
         from += 16;
     }
+#else
+    static_cast<void>(readable);
 #endif
     while (from < to && *from != '<' && *from != '&') ++from;
     return from;
@@ -58,15 +64,18 @@ deserializer_XML::deserializer_XML(std::istream* input) : deserializer(input) {
 }
 
 bool deserializer_XML::next_line() {
+    if (position_ < line_view_.size()) return true;
     if (input_ == nullptr) {
         log_error(Error_FileReadError, "");
         return false;
     }
-    if (position_ < line_view_.size()) return true;
     drop_line();
     for (;;) {
         // The bulk of a record is plain lines, read where they lie in the block.
-        if (take_plain_line(line_view_)) return true;
+        if (take_plain_line(line_view_)) {
+            readable_ = static_cast<std::size_t>(block_.get() + block_end_ - line_view_.data());
+            return true;
+        }
         if (input_failed()) {
             log_error(Error_FileReadError, "");
             return false;
@@ -76,6 +85,7 @@ bool deserializer_XML::next_line() {
         if (!line_.empty()) {
             line_.push_back('\n');
             line_view_ = line_;
+            readable_ = line_view_.size();
             return true;
         }
     }
@@ -84,6 +94,7 @@ bool deserializer_XML::next_line() {
 void deserializer_XML::drop_line() {
     line_.clear();
     line_view_ = std::string_view();
+    readable_ = 0;
     line_start_ = position_ = 0;
 }
 
@@ -96,8 +107,12 @@ void deserializer_XML::advance() {
 void deserializer_XML::skip_space() {
     for (;;) {
         if (at_line_end() && !next_line()) return;
-        if (!is_space(line_view_[position_])) return;
-        ++position_;
+        const char* const line = line_view_.data();
+        const std::size_t size = line_view_.size();
+        std::size_t at = position_;
+        while (at < size && is_space(line[at])) ++at;
+        position_ = at;
+        if (at < size) return;
     }
 }
 
@@ -123,10 +138,14 @@ bool deserializer_XML::skip_past(const char (&text)[N]) {
 bool deserializer_XML::read_name(string8& name) {
     name.clear();
     skip_space();
-    const std::size_t start = position_;
-    while (!at_line_end() && is_name_byte(line_view_[position_])) ++position_;
-    name.append(line_view_.data() + start, position_ - start);  // emptied above; cheaper than assign
-    return !name.empty();
+    if (at_line_end()) return false;
+    // A line ends with '\n', which no name holds.
+    const char* const start = here();
+    const char* end = start;
+    while (is_name_byte(*end)) ++end;
+    name.append(start, static_cast<std::size_t>(end - start));
+    position_ += static_cast<std::size_t>(end - start);
+    return end != start;
 }
 
 bool deserializer_XML::text_until(const char* end, string8& value) {
@@ -214,10 +233,11 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     const std::size_t size = line_view_.size();
     const char* const text = line + position_ + 1;
     bool entity = false;
-    const char* open_tag = find_markup(text, line + size);
+    const char* const readable = line + readable_;
+    const char* open_tag = find_markup(text, line + size, readable);
     while (open_tag < line + size && *open_tag == '&') {
         entity = true;
-        open_tag = find_markup(open_tag + 1, line + size);
+        open_tag = find_markup(open_tag + 1, line + size, readable);
     }
     if (open_tag == line + size) return false;
     const auto open = static_cast<std::size_t>(open_tag - line);
@@ -237,6 +257,40 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
         decode_entities(value);
     }
     position_ = after;
+    return true;
+}
+
+bool deserializer_XML::plain_tag(string8& name, string8& value, int& kind) {
+    const char* const line = line_view_.data();
+    const char* const end = line + line_view_.size();
+    const char* const name_start = here() + 1;
+    const char* name_end = name_start;
+    while (is_name_byte(*name_end)) ++name_end;  // the line's '\n' ends it at the latest
+    if (*name_end != '>') return false;
+    const auto length = static_cast<std::size_t>(name_end - name_start);
+    const char* const text = name_end + 1;
+    const char* const open_tag = find_markup(text, end, line + readable_);
+    const char* after = nullptr;
+    if (open_tag == end) {  // an element that holds others
+        kind = token_begin_object;
+        after = text;
+    } else {
+        if (*open_tag != '<' || open_tag[1] != '/') return false;
+        const char* const end_name = open_tag + 2;
+        if (static_cast<std::size_t>(end - end_name) <= length || end_name[length] != '>') return false;
+        // Names are a few bytes: compared in place, without a library call.
+        for (std::size_t i = 0; i < length; ++i)
+            if (end_name[i] != name_start[i]) return false;
+        kind = token_value;
+        value.append(text, static_cast<std::size_t>(open_tag - text));
+        after = end_name + length + 1;
+    }
+    name.append(name_start, length);
+    if (*name_start == '_') innermost().kind = token_begin_list;
+    ++innermost().item_count;
+    if (kind == token_begin_object) push_level(name, nullptr, token_begin_object);
+    if (after + 1 == end) ++after;  // the line end: the next token starts on the next line
+    position_ = static_cast<std::size_t>(after - line);
     return true;
 }
 
@@ -342,6 +396,11 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             text_until("<", value);
             return token_value;
         }
+        // The bulk of a record: a start tag.
+        if (position_ + 1 < line_view_.size() && is_name_byte(line_view_[position_ + 1])) {
+            int kind = token_error;
+            return plain_tag(name, value, kind) ? kind : start_tag(name, value);
+        }
         if (starts_with("<!--")) {
             position_ += 4;
             skip_space();
@@ -359,7 +418,10 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
             position_ += 2;
             const bool named = read_name(name);
-            skip_past(">");
+            if (!at_line_end() && line_view_[position_] == '>')
+                ++position_;  // the usual end tag, closed at once
+            else
+                skip_past(">");
             in_content_ = true;
             if (!named)
                 log_error(Error_BadName, "</...>");

@@ -46,6 +46,11 @@ private:
     // Reads the text and the end tag of an element that closes on the line of its
     // start tag; false (nothing read) when it does not.
     bool closes_on_this_line(const string8& name, string8& value);
+    // At a '<': the whole "<name>text</name>" of a value without entities, or a
+    // "<name>" with nothing after it on its line, the two forms nearly every line of
+    // a record has, taken in one pass with the token's kind. False (nothing read)
+    // for any other form, which start_tag takes.
+    bool plain_tag(string8& name, string8& value, int& kind);
     int end_element(string8& name);
     int start_tag(string8& name, string8& value);
 
@@ -53,6 +58,9 @@ private:
     // The line being read, with its line end given as '\n': straight from the input
     // block where the line allows it, else the copy in line_.
     std::string_view line_view_;
+    // How many bytes from the line's start may be loaded: the line, and the rest of
+    // the input block when the line lies in it.
+    std::size_t readable_ = 0;
 };
 
 }  // namespace KZ

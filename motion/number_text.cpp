@@ -19,34 +19,40 @@ void appendFixed(std::string& text, double value, int decimals) {
 
 namespace {
 
+// Reads the run of digits at `p` onto `digits`; the text's NUL ends it like any
+// other byte. Returns the run's end.
+const char* takeDigits(const char* p, std::uint64_t& digits) {
+    std::uint64_t value = digits;  // kept in a register while the bytes are read
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) value = value * 10 + digit;
+    digits = value;
+    return p;
+}
+
 // A plain decimal ("-12.345") of at most 15 digits, the form every pose file
 // number has, read at `at` of a NUL-terminated text: the digits make an exact
 // integer and the power of ten is exact, so one division gives the correctly
 // rounded value from_chars would. Null for any other form (exponents included).
 const char* readPlainDecimal(const char* at, double& value) {
-    constexpr int maxDigits = 15;
+    constexpr std::ptrdiff_t maxDigits = 15;
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *at == '-';
-    const char* p = negative ? at + 1 : at;
+    const char* const integer = negative ? at + 1 : at;
     std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    // The text's NUL ends a run of digits like any other byte.
-    const auto takeDigits = [&] {
-        const char* const first = p;
-        for (; *p >= '0' && *p <= '9'; ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-        count += static_cast<int>(p - first);
-        return static_cast<int>(p - first);
-    };
-    if (takeDigits() == 0) return nullptr;
+    const char* p = takeDigits(integer, digits);
+    std::ptrdiff_t count = p - integer;
+    if (count == 0) return nullptr;
+    std::ptrdiff_t decimals = 0;
     if (*p == '.') {
-        ++p;
-        decimals = takeDigits();
+        const char* const fraction = p + 1;
+        p = takeDigits(fraction, digits);
+        decimals = p - fraction;
         if (decimals == 0) return nullptr;
+        count += decimals;
     }
     if (count > maxDigits || *p == 'e' || *p == 'E') return nullptr;
-    const double magnitude = static_cast<double>(digits) / powers[decimals];
+    // Below 2^53, so the signed conversion (one instruction) is exact.
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers[decimals];
     value = negative ? -magnitude : magnitude;
     return p;
 }
