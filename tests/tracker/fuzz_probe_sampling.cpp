@@ -84,6 +84,16 @@ public:
         arrive();
         return static_cast<int>(incoming_.size());
     }
+    // The wait passes on the virtual clock: it ends when the next reply is due
+    // or when the time is over.
+    int waitForBytes(int slot, int timeoutMs) override {
+        arrive();
+        if (incoming_.empty()) {
+            const std::int64_t end = clock_.now + std::max(timeoutMs, 0);
+            clock_.now = pending_.empty() ? end : std::min(end, std::max(clock_.now, pending_.front().due));
+        }
+        return bytesWaiting(slot);
+    }
     int purge(int) override {
         incoming_.clear();
         return quarn::platform::kSerialOk;
