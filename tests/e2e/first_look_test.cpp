@@ -102,22 +102,31 @@ TEST_P(FirstLookTest, StartUpScreenFitsAndTheHomeAndProfileScreensShow) {
     ASSERT_TRUE(mainWindow) << file("log0.txt").constData();
     const QRect mainArea = x.geometry(static_cast<xcb_window_t>(mainWindow->toULong()));
     EXPECT_TRUE(screenArea.contains(mainArea));
-    const QImage home = x.settledGrab(mainArea, waitMs);
-    ASSERT_FALSE(home.isNull());
-
     // The client buttons share the New button's colour: the first block of it
     // is "New Client", the next the client.
     const QRgb buttonColour = QColor(0x3D, 0x38, 0x34).rgb();
-    int left = -1;  // the buttons' left edge: the leftmost pixel of that colour
-    for (int y = 0; y < home.height(); ++y) {
-        for (int x0 = 0; x0 < home.width() / 3 && (left < 0 || x0 < left); ++x0) {
-            if (home.pixel(x0, y) == buttonColour) {
-                left = x0;
-                break;
+    // The buttons' left edge: the leftmost pixel of that colour, -1 without one.
+    const auto leftEdge = [&](const QImage& image) {
+        int left = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x0 = 0; x0 < image.width() / 3 && (left < 0 || x0 < left); ++x0) {
+                if (image.pixel(x0, y) == buttonColour) {
+                    left = x0;
+                    break;
+                }
             }
         }
-    }
-    ASSERT_GE(left, 0) << "no New Client button";
+        return left;
+    };
+    // A busy machine can show the window settled before the home screen has
+    // painted its columns: look again until the buttons are there.
+    QImage home;
+    int left = -1;
+    ASSERT_TRUE(until([&] {
+        home = x.settledGrab(mainArea, waitMs);
+        left = home.isNull() ? -1 : leftEdge(home);
+        return left >= 0;
+    }, waitMs)) << "no New Client button";
     const auto runs = runsDown(home, left + 3, buttonColour);
     ASSERT_GE(runs.size(), 2u) << "no client button below New Client";
     clickAt(*mainWindow, left + 3, (runs[1].first + runs[1].second) / 2);
