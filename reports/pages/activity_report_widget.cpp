@@ -1,5 +1,7 @@
 #include "reports/pages/activity_report_widget.h"
 
+#include "reports/pages/buddy_label.h"
+
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
@@ -99,9 +101,8 @@ QGridLayout* ActivityReportWidget::addPartGrid() {
 QCheckBox* ActivityReportWidget::addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font) {
     auto* box = new QCheckBox;
     box->setAccessibleName(text);
-    auto* label = new QLabel(text);
+    QLabel* label = newBuddyLabel(text, box);
     label->setFont(font);
-    label->setBuddy(box);
     grid->addWidget(box, row, 0, Qt::AlignCenter);
     grid->addWidget(label, row, 1, 1, 9, Qt::AlignLeft);
     return box;

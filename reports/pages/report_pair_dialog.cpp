@@ -1,5 +1,7 @@
 #include "reports/pages/report_pair_dialog.h"
 
+#include "reports/pages/buddy_label.h"
+
 #include "core/app/display_profile.h"
 #include "core/records/record_context.h"
 #include "core/records/record_io.h"
@@ -73,10 +75,7 @@ void ReportPairDialog::addEntry(int column, const QString& label) {
     const int row = static_cast<int>(c.boxes.size());
     auto* box = new QCheckBox;
     box->setAccessibleName(label);
-    auto* text = new QLabel;
-    text->setTextFormat(Qt::PlainText);  // a title is never markup
-    text->setText(label);
-    text->setBuddy(box);
+    QLabel* text = newBuddyLabel(label, box);
     c.grid->addWidget(box, row, 0, 1, 1);
     c.grid->addWidget(text, row, 1, 1, 5);
     c.boxes.push_back(box);

@@ -793,6 +793,8 @@ void ActivityVideoWidget::refreshCameraLists() {
     }
     cameraListOne->setCurrentIndex(0);
     if (cameraListTwo->count() > 1) cameraListTwo->setCurrentIndex(1);
+    // The grid would squeeze a list below its longest camera name.
+    for (QComboBox* list : {cameraListOne, cameraListTwo}) list->setMinimumWidth(list->sizeHint().width());
 }
 
 void ActivityVideoWidget::slotCameraCheck() {

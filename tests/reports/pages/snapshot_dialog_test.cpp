@@ -3,10 +3,13 @@
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/log_capture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 #include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,6 +82,20 @@ TEST_F(SnapshotDialogTest, ListsEverySnapshotInBothColumnsByCaption) {
     EXPECT_EQ(top, (QStringList{QStringLiteral("Hip"), QStringLiteral("Knee"), QStringLiteral("Shot")}));
     EXPECT_EQ(labels(dialog, 1), labels(dialog, 0));
     EXPECT_TRUE(log.hasLineWith({QStringLiteral(" Error reading in Snapshot from file: "), folder + "/broken.png"}));
+}
+
+TEST_F(SnapshotDialogTest, ACaptionWithAnAmpersandReadsAsTyped) {
+    picture("Saddle & Bar.png", Qt::yellow);
+    CreateSnapshotReportDialog dialog;
+    QCheckBox* box = entry(dialog, 0, QStringLiteral("Saddle & Bar"));
+    ASSERT_NE(box, nullptr);
+    const QList<QLabel*> tied = dialog.findChildren<QLabel*>();
+    const auto label = std::find_if(tied.begin(), tied.end(), [&](QLabel* l) { return l->buddy() == box; });
+    ASSERT_NE(label, tied.end());
+    // What a screen reader and the eye get: the "&" itself, not a shortcut mark.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(*label);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Saddle & Bar"));
 }
 
 TEST_F(SnapshotDialogTest, ThePageIsNamedAfterTheChosenCaptions) {
