@@ -160,18 +160,25 @@ int deserializer::log_error_at(int code, const string8& text, std::size_t column
     return error_count();
 }
 
+int deserializer::next_token_view(std::string_view& name, std::string_view& value) {
+    const int kind = next_token(token_name_, token_value_);
+    name = token_name_;
+    value = token_value_;
+    return kind;
+}
+
 bool deserializer::skip_to_name(const string8& name) {
-    string8 token_name, value;
+    std::string_view token_name, value;
     for (;;) {
-        if (next_token(token_name, value) == token_end) return false;
+        if (next_token_view(token_name, value) == token_end) return false;
         if (token_name == name) return true;
     }
 }
 
 bool deserializer::skip_to_depth(int d) {
-    string8 name, value;
+    std::string_view name, value;
     for (;;) {
-        const int kind = next_token(name, value);
+        const int kind = next_token_view(name, value);
         if (depth() < d) return true;
         if (kind == token_end) return false;
     }
@@ -213,13 +220,13 @@ int deserializer::load_error_names() {
     return read_named_values(error_names());
 }
 
-void deserializer::push_level(const string8& name, void* owner, int kind) {
+void deserializer::push_level(std::string_view name, void* owner, int kind) {
     // Made in place: a level is pushed for every element that holds others.
     void* const inherited = owner != nullptr ? owner : innermost().owner;
     const auto depth = static_cast<int>(levels_.size());
     level& next = levels_.emplace_back();
     next.depth = depth;
-    next.name = name;
+    next.name.assign(name.data(), name.size());
     next.kind = kind;
     next.owner = inherited;
 }

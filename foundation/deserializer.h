@@ -73,6 +73,10 @@ public:
 
     // Clears name and value and returns the next token's kind.
     virtual int next_token(string8& name, string8& value) = 0;
+    // The same token with its name and value as views, valid until the next token
+    // is read. A reader that can give them in place overrides this and saves the
+    // two copies; here they are views of copies.
+    virtual int next_token_view(std::string_view& name, std::string_view& value);
 
     // May be set after construction, before the first token.
     void set_input(std::istream* input) { input_ = input; }
@@ -116,7 +120,7 @@ public:
     // Renames the process-wide error names from the current element.
     int load_error_names();
 
-    void push_level(const string8& name, void* owner, int kind);
+    void push_level(std::string_view name, void* owner, int kind);
     // okay, or status_ended (removing nothing) when only the root is left.
     status pop_level();
 
@@ -176,6 +180,9 @@ protected:
     int line_number_ = 0;  // 1-based number of the line being read, for the error log
     std::vector<error_record> errors_;
     string_list item_names_;
+    // What next_token_view gives views of when a reader builds its tokens as copies.
+    string8 token_name_;
+    string8 token_value_;
 };
 
 }  // namespace KZ

@@ -135,17 +135,22 @@ bool deserializer_XML::skip_past(const char (&text)[N]) {
     }
 }
 
-bool deserializer_XML::read_name(string8& name) {
-    name.clear();
+std::string_view deserializer_XML::read_name() {
     skip_space();
-    if (at_line_end()) return false;
+    if (at_line_end()) return std::string_view();
     // A line ends with '\n', which no name holds.
     const char* const start = here();
     const char* end = start;
     while (is_name_byte(*end)) ++end;
-    name.append(start, static_cast<std::size_t>(end - start));
-    position_ += static_cast<std::size_t>(end - start);
-    return end != start;
+    const auto length = static_cast<std::size_t>(end - start);
+    position_ += length;
+    return std::string_view(start, length);
+}
+
+bool deserializer_XML::read_name(string8& name) {
+    const std::string_view found = read_name();
+    name.assign(found.data(), found.size());
+    return !found.empty();
 }
 
 bool deserializer_XML::text_until(const char* end, string8& value) {
@@ -260,7 +265,7 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     return true;
 }
 
-bool deserializer_XML::plain_tag(string8& name, string8& value, int& kind) {
+bool deserializer_XML::plain_tag(std::string_view& name, std::string_view& value, int& kind) {
     const char* const line = line_view_.data();
     const char* const end = line + line_view_.size();
     const char* const name_start = here() + 1;
@@ -282,10 +287,10 @@ bool deserializer_XML::plain_tag(string8& name, string8& value, int& kind) {
         for (std::size_t i = 0; i < length; ++i)
             if (end_name[i] != name_start[i]) return false;
         kind = token_value;
-        value.append(text, static_cast<std::size_t>(open_tag - text));
+        value = std::string_view(text, static_cast<std::size_t>(open_tag - text));
         after = end_name + length + 1;
     }
-    name.append(name_start, length);
+    name = std::string_view(name_start, length);
     if (*name_start == '_') innermost().kind = token_begin_list;
     ++innermost().item_count;
     if (kind == token_begin_object) push_level(name, nullptr, token_begin_object);
@@ -295,7 +300,7 @@ bool deserializer_XML::plain_tag(string8& name, string8& value, int& kind) {
 }
 
 int deserializer_XML::end_element(string8& name) {
-    name = innermost().name;
+    name.swap(innermost().name);  // the level goes, its name is given
     const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
     pop_level();
     return kind;
@@ -330,8 +335,8 @@ int deserializer_XML::start_tag(string8& name, string8& value) {
         ++position_;
         text_until("<", value);
         skip_past("</");
-        string8 end_name;
-        if (!read_name(end_name) || end_name != name) log_error(Error_BadName, name);
+        const std::string_view end_name = read_name();
+        if (end_name.empty() || end_name != name) log_error(Error_BadName, name);
         skip_past(">");
         in_content_ = true;
         return token_value;
@@ -341,10 +346,27 @@ int deserializer_XML::start_tag(string8& name, string8& value) {
 }
 
 int deserializer_XML::next_token(string8& name, string8& value) {
+    std::string_view name_view, value_view;
+    const int kind = next_token_view(name_view, value_view);
+    // Appending to a cleared string is the cheapest copy: no overlap to allow for.
     name.clear();
+    name.append(name_view.data(), name_view.size());
     value.clear();
+    value.append(value_view.data(), value_view.size());
+    return kind;
+}
+
+int deserializer_XML::built_token(int kind, std::string_view& name, std::string_view& value) const {
+    name = name_text_;
+    value = value_text_;
+    return kind;
+}
+
+int deserializer_XML::next_token_view(std::string_view& name, std::string_view& value) {
+    name_text_.clear();
+    value_text_.clear();
     for (;;) {
-        if (at_line_end() && !next_line()) return token_end;
+        if (at_line_end() && !next_line()) return built_token(token_end, name, value);
         const char c = line_view_[position_];
         if (is_space(c)) {
             skip_space();
@@ -367,18 +389,18 @@ int deserializer_XML::next_token(string8& name, string8& value) {
                 if (!at_line_end() && line_view_[position_] == '>') {
                     advance();
                     in_content_ = true;
-                    return end_element(name);
+                    return built_token(end_element(name_text_), name, value);
                 }
                 log_error(Error_UnexpectedCharacter, "/");
                 continue;
             }
-            if (read_name(name)) {
+            if (read_name(name_text_)) {
                 skip_space();
                 if (!at_line_end() && line_view_[position_] == '=') {
                     advance();
-                    read_quoted(value);
+                    read_quoted(value_text_);
                 }
-                return token_value;
+                return built_token(token_value, name, value);
             }
             log_error(Error_UnexpectedCharacter,
                       string8(here(), std::min<std::size_t>(static_cast<std::size_t>(utf8_sequence_length(here())),
@@ -392,46 +414,54 @@ int deserializer_XML::next_token(string8& name, string8& value) {
             continue;
         }
         if (c != '<') {  // text
-            name = innermost().name;
-            text_until("<", value);
-            return token_value;
+            name_text_ = innermost().name;
+            text_until("<", value_text_);
+            return built_token(token_value, name, value);
         }
         // The bulk of a record: a start tag.
         if (position_ + 1 < line_view_.size() && is_name_byte(line_view_[position_ + 1])) {
             int kind = token_error;
-            return plain_tag(name, value, kind) ? kind : start_tag(name, value);
+            if (plain_tag(name, value, kind)) return kind;
+            return built_token(start_tag(name_text_, value_text_), name, value);
         }
         if (starts_with("<!--")) {
             position_ += 4;
             skip_space();
-            text_until("-->", value);
+            text_until("-->", value_text_);
             skip_past("-->");
             in_content_ = true;
-            return token_comment;
+            return built_token(token_comment, name, value);
         }
         if (starts_with("<?")) {  // processing instructions, the declaration among them
             while (starts_with("<?") && skip_past(">")) {}
             in_content_ = true;
             continue;
         }
-        if (starts_with("</")) {
-            const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
-            position_ += 2;
-            const bool named = read_name(name);
-            if (!at_line_end() && line_view_[position_] == '>')
-                ++position_;  // the usual end tag, closed at once
-            else
-                skip_past(">");
-            in_content_ = true;
-            if (!named)
-                log_error(Error_BadName, "</...>");
-            else if (name != innermost().name)
-                log_error(Error_NestMismatch, innermost().name);
-            pop_level();
-            return kind;
-        }
-        return start_tag(name, value);
+        if (starts_with("</")) return end_tag(name, value);
+        return built_token(start_tag(name_text_, value_text_), name, value);
     }
+}
+
+int deserializer_XML::end_tag(std::string_view& name, std::string_view& value) {
+    const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+    position_ += 2;
+    name = read_name();
+    value = std::string_view();
+    if (!at_line_end() && line_view_[position_] == '>') {
+        ++position_;  // the usual end tag, closed at once
+    } else {
+        // The '>' may lie on a later line, read over this one: the name is kept.
+        name_text_.assign(name.data(), name.size());
+        name = name_text_;
+        skip_past(">");
+    }
+    in_content_ = true;
+    if (name.empty())
+        log_error(Error_BadName, "</...>");
+    else if (name != innermost().name)
+        log_error(Error_NestMismatch, innermost().name);
+    pop_level();
+    return kind;
 }
 
 }  // namespace KZ

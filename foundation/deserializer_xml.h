@@ -15,7 +15,11 @@ class deserializer_XML : public deserializer {
 public:
     explicit deserializer_XML(std::istream* input = nullptr);
 
+    // Copies of what next_token_view gives.
     int next_token(string8& name, string8& value) override;
+    // The name and value of a "<name>text</name>" line, and the name of a "<name>"
+    // line, are views into the line read; other tokens are built in the reader.
+    int next_token_view(std::string_view& name, std::string_view& value) override;
 
 protected:
     std::size_t line_length() const override { return line_view_.size(); }
@@ -38,6 +42,10 @@ private:
     }
     template <std::size_t N>
     bool skip_past(const char (&text)[N]);
+    // The name after any space at the position, as a view into the line (empty when
+    // there is none); the position moves past it.
+    std::string_view read_name();
+    // The same, copied into `name`; false when there is none.
     bool read_name(string8& name);
     bool text_until(const char* end, string8& value);
     void decode_entities(string8& value);
@@ -50,9 +58,13 @@ private:
     // "<name>" with nothing after it on its line, the two forms nearly every line of
     // a record has, taken in one pass with the token's kind. False (nothing read)
     // for any other form, which start_tag takes.
-    bool plain_tag(string8& name, string8& value, int& kind);
+    bool plain_tag(std::string_view& name, std::string_view& value, int& kind);
     int end_element(string8& name);
+    // At a "</": the end of the innermost element.
+    int end_tag(std::string_view& name, std::string_view& value);
     int start_tag(string8& name, string8& value);
+    // Gives the texts built in the reader as the token's views.
+    int built_token(int kind, std::string_view& name, std::string_view& value) const;
 
     bool in_content_ = true;
     // The line being read, with its line end given as '\n': straight from the input
@@ -61,6 +73,10 @@ private:
     // How many bytes from the line's start may be loaded: the line, and the rest of
     // the input block when the line lies in it.
     std::size_t readable_ = 0;
+    // A token's name and value where they cannot be views into the line: decoded,
+    // spread over lines, or an end tag's name once its level is gone.
+    string8 name_text_;
+    string8 value_text_;
 };
 
 }  // namespace KZ

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace quarn {
 
@@ -19,58 +18,63 @@ void appendFixed(std::string& text, double value, int decimals) {
 
 namespace {
 
-// Reads the run of digits at `p` onto `digits`; the text's NUL ends it like any
-// other byte. Returns the run's end.
-const char* takeDigits(const char* p, std::uint64_t& digits) {
+// Reads the run of digits at `p`, up to `end`, onto `digits`. Returns the run's end.
+const char* takeDigits(const char* p, const char* end, std::uint64_t& digits) {
     std::uint64_t value = digits;  // kept in a register while the bytes are read
-    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) value = value * 10 + digit;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+        value = value * 10 + digit;
     digits = value;
     return p;
 }
 
 // A plain decimal ("-12.345") of at most 15 digits, the form every pose file
-// number has, read at `at` of a NUL-terminated text: the digits make an exact
-// integer and the power of ten is exact, so one division gives the correctly
-// rounded value from_chars would. Null for any other form (exponents included).
-const char* readPlainDecimal(const char* at, double& value) {
+// number has, read from [at, end): the digits make an exact integer and the power
+// of ten is exact, so one division gives the correctly rounded value from_chars
+// would. Null for any other form (exponents included).
+const char* readPlainDecimal(const char* at, const char* end, double& value) {
     constexpr std::ptrdiff_t maxDigits = 15;
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = *at == '-';
+    const bool negative = at != end && *at == '-';
     const char* const integer = negative ? at + 1 : at;
     std::uint64_t digits = 0;
-    const char* p = takeDigits(integer, digits);
+    const char* p = takeDigits(integer, end, digits);
     std::ptrdiff_t count = p - integer;
     if (count == 0) return nullptr;
     std::ptrdiff_t decimals = 0;
-    if (*p == '.') {
+    if (p != end && *p == '.') {
         const char* const fraction = p + 1;
-        p = takeDigits(fraction, digits);
+        p = takeDigits(fraction, end, digits);
         decimals = p - fraction;
         if (decimals == 0) return nullptr;
         count += decimals;
     }
-    if (count > maxDigits || *p == 'e' || *p == 'E') return nullptr;
+    if (count > maxDigits || (p != end && (*p == 'e' || *p == 'E'))) return nullptr;
     // Below 2^53, so the signed conversion (one instruction) is exact.
     const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers[decimals];
     value = negative ? -magnitude : magnitude;
     return p;
 }
 
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 }  // namespace
 
-int scanNumbers(const char* text, double* numbers, int count) {
-    const char* at = text;
+int scanNumbers(std::string_view text, double* numbers, int count) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
     for (int i = 0; i < count; ++i) {
-        while (*at == ' ' || (*at >= '\t' && *at <= '\r')) ++at;
-        if (*at == '+' && at[1] != '-') ++at;
+        while (at != end && isSpace(*at)) ++at;
+        if (at != end && *at == '+' && (end - at < 2 || at[1] != '-')) ++at;
         double value = 0.0;
-        if (const char* const after = readPlainDecimal(at, value)) {
+        if (const char* const after = readPlainDecimal(at, end, value)) {
             numbers[i] = value;
             at = after;
             continue;
         }
-        const auto result = std::from_chars(at, at + std::strlen(at), value, std::chars_format::general);
+        const auto result = std::from_chars(at, end, value, std::chars_format::general);
         if (result.ec != std::errc() || !std::isfinite(value)) return i;
         numbers[i] = value;
         at = result.ptr;

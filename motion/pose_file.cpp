@@ -31,7 +31,7 @@ std::string axisText(const XYZ::vector3& v) {
     return text;
 }
 
-int markerNamed(const KZ::string8& name) {
+int markerNamed(std::string_view name) {
     if (name.size() != 2) return -1;
     for (int m = 0; m < harnessMarkerCount; ++m)
         if (name[0] == poseMarkerNames[m][0] && name[1] == poseMarkerNames[m][1]) return m;
@@ -39,8 +39,8 @@ int markerNamed(const KZ::string8& name) {
 }
 
 // One number of a value; false (and `number` unchanged) when it holds none.
-bool readNumber(const KZ::string8& value, double& number) {
-    return scanNumbers(value.c_str(), &number, 1) == 1;
+bool readNumber(std::string_view value, double& number) {
+    return scanNumbers(value, &number, 1) == 1;
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ std::string markerSampleText(const MarkerSample& sample) {
     return text;
 }
 
-KZ::status parseMarkerSample(const char* text, MarkerSample& sample) {
-    if (text[0] == '\0') return kBadValue;
+KZ::status parseMarkerSample(std::string_view text, MarkerSample& sample) {
+    if (text.empty()) return kBadValue;
     double numbers[4];
-    if (scanNumbers(text + 1, numbers, 4) != 4) return kBadValue;
+    if (scanNumbers(text.substr(1), numbers, 4) != 4) return kBadValue;
     for (int i = 1; i < 4; ++i)
         if (!isReadableCoordinateMm(numbers[i])) return kBadValue;
     sample.state = text[0];
@@ -144,9 +144,10 @@ KZ::status Motion::deserialize(KZ::deserializer& in) {
         }
         if (notesReader.take(t) || !t.isValue()) continue;
 
-        const KZ::string8& value = t.value();
-        if (const int m = markerNamed(t.name()); m >= 0) {  // the bulk of a file first
-            running = parseMarkerSample(value.c_str(), scratch.samples[static_cast<std::size_t>(m)]);
+        // Numbers are read where they lie in the reader's line, without a copy.
+        const std::string_view value = t.valueView();
+        if (const int m = markerNamed(t.nameView()); m >= 0) {  // the bulk of a file first
+            running = parseMarkerSample(value, scratch.samples[static_cast<std::size_t>(m)]);
         } else if (t.is("title")) {
             title = t.text();
         } else if (t.is("dateTime")) {
@@ -169,7 +170,7 @@ KZ::status Motion::deserialize(KZ::deserializer& in) {
             if (!readNumber(value, field)) running = kBadValue;
         } else if (t.is("upward") || t.is("forward")) {
             double v[3];
-            if (scanNumbers(value.c_str(), v, 3) == 3) {
+            if (scanNumbers(value, v, 3) == 3) {
                 XYZ::vector3 axis(v[0], v[1], v[2]);
                 axis.normalize();
                 (t.is("upward") ? upward_ : forward_) = axis;

@@ -6,6 +6,7 @@
 #include "tracker/marker_frame.h"
 
 #include <string>
+#include <string_view>
 
 namespace quarn {
 
@@ -17,6 +18,6 @@ std::string markerSampleText(const MarkerSample& sample);
 
 // Reads "<state> <time> <x> <y> <z>" into the sample (millimetres to metres): okay,
 // or the failure 9 with the sample left as it was.
-KZ::status parseMarkerSample(const char* text, MarkerSample& sample);
+KZ::status parseMarkerSample(std::string_view text, MarkerSample& sample);
 
 }  // namespace quarn

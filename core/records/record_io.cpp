@@ -66,7 +66,7 @@ void FieldWriter::endList() {
 }
 
 bool RecordTokens::next() {
-    kind_ = in_.next_token(name_, value_);
+    kind_ = in_.next_token_view(name_, value_);
     switch (kind_) {
         case KZ::token_error:
             status_ = KZ::status_failure | KZ::Error_UnknownTag;

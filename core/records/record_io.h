@@ -81,9 +81,13 @@ public:
     bool is(std::string_view name) const {
         return name_.size() == name.size() && std::memcmp(name_.data(), name.data(), name.size()) == 0;
     }
-    const KZ::string8& name() const { return name_; }
-    const KZ::string8& value() const { return value_; }
-    QString text() const { return toQString(value_); }
+    // The token's name and value as the reader gives them: views, valid until next().
+    std::string_view nameView() const { return name_; }
+    std::string_view valueView() const { return value_; }
+    // Copies of them, made when asked for.
+    const KZ::string8& name() const { return copied(name_, nameCopy_); }
+    const KZ::string8& value() const { return copied(value_, valueCopy_); }
+    QString text() const { return QString::fromUtf8(value_.data(), static_cast<int>(value_.size())); }
 
     // Reads past the rest of an element whose begin token was just given.
     void skipElement();
@@ -91,11 +95,18 @@ public:
     KZ::status status() const { return status_; }
 
 private:
+    static const KZ::string8& copied(std::string_view text, KZ::string8& copy) {
+        copy.assign(text.data(), text.size());
+        return copy;
+    }
+
     KZ::deserializer& in_;
     int ownDepth_;
     int kind_ = KZ::token_end;
-    KZ::string8 name_;
-    KZ::string8 value_;
+    std::string_view name_;
+    std::string_view value_;
+    mutable KZ::string8 nameCopy_;
+    mutable KZ::string8 valueCopy_;
     KZ::status status_ = KZ::status_okay;
 };
 
