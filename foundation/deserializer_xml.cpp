@@ -363,6 +363,27 @@ int deserializer_XML::built_token(int kind, std::string_view& name, std::string_
 }
 
 int deserializer_XML::next_token_view(std::string_view& name, std::string_view& value) {
+    // The bulk of a record: a line that holds, after its indentation, one plain tag.
+    // Kept apart from the general reading below, which it steps into unchanged
+    // wherever it does not apply.
+    if (at_line_end() && !next_line()) {
+        name = value = std::string_view();
+        return token_end;
+    }
+    if (in_content_) {
+        const char* const line = line_view_.data();
+        const std::size_t size = line_view_.size();
+        std::size_t at = position_;
+        while (at < size && is_space(line[at])) ++at;
+        position_ = at;
+        int kind = token_error;
+        if (at + 1 < size && line[at] == '<' && is_name_byte(line[at + 1]) && plain_tag(name, value, kind))
+            return kind;
+    }
+    return any_token(name, value);
+}
+
+int deserializer_XML::any_token(std::string_view& name, std::string_view& value) {
     name_text_.clear();
     value_text_.clear();
     for (;;) {

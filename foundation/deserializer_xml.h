@@ -63,6 +63,8 @@ private:
     // At a "</": the end of the innermost element.
     int end_tag(std::string_view& name, std::string_view& value);
     int start_tag(string8& name, string8& value);
+    // The next token in any form, read at the position.
+    int any_token(std::string_view& name, std::string_view& value);
     // Gives the texts built in the reader as the token's views.
     int built_token(int kind, std::string_view& name, std::string_view& value) const;
 

@@ -18,9 +18,10 @@ void appendFixed(std::string& text, double value, int decimals) {
 
 namespace {
 
-// Reads the run of digits at `p`, up to `end`, onto `digits`. Returns the run's end.
+// Reads the run of digits at `p`, up to `end`, as an integer into `digits`.
+// Returns the run's end.
 const char* takeDigits(const char* p, const char* end, std::uint64_t& digits) {
-    std::uint64_t value = digits;  // kept in a register while the bytes are read
+    std::uint64_t value = 0;  // kept in a register while the bytes are read
     for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
         value = value * 10 + digit;
     digits = value;
@@ -35,6 +36,10 @@ const char* readPlainDecimal(const char* at, const char* end, double& value) {
     constexpr std::ptrdiff_t maxDigits = 15;
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::uint64_t scales[] = {1,         10,         100,         1000,         10000,
+                                               100000,    1000000,    10000000,    100000000,    1000000000,
+                                               10000000000, 100000000000, 1000000000000, 10000000000000,
+                                               100000000000000, 1000000000000000};
     const bool negative = at != end && *at == '-';
     const char* const integer = negative ? at + 1 : at;
     std::uint64_t digits = 0;
@@ -43,13 +48,18 @@ const char* readPlainDecimal(const char* at, const char* end, double& value) {
     if (count == 0) return nullptr;
     std::ptrdiff_t decimals = 0;
     if (p != end && *p == '.') {
+        // The fraction is read on its own, so its digits need not wait for the
+        // integer part's.
         const char* const fraction = p + 1;
-        p = takeDigits(fraction, end, digits);
+        std::uint64_t fractionDigits = 0;
+        p = takeDigits(fraction, end, fractionDigits);
         decimals = p - fraction;
         if (decimals == 0) return nullptr;
         count += decimals;
+        if (count > maxDigits) return nullptr;
+        digits = digits * scales[decimals] + fractionDigits;
     }
-    if (count > maxDigits || (p != end && (*p == 'e' || *p == 'E'))) return nullptr;
+    if (count > maxDigits || (p != end && (*p | 0x20) == 'e')) return nullptr;
     // Below 2^53, so the signed conversion (one instruction) is exact.
     const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers[decimals];
     value = negative ? -magnitude : magnitude;

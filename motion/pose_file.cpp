@@ -31,10 +31,18 @@ std::string axisText(const XYZ::vector3& v) {
     return text;
 }
 
-int markerNamed(std::string_view name) {
+bool isMarker(std::string_view name, int m) {
+    return name[0] == poseMarkerNames[m][0] && name[1] == poseMarkerNames[m][1];
+}
+
+// The slot of the marker named `name`, or -1. A frame lists its markers in slot
+// order, so the slot after the previous marker's is looked at first.
+int markerNamed(std::string_view name, int previous) {
     if (name.size() != 2) return -1;
+    const int next = (previous + 1) % harnessMarkerCount;
+    if (isMarker(name, next)) return next;
     for (int m = 0; m < harnessMarkerCount; ++m)
-        if (name[0] == poseMarkerNames[m][0] && name[1] == poseMarkerNames[m][1]) return m;
+        if (isMarker(name, m)) return m;
     return -1;
 }
 
@@ -120,6 +128,8 @@ KZ::status Motion::deserialize(KZ::deserializer& in) {
     bool psoZRead = false;
     MotionFrame scratch;
 
+    int marker = -1;
+
     RecordTokens t(in);
     MultiLineReader notesReader;
     while (t.next()) {
@@ -142,12 +152,14 @@ KZ::status Motion::deserialize(KZ::deserializer& in) {
             addFrame(scratch);
             continue;
         }
-        if (notesReader.take(t) || !t.isValue()) continue;
-
         // Numbers are read where they lie in the reader's line, without a copy.
         const std::string_view value = t.valueView();
-        if (const int m = markerNamed(t.nameView()); m >= 0) {  // the bulk of a file first
+        const int m = t.isValue() ? markerNamed(t.nameView(), marker) : -1;
+        if (m >= 0) {  // the bulk of a file first
+            marker = m;
             running = parseMarkerSample(value, scratch.samples[static_cast<std::size_t>(m)]);
+        } else if (notesReader.take(t) || !t.isValue()) {
+            continue;
         } else if (t.is("title")) {
             title = t.text();
         } else if (t.is("dateTime")) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -82,18 +83,33 @@ void Write(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
+// Reads the tokens as records do: views of their names and values.
 void Read(benchmark::State& state) {
     const std::string path = record_file(static_cast<int>(state.range(0)));
     std::int64_t tokens = 0;
     for (auto _ : state) {
         KZ::ifstream8 in(path, std::ios::binary);  // as records are read
         KZ::deserializer_XML reader(&in);
+        std::string_view name, value;
+        while (reader.next_token_view(name, value) != KZ::token_end) ++tokens;
+    }
+    benchmark::DoNotOptimize(tokens);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetComplexityN(state.range(0));
+}
+
+// The same with names and values copied into strings, as older readers take them.
+void ReadCopies(benchmark::State& state) {
+    const std::string path = record_file(static_cast<int>(state.range(0)));
+    std::int64_t tokens = 0;
+    for (auto _ : state) {
+        KZ::ifstream8 in(path, std::ios::binary);
+        KZ::deserializer_XML reader(&in);
         KZ::string8 name, value;
         while (reader.next_token(name, value) != KZ::token_end) ++tokens;
     }
     benchmark::DoNotOptimize(tokens);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    state.SetComplexityN(state.range(0));
 }
 
 void Getline(benchmark::State& state) {
@@ -110,6 +126,7 @@ void Getline(benchmark::State& state) {
 
 BENCHMARK(Write)->Arg(70000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Read)->Arg(7000)->Arg(70000)->Arg(700000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(ReadCopies)->Arg(70000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Getline)->Arg(70000)->Unit(benchmark::kMillisecond);
 
 // Prints the two figures the reading speed is judged by, and their ratio.
@@ -129,6 +146,9 @@ public:
         if (read == rates_.end() || getline == rates_.end()) return;
         std::cout << "70,000-line record: reader " << read->second / 1e6 << " MB/s, getline loop "
                   << getline->second / 1e6 << " MB/s, ratio " << read->second / getline->second << '\n';
+        const auto copies = rates_.find("ReadCopies/70000");
+        if (copies != rates_.end())
+            std::cout << "with copied names and values: ratio " << copies->second / getline->second << '\n';
     }
 
 private:

@@ -147,12 +147,14 @@ TEST(XmlReader, WithoutInputItLogsAReadErrorAndEnds) {
     string8 name, value;
     EXPECT_EQ(reader.next_token(name, value), KZ::token_end);
     EXPECT_EQ(reader.error_code(0), KZ::Error_FileReadError);
+    EXPECT_EQ(reader.error_count(), 1);
 
     std::istringstream failed("<a>1</a>");
     failed.setstate(std::ios::failbit);
     deserializer_XML on_failed(&failed);
     EXPECT_EQ(on_failed.next_token(name, value), KZ::token_end);
     EXPECT_EQ(on_failed.error_code(0), KZ::Error_FileReadError);
+    EXPECT_EQ(on_failed.error_count(), 1);
 }
 
 TEST(XmlReader, EmptyInputEndsAgainAndAgainWithoutErrors) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace quarn {
 namespace {
@@ -61,6 +62,30 @@ TEST(NumberText, OtherFormsReadAsTheGeneralConversionDoes) {
         EXPECT_EQ(scanNumbers(c.text, numbers, 2), c.count) << c.text;
         if (c.count > 0) {
             EXPECT_EQ(numbers[0], c.first) << c.text;
+        }
+    }
+}
+
+TEST(NumberText, ReadsNoFurtherThanTheTextItIsGiven) {
+    // A value is read where it lies in the reader's line, with more bytes after it.
+    const struct {
+        const char* bytes;
+        std::size_t length;
+        int count;
+        double last;
+    } cases[] = {
+        {"12.5 3.75", 8, 2, 3.7},  // cut inside the fraction
+        {"12345", 2, 1, 12.0},     // and inside the integer part
+        {"1e5", 2, 1, 1.0},        // an exponent's digits lie beyond the text
+        {"-5", 1, 0, 0.0},
+        {"+-5", 1, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        double numbers[2] = {0.0, 0.0};
+        const std::string_view text(c.bytes, c.length);
+        ASSERT_EQ(scanNumbers(text, numbers, 2), c.count) << c.bytes;
+        if (c.count > 0) {
+            EXPECT_EQ(numbers[c.count - 1], c.last) << c.bytes;
         }
     }
 }
