@@ -300,7 +300,7 @@ bool deserializer_XML::plain_tag(std::string_view& name, std::string_view& value
 }
 
 int deserializer_XML::end_element(string8& name) {
-    name.swap(innermost().name);  // the level goes, its name is given
+    name = innermost().name;
     const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
     pop_level();
     return kind;
@@ -377,8 +377,7 @@ int deserializer_XML::next_token_view(std::string_view& name, std::string_view& 
         while (at < size && is_space(line[at])) ++at;
         position_ = at;
         int kind = token_error;
-        if (at + 1 < size && line[at] == '<' && is_name_byte(line[at + 1]) && plain_tag(name, value, kind))
-            return kind;
+        if (at + 1 < size && line[at] == '<' && is_name_byte(line[at + 1]) && plain_tag(name, value, kind)) return kind;
     }
     return any_token(name, value);
 }

@@ -17,8 +17,9 @@ public:
 
     // Copies of what next_token_view gives.
     int next_token(string8& name, string8& value) override;
-    // The name and value of a "<name>text</name>" line, and the name of a "<name>"
-    // line, are views into the line read; other tokens are built in the reader.
+    // The name and value of a "<name>text</name>" line, the name of a "<name>" line
+    // and of an end tag are views into the line read; other tokens (decoded, spread
+    // over lines, in attributes) are built in the reader.
     int next_token_view(std::string_view& name, std::string_view& value) override;
 
 protected:

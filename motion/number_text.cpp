@@ -1,5 +1,6 @@
 #include "motion/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,18 +29,26 @@ const char* takeDigits(const char* p, const char* end, std::uint64_t& digits) {
     return p;
 }
 
+// 10 to the powers 0 to 15, each exact.
+template <typename Number>
+constexpr std::array<Number, 16> powersOfTen() {
+    std::array<Number, 16> powers{};
+    Number power = 1;
+    for (Number& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
 // A plain decimal ("-12.345") of at most 15 digits, the form every pose file
 // number has, read from [at, end): the digits make an exact integer and the power
 // of ten is exact, so one division gives the correctly rounded value from_chars
 // would. Null for any other form (exponents included).
 const char* readPlainDecimal(const char* at, const char* end, double& value) {
     constexpr std::ptrdiff_t maxDigits = 15;
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    static constexpr std::uint64_t scales[] = {1,         10,         100,         1000,         10000,
-                                               100000,    1000000,    10000000,    100000000,    1000000000,
-                                               10000000000, 100000000000, 1000000000000, 10000000000000,
-                                               100000000000000, 1000000000000000};
+    static constexpr auto scales = powersOfTen<std::uint64_t>();
+    static constexpr auto powers = powersOfTen<double>();
     const bool negative = at != end && *at == '-';
     const char* const integer = negative ? at + 1 : at;
     std::uint64_t digits = 0;

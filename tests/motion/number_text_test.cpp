@@ -77,7 +77,7 @@ TEST(NumberText, ReadsNoFurtherThanTheTextItIsGiven) {
         {"12.5 3.75", 8, 2, 3.7},  // cut inside the fraction
         {"12345", 2, 1, 12.0},     // and inside the integer part
         {"1e5", 2, 1, 1.0},        // an exponent's digits lie beyond the text
-        {"-5", 1, 0, 0.0},
+        {"-5", 1, 0, 0.0},         // a sign whose digits lie beyond it
         {"+-5", 1, 0, 0.0},
     };
     for (const auto& c : cases) {
