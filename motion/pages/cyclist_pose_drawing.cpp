@@ -28,7 +28,6 @@ MarkerFrame makeDefaultPose() {
     return pose;
 }
 
-
 QPen roundPen(const QColor& colour, double width) {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }

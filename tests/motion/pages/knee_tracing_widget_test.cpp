@@ -325,7 +325,7 @@ TEST_F(KneeTracingWidgetTest, EachRedrawOnScreenShowsWhatANewViewWouldShow) {
         loop.push_back({1.0, 0.02 * std::sin(a), 0.02 * std::cos(a)});
     }
     const Picture pictures[] = {
-        {true, 2.0, 'L', zigzag(60)}, {true, -3.0, 'L', loop},      {true, -3.0, 'L', zigzag(25)},
+        {true, 2.0, 'L', zigzag(60)}, {true, -3.0, 'L', loop},        {true, -3.0, 'L', zigzag(25)},
         {false, -3.0, 'L', loop},     {false, -3.0, 'R', zigzag(40)}, {true, 4.0, 'R', loop},
     };
     const auto draw = [this](KneeTracingWidget& w, const Picture& p) {
