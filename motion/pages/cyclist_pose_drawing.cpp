@@ -131,7 +131,7 @@ void CyclistPoseDrawing::paintCrank(QPainter& painter, const QPointF& spindle, c
     painter.drawEllipse(centreAt, crankDotRadius, crankDotRadius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(roundPen(Qt::blue, lineWidth / 4));
-    painter.drawEllipse(centreAt, radius * 1000.0, radius * 1000.0);
+    painter.drawEllipse(centreAt, radius * millimetresPerMetre, radius * millimetresPerMetre);
 }
 
 void CyclistPoseDrawing::paintBody(QPainter& painter) const {

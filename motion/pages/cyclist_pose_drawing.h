@@ -56,8 +56,9 @@ protected:
     // smaller than one unit into pieces of a fixed fraction of a unit: a marker dot
     // drawn in metres became hundreds of line pieces, in millimetres a few dozen.
     void setUpCoordinates(QPainter& painter) const;
+    static constexpr double millimetresPerMetre = 1000.0;
     // A point in metres, in the painter's millimetres.
-    static QPointF drawn(double x, double y) { return {x * 1000.0, y * 1000.0}; }
+    static QPointF drawn(double x, double y) { return {x * millimetresPerMetre, y * millimetresPerMetre}; }
     void paintBody(QPainter& painter) const;
     void paintMarkers(QPainter& painter) const;
     // The spindle-to-centre line, the two dots and the circle; points and radius in metres.
