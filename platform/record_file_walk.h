@@ -5,9 +5,11 @@
 // A studio's data root holds tens of thousands of folders, so the walk lists each
 // folder once (open, list, close: the listing gives the entry types, so only
 // linked or untyped entries cost a lookup of their own) and walks the root's
-// subfolders on several threads. The files come back in the order a single walk
-// would find them: the root's entries in the order the file system gives, each
-// subfolder's files depth-first.
+// subfolders on several threads, more of them while the folders come from the
+// disk. Once the walk reads the disk, the records it finds are read ahead while it
+// walks on. The files come back in the order a single walk would find them: the
+// root's entries in the order the file system gives, each subfolder's files
+// depth-first.
 
 #include <functional>
 #include <string>
