@@ -15,7 +15,8 @@ namespace quarn::platform {
 std::size_t usableCores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
-    if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -85,7 +86,9 @@ private:
         addThreadLocked();
     }
 
-    void addThreadLocked() { threads.emplace_back([this] { work(); }); }
+    void addThreadLocked() {
+        threads.emplace_back([this] { work(); });
+    }
 
     const std::size_t count;
     const std::function<void(std::size_t)>& job;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,24 @@ TEST_F(RecordFileWalkTest, ManyFoldersComeInTheOrderOfOneWalk) {
         if (it->is_regular_file() && it->path().filename() == "info.client") oneWalk.push_back(it->path().string());
     }
     EXPECT_EQ(found(), oneWalk);
+}
+
+TEST_F(RecordFileWalkTest, EveryRecordIsHandedOverOnceAsTheWalkFindsIt) {
+    file("info.client");
+    for (int n = 0; n < 300; ++n) file("c" + std::to_string(n) + "@example.org/frame/info.client");
+    const std::string leftover = file("c1@example.org/info.client.0123456789abcdef.tmp");
+    std::mutex guard;
+    std::vector<std::string> handedOver;
+    const FoundFiles both = findRecordAndOtherFiles(
+        root.string(), "info.client",
+        [](std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".tmp"; },
+        [&](const std::string& path) {
+            const std::lock_guard<std::mutex> lock(guard);
+            handedOver.push_back(path);
+        });
+    EXPECT_EQ(both.records.size(), 301u);
+    EXPECT_EQ(sorted(handedOver), sorted(both.records));
+    EXPECT_EQ(both.others, std::vector<std::string>{leftover});
 }
 
 // Whether the first page of the file at `path` is in memory.
