@@ -9,6 +9,10 @@
 //   Each sleep first sleeps a short real guard. A simulator is idle only while no
 //   byte is on its way in either direction and no reply is queued, so only a reply
 //   that the test thread itself has yet to queue can come too late.
+// - a pause of replyPauseFromMs or more, which a driver takes to let the device
+//   answer, ends only once the simulators have answered what they were sent
+//   (SimulatedTracker::allCaughtUp), so that a busy machine that has not yet given
+//   the simulator's thread its turn does not look like a silent device.
 // Installed for its lifetime.
 
 #include "platform/clock.h"
@@ -27,6 +31,8 @@ public:
     static constexpr int skippedFromMs = 500;
     static constexpr int guardMs = 10;
     static constexpr int speedUp = 20;
+    static constexpr int replyPauseFromMs = 20;
+    static constexpr int catchUpLimitMs = 5000;
 
     PauseSkippingClock() { platform::setClockSeam(this); }
     ~PauseSkippingClock() override { platform::setClockSeam(nullptr); }
@@ -54,6 +60,20 @@ public:
             skipped_ += ms;
             return;
         }
+        if (ms >= replyPauseFromMs) {
+            sleepFor(ms);
+            waitForSimulatorsToCatchUp();
+            return;
+        }
+        sleepFor(ms);
+    }
+    QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc().addMSecs(skipped_.load()); }
+
+    // Milliseconds that passed without waiting for them.
+    std::int64_t skippedMs() const { return skipped_.load(); }
+
+private:
+    void sleepFor(int ms) {
         if (!fast_) {
             if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return;
@@ -69,12 +89,12 @@ public:
         }
         if (ms > 0 && SimulatedTracker::allIdle(guardMs)) skipped_ += static_cast<std::int64_t>(ms) * (speedUp - 1);
     }
-    QDateTime currentDateTime() override { return QDateTime::currentDateTimeUtc().addMSecs(skipped_.load()); }
 
-    // Milliseconds that passed without waiting for them.
-    std::int64_t skippedMs() const { return skipped_.load(); }
+    static void waitForSimulatorsToCatchUp() {
+        for (int waited = 0; waited < catchUpLimitMs && !SimulatedTracker::allCaughtUp(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
-private:
     std::atomic<std::int64_t> skipped_{0};
     std::atomic<bool> fast_{false};
 };

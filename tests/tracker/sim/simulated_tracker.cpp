@@ -133,6 +133,18 @@ bool SimulatedTracker::isIdle(int settleMs) const {
     return slave_ < 0 || ioctl(slave_, FIONREAD, &unreadByDriver) != 0 || unreadByDriver == 0;
 }
 
+bool SimulatedTracker::allCaughtUp() {
+    std::lock_guard<std::mutex> live(g_liveMutex);
+    return std::all_of(g_live.begin(), g_live.end(), [](const SimulatedTracker* sim) { return sim->isCaughtUp(); });
+}
+
+bool SimulatedTracker::isCaughtUp() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (handling_ || (!pending_.empty() && pending_.front().due <= Clock::now())) return false;
+    int unread = 0;
+    return master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0 || unread == 0;
+}
+
 void SimulatedTracker::vanish() {
     std::unique_lock<std::mutex> lock(mutex_);
     vanishing_ = true;
