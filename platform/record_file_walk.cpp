@@ -83,7 +83,8 @@ int openFolder(int parent, const char* name) {
 }
 
 // Asks the disk for a record's content without waiting for it, so that it is in
-// memory when the record is read after the walk.
+// memory by the time the record is read (once the walk below its folder is done,
+// or after the walk).
 void askAhead(int folder, const char* name) {
     const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
     if (file < 0) return;
