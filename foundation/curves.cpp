@@ -180,12 +180,17 @@ double errorFunction::value(const std::vector<double>& parameters) const {
     if (points_.empty() || parameters.size() < 2) return KZ::unsetValue;
     const vector3 c = origin_ + parameters[0] * u_ + parameters[1] * v_;
     const double count = static_cast<double>(points_.size());
+    distances_.resize(points_.size());
     double sum = 0.0;
-    for (const vector3& p : points_) sum += distance(c, p);
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const vector3 d = c - points_[i];
+        distances_[i] = std::sqrt(dot(d, d));  // distance(c, p) without a call: the hot spot of a spindle search
+        sum += distances_[i];
+    }
     const double mean = sum / count;
     double spread = 0.0;
-    for (const vector3& p : points_) {
-        const double deviation = distance(c, p) - mean;
+    for (const double d : distances_) {
+        const double deviation = d - mean;
         spread += deviation * deviation;
     }
     return std::sqrt(spread / count);

@@ -118,6 +118,9 @@ private:
     vector3 origin_;
     vector3 u_;
     vector3 v_;
+    // The points' distances from the centre last asked about: each is taken once,
+    // as the circle searches ask for hundreds of centres.
+    mutable std::vector<double> distances_;
 };
 
 }  // namespace XYZ

@@ -3,6 +3,7 @@
 // among the processor's cores.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace quarn::platform {
@@ -11,10 +12,22 @@ namespace quarn::platform {
 // container may limit), at least 1.
 std::size_t usableCores();
 
-// Calls `job(i)` once for every i below `count`, on up to one thread per usable
-// core (the calling thread among them), each thread taking the next item as it is
-// done; a thread is started for each further `itemsPerThread` items. Returns when
-// every item is done. Each call must touch only what belongs to its own item.
+// How many threads runInParallel lets wait on the disk at once (at least one per
+// usable core): a disk serves many requests at a time, an SSD only reaching its
+// speed with tens of them in flight, and a thread that waits on it uses no core.
+std::size_t diskRequestsInFlight();
+
+// The blocks this thread has had read from the disk so far (what it needed and
+// the memory did not hold), counted in 512-byte units.
+std::uint64_t blocksReadByThisThread();
+
+// Calls `job(i)` once for every i below `count`, each thread taking the next item
+// as it is done; returns when every item is done. Each call must touch only what
+// belongs to its own item. Work done from memory runs on up to one thread per
+// usable core (the calling thread among them), a thread started for each further
+// `itemsPerThread` items. Each item that had to be read from the disk starts one
+// more thread, up to diskRequestsInFlight(), so that a walk of folders the memory
+// does not hold keeps the disk busy while the threads wait.
 void runInParallel(std::size_t count, std::size_t itemsPerThread, const std::function<void(std::size_t)>& job);
 
 }  // namespace quarn::platform

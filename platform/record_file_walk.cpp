@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -81,22 +82,37 @@ int openFolder(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Asks the disk for a record's content without waiting for it, so that it is in
+// memory by the time the record is read (once the walk below its folder is done,
+// or after the walk).
+void askAhead(int folder, const char* name) {
+    const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(file);
+}
+
 // Which files a walk takes: those of one name (see findRecordFiles) as records,
 // and the plain files whose name `wanted` takes as others.
 struct Walk {
     std::string fileName;
     std::function<bool(std::string_view)> wanted;
+    std::function<void(const std::string&)> recordFound;
+    // Set once the walk has had to read folders from the disk: the records it
+    // finds then are on the disk too, and their reads are started while it walks.
+    mutable std::atomic<bool> fromDisk{false};
 
     bool takesByName(const Entry& entry, bool hasExactName) const {
         return !fileName.empty() && entry.name.size() == fileName.size() &&
                (entry.name == fileName || (!hasExactName && ::strcasecmp(entry.name.c_str(), fileName.c_str()) == 0));
     }
 
-    // The matching files among `entries` of the folder at `path`, appended to
-    // `found`; the subfolders are handed to `folderFound`.
+    // The matching files among `entries` of the open folder `folder` at `path`,
+    // appended to `found` (the places of its records in `found.records` to `own`);
+    // the subfolders are handed to `folderFound`.
     template <class FolderFound>
-    void takeFiles(const std::string& path, const std::vector<Entry>& entries, FoundFiles& found,
-                   FolderFound folderFound) const {
+    void takeFiles(int folder, const std::string& path, const std::vector<Entry>& entries, FoundFiles& found,
+                   std::vector<std::size_t>& own, FolderFound folderFound) const {
         const bool hasExactName = !fileName.empty() && std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
             return e.kind == EntryKind::file && e.name == fileName;
         });
@@ -104,21 +120,32 @@ struct Walk {
             if (entry.kind == EntryKind::folder) {
                 folderFound(entry);
             } else if (takesByName(entry, hasExactName)) {
+                own.push_back(found.records.size());
                 found.records.push_back(path + "/" + entry.name);
+                if (fromDisk) askAhead(folder, entry.name.c_str());
             } else if (wanted && !entry.linked && wanted(entry.name)) {
                 found.others.push_back(path + "/" + entry.name);
             }
         }
     }
 
+    // Hands the records at the places `own` in `found.records` to recordFound.
+    void handOver(const FoundFiles& found, const std::vector<std::size_t>& own) const {
+        if (!recordFound) return;
+        for (const std::size_t i : own) recordFound(found.records[i]);
+    }
+
     // Depth-first below the open folder `folder` at `path`; closes it.
     void walk(int folder, const std::string& path, FoundFiles& found) const {
         const std::vector<Entry> entries = listFolder(folder);
-        takeFiles(path, entries, found, [&](const Entry& sub) {
+        std::vector<std::size_t> own;
+        takeFiles(folder, path, entries, found, own, [&](const Entry& sub) {
             const int opened = openFolder(folder, sub.name.c_str());
             if (opened >= 0) walk(opened, path + "/" + sub.name, found);
         });
         ::close(folder);
+        // By now a record read ahead has most likely come from the disk.
+        handOver(found, own);
     }
 };
 
@@ -158,7 +185,8 @@ FoundFiles walkFolder(const std::string& folder, const Walk& walk) {
     // subfolder's share is put in after the files found before it.
     std::vector<std::size_t> recordsBefore;
     std::vector<std::size_t> othersBefore;
-    walk.takeFiles(root, listFolder(opened), found, [&](const Entry& sub) {
+    std::vector<std::size_t> own;
+    walk.takeFiles(opened, root, listFolder(opened), found, own, [&](const Entry& sub) {
         subfolders.push_back(sub);
         recordsBefore.push_back(found.records.size());
         othersBefore.push_back(found.others.size());
@@ -166,10 +194,13 @@ FoundFiles walkFolder(const std::string& folder, const Walk& walk) {
 
     std::vector<FoundFiles> shares(subfolders.size());
     runInParallel(subfolders.size(), 64, [&](std::size_t i) {
+        const std::uint64_t before = blocksReadByThisThread();
         const int sub = openFolder(opened, subfolders[i].name.c_str());
         if (sub >= 0) walk.walk(sub, root + "/" + subfolders[i].name, shares[i]);
+        if (blocksReadByThisThread() != before) walk.fromDisk = true;
     });
     ::close(opened);
+    walk.handOver(found, own);
 
     std::vector<std::vector<std::string>> recordShares(shares.size());
     std::vector<std::vector<std::string>> otherShares(shares.size());
@@ -184,16 +215,17 @@ FoundFiles walkFolder(const std::string& folder, const Walk& walk) {
 }  // namespace
 
 std::vector<std::string> findRecordFiles(const std::string& folder, const std::string& fileName) {
-    return walkFolder(folder, Walk{fileName, {}}).records;
+    return walkFolder(folder, Walk{fileName, {}, {}}).records;
 }
 
 std::vector<std::string> findFiles(const std::string& folder, std::function<bool(std::string_view)> wanted) {
-    return walkFolder(folder, Walk{std::string(), std::move(wanted)}).others;
+    return walkFolder(folder, Walk{std::string(), std::move(wanted), {}}).others;
 }
 
 FoundFiles findRecordAndOtherFiles(const std::string& folder, const std::string& fileName,
-                                   std::function<bool(std::string_view)> wanted) {
-    return walkFolder(folder, Walk{fileName, std::move(wanted)});
+                                   std::function<bool(std::string_view)> wanted,
+                                   const std::function<void(const std::string&)>& recordFound) {
+    return walkFolder(folder, Walk{fileName, std::move(wanted), recordFound});
 }
 
 }  // namespace quarn::platform

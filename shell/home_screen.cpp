@@ -7,7 +7,6 @@
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "platform/gui/message_box.h"
-#include "platform/parallel_work.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_column.h"
@@ -25,7 +24,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-#include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace quarn {
 namespace {
@@ -114,33 +114,36 @@ QWidget* HomeScreen::sessionAreaWidget() const {
 void HomeScreen::loadClients() {
     clientRows->setClients({});
     clients.clear();
-    // Nothing writes records while the clients load, so the walk that finds them
-    // also removes the writes a killed run left unfinished.
-    const std::vector<QString> paths =
-        removeLeftoversFindingRecords(GlobalData::dataRootFolder(), QStringLiteral("info.client"));
-    // A studio keeps thousands of clients: their files are read on several threads
-    // a batch at a time, and the count follows every client of each batch.
-    constexpr std::size_t batchSize = 256;
-    std::vector<UserClient*> readable;
-    for (std::size_t first = 0; first < paths.size(); first += batchSize) {
-        const std::size_t count = std::min(batchSize, paths.size() - first);
-        std::vector<std::unique_ptr<UserClient>> batch(count);
-        std::vector<KZ::status> reads(count);
-        platform::runInParallel(count, 16, [&](std::size_t i) {
-            batch[i] = std::make_unique<UserClient>();
-            batch[i]->set_file_name(toPath(paths[first + i]));
-            reads[i] = batch[i]->read_file();
+    // A studio keeps thousands of clients: each is read on the walking thread that
+    // finds it, while the walk goes on, and the count follows every client in the
+    // order of the walk. Nothing writes records while the clients load, so the
+    // walk also removes the writes a killed run left unfinished.
+    struct Read {
+        std::unique_ptr<UserClient> record;
+        bool okay = false;
+    };
+    std::mutex guard;
+    std::unordered_map<QString, Read> reads;
+    const std::vector<QString> paths = removeLeftoversFindingRecords(
+        GlobalData::dataRootFolder(), QStringLiteral("info.client"), [&](const QString& path) {
+            Read read{std::make_unique<UserClient>()};
+            read.record->set_file_name(toPath(path));
+            read.okay = read.record->read_file().is_okay();
+            const std::lock_guard<std::mutex> lock(guard);
+            reads.emplace(path, std::move(read));
         });
-        for (std::size_t i = 0; i < count; ++i) {
-            UserClient* record = keep(std::move(batch[i]));
-            clients.push_back(record);
-            if (reads[i].is_okay()) {
-                readable.push_back(record);
-            } else {
-                qDebug() << "Error reading in client from file: " << paths[first + i];
-            }
-            emit sigClientsLoaded(static_cast<int>(clients.size()));
+    std::vector<UserClient*> readable;
+    readable.reserve(paths.size());
+    for (const QString& path : paths) {
+        Read& read = reads[path];
+        UserClient* record = keep(std::move(read.record));
+        clients.push_back(record);
+        if (read.okay) {
+            readable.push_back(record);
+        } else {
+            qDebug() << "Error reading in client from file: " << path;
         }
+        emit sigClientsLoaded(static_cast<int>(clients.size()));
     }
     // Sorted once, in the order of reading where clients sort alike.
     clientRows->setClients(std::move(readable));

@@ -38,10 +38,13 @@ int removeLeftoverTemporaryFiles(const QString& folder) {
     return removeAll(folder, platform::findFiles(QFile::encodeName(folder).toStdString(), isLeftover));
 }
 
-std::vector<QString> removeLeftoversFindingRecords(const QString& folder, const QString& recordName) {
+std::vector<QString> removeLeftoversFindingRecords(const QString& folder, const QString& recordName,
+                                                   const std::function<void(const QString&)>& recordFound) {
     if (folder.isEmpty()) return {};
+    std::function<void(const std::string&)> handOver;
+    if (recordFound) handOver = [&recordFound](const std::string& path) { recordFound(decoded(path)); };
     const platform::FoundFiles found = platform::findRecordAndOtherFiles(
-        QFile::encodeName(folder).toStdString(), QFile::encodeName(recordName).toStdString(), isLeftover);
+        QFile::encodeName(folder).toStdString(), QFile::encodeName(recordName).toStdString(), isLeftover, handOver);
     removeAll(folder, found.others);
     std::vector<QString> records;
     records.reserve(found.records.size());

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace quarn {
@@ -16,6 +17,10 @@ int removeLeftoverTemporaryFiles(const QString& folder);
 // The same clean-up and the search for the records named `recordName` below
 // `folder` (as forEachRecordFile finds them) in one walk, which lists each of a
 // data root's many folders once. Returns the records' paths in walking order.
-std::vector<QString> removeLeftoversFindingRecords(const QString& folder, const QString& recordName);
+// `recordFound`, when given, is called with each record's path on the walking
+// threads, several at once, as the walk finds it, so that reading the records
+// keeps pace with the walk; the leftovers are removed after the walk.
+std::vector<QString> removeLeftoversFindingRecords(const QString& folder, const QString& recordName,
+                                                   const std::function<void(const QString&)>& recordFound = {});
 
 }  // namespace quarn

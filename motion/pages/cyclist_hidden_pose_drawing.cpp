@@ -36,8 +36,8 @@ void CyclistHiddenPoseDrawing::paintEvent(QPaintEvent*) {
 
 void CyclistHiddenPoseDrawing::paintCrossHairs(QPainter& painter) const {
     painter.setPen(QPen(QBrush(Qt::white), lineWidth / 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(QPointF(0.0, -2.0), QPointF(0.0, 2.0));
-    painter.drawLine(QPointF(-2.0, 0.0), QPointF(2.0, 0.0));
+    painter.drawLine(drawn(0.0, -2.0), drawn(0.0, 2.0));
+    painter.drawLine(drawn(-2.0, 0.0), drawn(2.0, 0.0));
 }
 
 }  // namespace quarn

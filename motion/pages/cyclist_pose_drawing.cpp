@@ -28,10 +28,6 @@ MarkerFrame makeDefaultPose() {
     return pose;
 }
 
-QPointF planar(const XYZ::vector3& p) {
-    return {p.x, p.y};
-}
-
 QPen roundPen(const QColor& colour, double width) {
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -88,7 +84,7 @@ void CyclistPoseDrawing::paintEvent(QPaintEvent*) {
         qDebug().noquote() << "Pedal spindle Circle center: " + QString::number(crankCentre_.x) + ", " +
                                   QString::number(crankCentre_.y) + ", " + QString::number(crankCentre_.z);
         qDebug().noquote() << "Pedal spindle Circle radius: " + QString::number(radius);
-        paintCrank(painter, planar(spindle_), planar(crankCentre_), radius);
+        paintCrank(painter, {spindle_.x, spindle_.y}, {crankCentre_.x, crankCentre_.y}, radius);
     }
     paintBody(painter);
     paintMarkers(painter);
@@ -120,27 +116,31 @@ void CyclistPoseDrawing::setUpCoordinates(QPainter& painter) const {
     painter.setViewport((width() - side) / 2, (height() - side) / 2, side, side);
     const int half = static_cast<int>(windowSize / 2);
     painter.setWindow(-half, -half, 2 * half, 2 * half);
-    painter.setWorldTransform(QTransform::fromScale(-1000.0, 1000.0));
+    painter.setWorldTransform(QTransform::fromScale(-1.0, 1.0));
 }
 
 void CyclistPoseDrawing::paintCrank(QPainter& painter, const QPointF& spindle, const QPointF& centre, double radius) {
     painter.setPen(roundPen(Qt::white, lineWidth));
     painter.setBrush(themeColors::grey);
-    painter.drawLine(spindle, centre);
+    const QPointF spindleAt = drawn(spindle.x(), spindle.y());
+    const QPointF centreAt = drawn(centre.x(), centre.y());
+    painter.drawLine(spindleAt, centreAt);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(Qt::blue, Qt::SolidPattern));
-    painter.drawEllipse(spindle, crankDotRadius, crankDotRadius);
-    painter.drawEllipse(centre, crankDotRadius, crankDotRadius);
+    painter.drawEllipse(spindleAt, crankDotRadius, crankDotRadius);
+    painter.drawEllipse(centreAt, crankDotRadius, crankDotRadius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(roundPen(Qt::blue, lineWidth / 4));
-    painter.drawEllipse(centre, radius, radius);
+    painter.drawEllipse(centreAt, radius * millimetresPerMetre, radius * millimetresPerMetre);
 }
 
 void CyclistPoseDrawing::paintBody(QPainter& painter) const {
     painter.setPen(roundPen(themeColors::grey, lineWidth));
     painter.setBrush(themeColors::grey);
     for (std::size_t m = 0; m + 1 < markers_.samples.size(); ++m) {
-        painter.drawLine(planar(markers_.samples[m].position), planar(markers_.samples[m + 1].position));
+        const XYZ::vector3& from = markers_.samples[m].position;
+        const XYZ::vector3& to = markers_.samples[m + 1].position;
+        painter.drawLine(drawn(from.x, from.y), drawn(to.x, to.y));
     }
 }
 
@@ -151,7 +151,7 @@ void CyclistPoseDrawing::paintMarkers(QPainter& painter) const {
         QColor colour = Qt::lightGray;
         if (capturing) colour = sample.state == 's' ? themeColors::accent : QColor(Qt::darkRed);
         painter.setBrush(colour);
-        painter.drawEllipse(planar(sample.position), markerRadius, markerRadius);
+        painter.drawEllipse(drawn(sample.position.x, sample.position.y), markerRadius, markerRadius);
     }
 }
 

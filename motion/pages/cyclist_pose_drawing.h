@@ -50,17 +50,23 @@ protected:
 
     // The dark panel over the whole widget, in widget pixels.
     void paintBackground(QPainter& painter) const;
-    // Metres in the tracker's x-y plane onto the largest centred square: x mirrored,
-    // y downwards, the tracker origin at the centre and 2 m across.
+    // Millimetres in the tracker's x-y plane onto the largest centred square: x
+    // mirrored, y downwards, the tracker origin at the centre and 2 m across. The
+    // painter works in millimetres rather than metres because Qt flattens a curve
+    // smaller than one unit into pieces of a fixed fraction of a unit: a marker dot
+    // drawn in metres became hundreds of line pieces, in millimetres a few dozen.
     void setUpCoordinates(QPainter& painter) const;
+    static constexpr double millimetresPerMetre = 1000.0;
+    // A point in metres, in the painter's millimetres.
+    static QPointF drawn(double x, double y) { return {x * millimetresPerMetre, y * millimetresPerMetre}; }
     void paintBody(QPainter& painter) const;
     void paintMarkers(QPainter& painter) const;
-    // The spindle-to-centre line, the two dots and the circle.
+    // The spindle-to-centre line, the two dots and the circle; points and radius in metres.
     static void paintCrank(QPainter& painter, const QPointF& spindle, const QPointF& centre, double radius);
 
-    static constexpr double markerRadius = 0.05;  // m
-    static constexpr double lineWidth = 0.025;    // m
-    static constexpr double crankDotRadius = 0.1 / 3.0;
+    static constexpr double markerRadius = 50.0;  // mm
+    static constexpr double lineWidth = 25.0;     // mm
+    static constexpr double crankDotRadius = 100.0 / 3.0;
 
 private:
     const CaptureFlag& captureFlag_;

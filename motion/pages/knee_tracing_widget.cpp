@@ -49,6 +49,34 @@ bool isFiniteBox(const XYZ::box& box) {
     return box.minimum.isValid() && box.maximum.isValid();
 }
 
+// The layers of the picture, bottom to top.
+constexpr double panelLayer = -1;
+constexpr double pathLayer = 0;
+constexpr double gaugeLayer = 1;
+constexpr double labelLayer = 2;
+
+// Stroked with round caps and joins, a line or path stays within half its pen of
+// its points. That box is its bounds: Qt's own bounds of a wide pen come from
+// stroking the outline, which for a capture's path costs about half as much as
+// painting it, on every frame.
+class RoundPenPathItem : public QGraphicsPathItem {
+public:
+    RoundPenPathItem(const QPainterPath& path, const QPen& pen) : QGraphicsPathItem(path) { setPen(pen); }
+    QRectF boundingRect() const override {
+        const double half = pen().widthF() / 2;
+        return path().controlPointRect().adjusted(-half, -half, half, half);
+    }
+};
+
+class RoundPenLineItem : public QGraphicsLineItem {
+public:
+    RoundPenLineItem(const QLineF& line, const QPen& pen) : QGraphicsLineItem(line) { setPen(pen); }
+    QRectF boundingRect() const override {
+        const double half = pen().widthF() / 2;
+        return QRectF(line().p1(), line().p2()).normalized().adjusted(-half, -half, half, half);
+    }
+};
+
 }  // namespace
 
 KneeTracingWidget::KneeTracingWidget(QWidget* parent)
@@ -86,12 +114,6 @@ void KneeTracingWidget::setKneePath(char side, std::vector<XYZ::vector3> points)
     kneePoints_ = std::move(points);
 }
 
-void KneeTracingWidget::setKneeTilt(double value, double low, double high) {
-    tiltValue_ = value;
-    tiltLow_ = low;
-    tiltHigh_ = high;
-}
-
 bool KneeTracingWidget::rangesShown() {
     const UserOperator* op = GlobalData::instance()->currentOperator;
     return op != nullptr && op->displayQuarnRanges;
@@ -112,42 +134,46 @@ void KneeTracingWidget::resetScene() {
     const double w = width() / viewScale_;
     const double h = height() / viewScale_;
     const QRectF panelRect(-w / 2, -h / 2, w, h);
-    if (!panel_ || panel_->path().boundingRect() != panelRect) {
-        const double corner = 5 / viewScale_;
-        QPainterPath panel;
-        panel.setFillRule(Qt::WindingFill);
-        panel.addRoundedRect(panelRect, corner, corner);
-        QRadialGradient gradient(0, 0, 1.5 * sceneSize);
-        gradient.setColorAt(0, Qt::black);
-        gradient.setColorAt(1, Qt::darkGray);
-        panel_ = std::make_unique<QGraphicsPathItem>(panel);
-        panel_->setPen(Qt::NoPen);
-        panel_->setBrush(gradient);
-        // Filling the gradient costs more than the path: it is drawn once and
-        // copied while the view keeps its size.
-        panel_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    }
+    if (panel_ && panel_->path().boundingRect() == panelRect) return;
+    const double corner = 5 / viewScale_;
+    QPainterPath panel;
+    panel.setFillRule(Qt::WindingFill);
+    panel.addRoundedRect(panelRect, corner, corner);
+    QRadialGradient gradient(0, 0, 1.5 * sceneSize);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::darkGray);
+    panel_ = std::make_unique<QGraphicsPathItem>(panel);
+    panel_->setPen(Qt::NoPen);
+    panel_->setBrush(gradient);
+    // Filling the gradient costs more than the path: it is drawn once and
+    // copied while the view keeps its size.
+    panel_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    panel_->setZValue(panelLayer);
     scene_->addItem(panel_.get());
 }
 
-void KneeTracingWidget::clearScene() {
-    for (QGraphicsItem* kept : {static_cast<QGraphicsItem*>(panel_.get()), static_cast<QGraphicsItem*>(bikeFrameLabel_.get())})
-        if (kept != nullptr && kept->scene() != nullptr) scene_->removeItem(kept);
-    scene_->clear();
+void KneeTracingWidget::addItem(QGraphicsItem* item, double layer, std::vector<QGraphicsItem*>& into) {
+    item->setZValue(layer);
+    scene_->addItem(item);
+    into.push_back(item);
+}
+
+void KneeTracingWidget::clearPath() {
+    for (QGraphicsItem* item : pathItems_) delete item;
+    pathItems_.clear();
 }
 
 void KneeTracingWidget::redraw() {
-    clearScene();
+    clearPath();
     resetScene();
-    if (rangesShown()) drawTiltGauge();
+    updateTiltGauge();
     addBikeFrameLabel();
 }
 
 void KneeTracingWidget::updateKneePath() {
     const int n = static_cast<int>(kneePoints_.size());
     if (n < minimumPathPoints) return;
-    clearScene();
-    fitView();
+    clearPath();
     resetScene();
 
     const bool ranges = rangesShown();
@@ -173,41 +199,66 @@ void KneeTracingWidget::updateKneePath() {
         const int firstFading = n - 1 - fadingSegments;
         QPainterPath older(at(1));
         for (int i = 2; i <= firstFading; ++i) older.lineTo(at(i));
-        scene_->addPath(older, pathPen(themeColors::grey, 5), Qt::NoBrush);
+        addItem(new RoundPenPathItem(older, pathPen(themeColors::grey, 5)), pathLayer, pathItems_);
 
         for (int i = firstFading; i < n - 1; ++i) {
             const int k = n - 1 - i;
             QLinearGradient fade(at(i), at(i + 1));
             fade.setColorAt(0, fadeColour(k));
             fade.setColorAt(1, fadeColour(k - 1));
-            scene_->addLine(QLineF(at(i), at(i + 1)), pathPen(fade, 5));
+            addItem(new RoundPenLineItem(QLineF(at(i), at(i + 1)), pathPen(fade, 5)), pathLayer, pathItems_);
         }
 
         const QPointF newest = at(n - 1);
-        scene_->addEllipse(QRectF(newest.x() - 6, newest.y() - 6, 12, 12), Qt::NoPen, QBrush(Qt::black));
-        scene_->addEllipse(QRectF(newest.x() - 5, newest.y() - 5, 10, 10), Qt::NoPen, QBrush(Qt::white));
+        const auto addDot = [&](double radius, const QColor& colour) {
+            auto* dot = new QGraphicsEllipseItem(newest.x() - radius, newest.y() - radius, 2 * radius, 2 * radius);
+            dot->setPen(Qt::NoPen);
+            dot->setBrush(colour);
+            addItem(dot, pathLayer, pathItems_);
+        };
+        addDot(6, Qt::black);
+        addDot(5, Qt::white);
     }
 
-    if (ranges) drawTiltGauge();
+    updateTiltGauge();
     addBikeFrameLabel();
 }
 
+void KneeTracingWidget::setKneeTilt(double value, double low, double high) {
+    tiltValue_ = value;
+    tiltLow_ = low;
+    tiltHigh_ = high;
+    gaugeStale_ = true;
+}
+
+void KneeTracingWidget::updateTiltGauge() {
+    const bool ranges = rangesShown();
+    if (!gaugeStale_ && ranges == gaugeWithRanges_) return;
+    for (QGraphicsItem* item : gaugeItems_) delete item;
+    gaugeItems_.clear();
+    if (ranges) drawTiltGauge();
+    gaugeStale_ = false;
+    gaugeWithRanges_ = ranges;
+}
+
 void KneeTracingWidget::drawTiltGauge() {
-    if (!XYZ::isFinite(tiltHigh_) || !rangesShown()) return;
+    if (!XYZ::isFinite(tiltHigh_)) return;
     constexpr double b = sceneSize / 4.0;
     constexpr double c = sceneSize / 1.5;
 
     // The recommended range as a sector centred on the upward vertical.
-    auto* sector = scene_->addEllipse(QRectF(-c - b, c / 2 - c, 2 * c, 2 * c),
-                                      QPen(QBrush(themeColors::grey), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
-                                      QBrush(themeColors::accent));
+    auto* sector = new QGraphicsEllipseItem(QRectF(-c - b, c / 2 - c, 2 * c, 2 * c));
+    sector->setPen(QPen(QBrush(themeColors::grey), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    sector->setBrush(QBrush(themeColors::accent));
     const int span = static_cast<int>(tiltHigh_ * 2 * gaugeFactor * 16);
     sector->setSpanAngle(span);
     sector->setStartAngle(static_cast<int>(1440 - span / 2.0));
+    addItem(sector, gaugeLayer, gaugeItems_);
 
     const QPointF hub(-b, c / 2);
-    scene_->addLine(QLineF(-b, c / 2 - 6, -b, -c / 2),
-                    QPen(QBrush(themeColors::grey), 6, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    auto* vertical = new QGraphicsLineItem(-b, c / 2 - 6, -b, -c / 2);
+    vertical->setPen(QPen(QBrush(themeColors::grey), 6, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    addItem(vertical, gaugeLayer, gaugeItems_);
 
     if (!XYZ::isFinite(tiltValue_)) return;
     // The needle never leaves 45 degrees either side of the vertical.
@@ -216,31 +267,33 @@ void KneeTracingWidget::drawTiltGauge() {
     QLineF needle = QLineF::fromPolar(c, tiltValue_ * gaugeFactor + 90.0);
     needle.translate(hub);
     const bool outside = tiltValue_ < tiltLow_ || tiltValue_ > tiltHigh_;
-    scene_->addLine(needle, QPen(QBrush(outside ? Qt::red : Qt::black), 4, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    auto* needleItem = new QGraphicsLineItem(needle);
+    needleItem->setPen(QPen(QBrush(outside ? Qt::red : Qt::black), 4, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    addItem(needleItem, gaugeLayer, gaugeItems_);
 }
 
 void KneeTracingWidget::addBikeFrameLabel() {
     const bool left = side_ == 'L';
-    if (!bikeFrameLabel_ || bikeFrameLabelLeft_ != left) {
-        const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
-        bikeFrameLabel_ = std::make_unique<QGraphicsTextItem>(text);
-        bikeFrameLabel_->setFont(DisplayProfile::instance()->displayFont(5));
-        bikeFrameLabel_->setDefaultTextColor(themeColors::accent);
-        // The whole label stays inside the scene, which the view always shows: a
-        // label wider than the room beside its place moves in, and one wider than
-        // the scene is made smaller.
-        constexpr double margin = 10;
-        const double room = sceneSize - 2 * margin;
-        const double width = bikeFrameLabel_->boundingRect().width();
-        if (width > room) bikeFrameLabel_->setScale(room / width);
-        const double shown = std::min(width, room);
-        const double edge = sceneSize / 2.0 - margin;
-        // The right side's view is mirrored; the label's own mirror lets it read
-        // normally, and it then reaches from its place towards smaller x.
-        bikeFrameLabel_->setPos(left ? std::min(-90.0, edge - shown) : std::max(70.0, shown - edge), -sceneSize / 2);
-        bikeFrameLabel_->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
-        bikeFrameLabelLeft_ = left;
-    }
+    if (bikeFrameLabel_ && bikeFrameLabelLeft_ == left) return;
+    const QString text = left ? QStringLiteral("<- Bike Frame") : QStringLiteral("Bike Frame ->");
+    bikeFrameLabel_ = std::make_unique<QGraphicsTextItem>(text);
+    bikeFrameLabel_->setFont(DisplayProfile::instance()->displayFont(5));
+    bikeFrameLabel_->setDefaultTextColor(themeColors::accent);
+    // The whole label stays inside the scene, which the view always shows: a
+    // label wider than the room beside its place moves in, and one wider than
+    // the scene is made smaller.
+    constexpr double margin = 10;
+    const double room = sceneSize - 2 * margin;
+    const double width = bikeFrameLabel_->boundingRect().width();
+    if (width > room) bikeFrameLabel_->setScale(room / width);
+    const double shown = std::min(width, room);
+    const double edge = sceneSize / 2.0 - margin;
+    // The right side's view is mirrored; the label's own mirror lets it read
+    // normally, and it then reaches from its place towards smaller x.
+    bikeFrameLabel_->setPos(left ? std::min(-90.0, edge - shown) : std::max(70.0, shown - edge), -sceneSize / 2);
+    bikeFrameLabel_->setTransform(left ? QTransform() : QTransform::fromScale(-1, 1));
+    bikeFrameLabel_->setZValue(labelLayer);
+    bikeFrameLabelLeft_ = left;
     scene_->addItem(bikeFrameLabel_.get());
 }
 

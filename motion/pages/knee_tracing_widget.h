@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsScene;
 class QGraphicsTextItem;
@@ -67,20 +68,31 @@ protected:
 private:
     void fitView();
     void resetScene();
-    // Empties the scene, keeping the panel and the label for the next picture.
-    void clearScene();
+    // Takes the path's items out of the scene.
+    void clearPath();
+    // Draws the gauge again when its values or the range display changed since
+    // it was drawn.
+    void updateTiltGauge();
     void drawTiltGauge();
     void addBikeFrameLabel();
+    // Adds an item of the picture at its layer; the scene owns it.
+    void addItem(QGraphicsItem* item, double layer, std::vector<QGraphicsItem*>& into);
     static bool rangesShown();
 
     char side_ = '?';
     std::unique_ptr<QGraphicsScene> scene_;
-    // The panel (drawn once for each size) and the label (laid out once for its
-    // side) are put back into every new picture, since a capture redraws the scene
-    // at its frame rate. Declared after the scene: they leave it when they go.
+    // A capture redraws the path at its frame rate. Only the path's items are
+    // replaced each time, so the view repaints the path's area alone: the panel
+    // (drawn once for each size), the label (laid out once for its side) and the
+    // gauge (drawn again when its values change) stay in the scene. Declared after
+    // the scene: they leave it when they go.
     std::unique_ptr<QGraphicsPathItem> panel_;
     std::unique_ptr<QGraphicsTextItem> bikeFrameLabel_;
     bool bikeFrameLabelLeft_ = false;
+    std::vector<QGraphicsItem*> pathItems_;
+    std::vector<QGraphicsItem*> gaugeItems_;
+    bool gaugeStale_ = true;
+    bool gaugeWithRanges_ = false;
     QGraphicsView* view_ = nullptr;
     std::vector<XYZ::vector3> kneePoints_;
     double tiltValue_;

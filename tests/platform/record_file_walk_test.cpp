@@ -1,14 +1,21 @@
 // Finding the record files below a folder: at any depth, case variants, hidden
-// folders (listed) and linked folders (not followed), and the order of a single walk when several threads walk.
+// folders (listed) and linked folders (not followed), the order of a single walk
+// when several threads walk, and the records' reads started by a walk that reads
+// the disk.
 
 #include "platform/record_file_walk.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,6 +115,62 @@ TEST_F(RecordFileWalkTest, ManyFoldersComeInTheOrderOfOneWalk) {
         if (it->is_regular_file() && it->path().filename() == "info.client") oneWalk.push_back(it->path().string());
     }
     EXPECT_EQ(found(), oneWalk);
+}
+
+TEST_F(RecordFileWalkTest, EveryRecordIsHandedOverOnceAsTheWalkFindsIt) {
+    file("info.client");
+    for (int n = 0; n < 300; ++n) file("c" + std::to_string(n) + "@example.org/frame/info.client");
+    const std::string leftover = file("c1@example.org/info.client.0123456789abcdef.tmp");
+    std::mutex guard;
+    std::vector<std::string> handedOver;
+    const FoundFiles both = findRecordAndOtherFiles(
+        root.string(), "info.client",
+        [](std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".tmp"; },
+        [&](const std::string& path) {
+            const std::lock_guard<std::mutex> lock(guard);
+            handedOver.push_back(path);
+        });
+    EXPECT_EQ(both.records.size(), 301u);
+    EXPECT_EQ(sorted(handedOver), sorted(both.records));
+    EXPECT_EQ(both.others, std::vector<std::string>{leftover});
+}
+
+// Whether the first page of the file at `path` is in memory.
+bool inMemory(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY);
+    if (file < 0) return false;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(page), PROT_READ, MAP_SHARED, file, 0);
+    ::close(file);
+    if (mapped == MAP_FAILED) return false;
+    unsigned char resident = 0;
+    const bool answered = ::mincore(mapped, static_cast<std::size_t>(page), &resident) == 0;
+    ::munmap(mapped, static_cast<std::size_t>(page));
+    return answered && (resident & 1) != 0;
+}
+
+TEST_F(RecordFileWalkTest, AWalkReadingTheDiskStartsReadingTheRecordsItFinds) {
+    const std::string content(64 * 1024, 'x');
+    std::vector<std::string> others;
+    for (int n = 0; n < 200; ++n) {
+        const fs::path client = root / ("c" + std::to_string(n) + "@example.org");
+        fs::create_directories(client / "frame" / "session");
+        std::ofstream(client / "info.client") << content;
+        std::ofstream(client / "info.bike") << content;
+        others.push_back((client / "info.bike").string());
+    }
+    ::sync();
+    // Only the whole page cache can be dropped, which needs the administrator.
+    std::ofstream dropCaches("/proc/sys/vm/drop_caches");
+    if (!(dropCaches << "1" << std::flush)) GTEST_SKIP() << "the page cache can't be dropped here";
+    dropCaches.close();
+
+    const std::vector<std::string> records = found();
+    ASSERT_EQ(records.size(), 200u);
+    // Those found before the walk knew it read the disk were left to be read later.
+    const auto recordsInMemory = std::count_if(records.begin(), records.end(), inMemory);
+    EXPECT_GE(recordsInMemory, 100);
+    EXPECT_LT(std::count_if(others.begin(), others.end(), inMemory), 20);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QLinearGradient>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +305,51 @@ TEST_F(KneeTracingWidgetTest, PathGaugeAndLabelAgreeOnAKneeTiltingOutwardFromEit
         ASSERT_EQ(labels.size(), 1u);
         const int towardsBike = labels[0]->toPlainText().startsWith(QStringLiteral("<-")) ? -1 : 1;
         EXPECT_EQ(towardsBike, -pathOutward) << labels[0]->toPlainText().toStdString();
+    }
+}
+
+TEST_F(KneeTracingWidgetTest, EachRedrawOnScreenShowsWhatANewViewWouldShow) {
+    // A capture redraws the shown view at its frame rate, and only what changed
+    // is painted again: nothing of the picture before may stay behind, and the
+    // gauge, the label and the panel keep their places above and below the path.
+    struct Picture {
+        bool ranges;
+        double tilt;
+        char side;
+        std::vector<XYZ::vector3> path;
+    };
+    // A loop of 30 points, 40 mm across, around (1, 0, 0) m.
+    std::vector<XYZ::vector3> loop;
+    for (int i = 0; i < 30; ++i) {
+        const double a = KZ::twoPi * i / 30;
+        loop.push_back({1.0, 0.02 * std::sin(a), 0.02 * std::cos(a)});
+    }
+    const Picture pictures[] = {
+        {true, 2.0, 'L', zigzag(60)}, {true, -3.0, 'L', loop},        {true, -3.0, 'L', zigzag(25)},
+        {false, -3.0, 'L', loop},     {false, -3.0, 'R', zigzag(40)}, {true, 4.0, 'R', loop},
+    };
+    const auto draw = [this](KneeTracingWidget& w, const Picture& p) {
+        showRanges(p.ranges);
+        w.setKneeTilt(p.tilt, -2.5, 2.5);
+        w.setKneePath(p.side, p.path);
+        w.updateKneePath();
+    };
+    KneeTracingWidget shown;
+    shown.resize(300, 260);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    for (std::size_t i = 0; i < std::size(pictures); ++i) {
+        draw(shown, pictures[i]);
+        QCoreApplication::processEvents();
+        const QImage onScreen = shown.screen()->grabWindow(shown.winId()).toImage();
+
+        KneeTracingWidget fresh;
+        fresh.resize(shown.size());
+        draw(fresh, pictures[i]);
+        const QImage expected = fresh.grab().toImage();
+        ASSERT_EQ(onScreen.size(), expected.size());
+        EXPECT_TRUE(onScreen.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
+            << "picture " << i;
     }
 }
 
