@@ -11,7 +11,7 @@
 //   that the test thread itself has yet to queue can come too late.
 // - a pause of replyPauseFromMs or more, which a driver takes to let the device
 //   answer, ends only once the simulators have answered what they were sent
-//   (SimulatedTracker::allCaughtUp), so that a busy machine that has not yet given
+//   (SimulatedTracker::waitUntilAllCaughtUp), so that a busy machine that has not yet given
 //   the simulator's thread its turn does not look like a silent device.
 // Installed for its lifetime.
 
@@ -62,7 +62,7 @@ public:
         }
         if (ms >= replyPauseFromMs) {
             sleepFor(ms);
-            waitForSimulatorsToCatchUp();
+            SimulatedTracker::waitUntilAllCaughtUp(catchUpLimitMs);
             return;
         }
         sleepFor(ms);
@@ -88,11 +88,6 @@ private:
             }
         }
         if (ms > 0 && SimulatedTracker::allIdle(guardMs)) skipped_ += static_cast<std::int64_t>(ms) * (speedUp - 1);
-    }
-
-    static void waitForSimulatorsToCatchUp() {
-        for (int waited = 0; waited < catchUpLimitMs && !SimulatedTracker::allCaughtUp(); ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     std::atomic<std::int64_t> skipped_{0};

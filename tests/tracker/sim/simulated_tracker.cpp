@@ -133,16 +133,22 @@ bool SimulatedTracker::isIdle(int settleMs) const {
     return slave_ < 0 || ioctl(slave_, FIONREAD, &unreadByDriver) != 0 || unreadByDriver == 0;
 }
 
-bool SimulatedTracker::allCaughtUp() {
+bool SimulatedTracker::waitUntilAllCaughtUp(int timeoutMs) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::lock_guard<std::mutex> live(g_liveMutex);
-    return std::all_of(g_live.begin(), g_live.end(), [](const SimulatedTracker* sim) { return sim->isCaughtUp(); });
+    return std::all_of(g_live.begin(), g_live.end(),
+                       [&](const SimulatedTracker* sim) { return sim->waitUntilCaughtUp(end); });
 }
 
-bool SimulatedTracker::isCaughtUp() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (handling_ || (!pending_.empty() && pending_.front().due <= Clock::now())) return false;
-    int unread = 0;
-    return master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0 || unread == 0;
+bool SimulatedTracker::waitUntilCaughtUp(Clock::time_point end) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Woken by every byte this thread takes in, every reply written and the end
+    // of every reply being made: each step that can end the wait.
+    return changed_.wait_until(lock, end, [&] {
+        if (handling_ || (!pending_.empty() && pending_.front().due <= Clock::now())) return false;
+        int unread = 0;
+        return master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0 || unread == 0;
+    });
 }
 
 void SimulatedTracker::vanish() {
@@ -234,6 +240,7 @@ void SimulatedTracker::receiveAvailable() {
     if (n <= 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         handling_ = false;
+        changed_.notify_all();
         return;
     }
     const std::string bytes(buffer, static_cast<std::size_t>(n));
@@ -255,6 +262,7 @@ void SimulatedTracker::receiveAvailable() {
     enqueue(replies.items);
     std::lock_guard<std::mutex> lock(mutex_);
     handling_ = false;
+    changed_.notify_all();
 }
 
 void SimulatedTracker::writeDue() {

@@ -92,11 +92,11 @@ public:
     // or written for settleMs. A driver that waits then waits for nothing, so a
     // test clock may let its time run fast.
     static bool allIdle(int settleMs);
-    // True while every live simulated tracker has answered all it was sent: no
+    // Waits until every live simulated tracker has answered all it was sent: no
     // byte of the driver's unread, no reply being made, none past its due time.
-    // Only a busy machine makes this false for long: the simulator's thread has
-    // not had its turn yet.
-    static bool allCaughtUp();
+    // Only a busy machine makes this wait: the simulator's thread has not had its
+    // turn yet. False after the timeout.
+    static bool waitUntilAllCaughtUp(int timeoutMs);
 
     // Hold this while touching the protocol's state from the test.
     std::unique_lock<std::mutex> lockProtocol() { return std::unique_lock<std::mutex>(protocolMutex_); }
@@ -110,7 +110,7 @@ private:
     };
 
     bool isIdle(int settleMs) const;
-    bool isCaughtUp() const;
+    bool waitUntilCaughtUp(Clock::time_point end) const;
     void run();
     void enqueue(const std::vector<SimReplies::Item>& items);
     void receiveAvailable();
