@@ -183,8 +183,7 @@ double errorFunction::value(const std::vector<double>& parameters) const {
     distances_.resize(points_.size());
     double sum = 0.0;
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        const vector3 d = c - points_[i];
-        distances_[i] = std::sqrt(dot(d, d));  // distance(c, p) without a call: the hot spot of a spindle search
+        distances_[i] = distance(c, points_[i]);
         sum += distances_[i];
     }
     const double mean = sum / count;

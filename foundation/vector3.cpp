@@ -86,10 +86,6 @@ vector3 oppositeUnit(const vector3& v) {
     return (-v).unit();
 }
 
-double distance(const vector3& a, const vector3& b) {
-    return a.distanceTo(b);
-}
-
 vector3 midpoint(const vector3& a, const vector3& b) {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
 }

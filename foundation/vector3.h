@@ -6,6 +6,8 @@
 
 #include "foundation/constants.h"
 
+#include <cmath>
+
 namespace XYZ {
 
 // True for a finite double; false for NaN and both infinities.
@@ -84,7 +86,11 @@ inline constexpr vector3 invalidDirection{KZ::unsetValue, KZ::unsetValue, KZ::un
 
 // (-v) normalised.
 vector3 oppositeUnit(const vector3& v);
-double distance(const vector3& a, const vector3& b);
+// Inline: the circle searches take it for every point at hundreds of centres.
+inline double distance(const vector3& a, const vector3& b) {
+    const vector3 d = a - b;
+    return std::sqrt(dot(d, d));
+}
 vector3 midpoint(const vector3& a, const vector3& b);
 // a x b, not normalised.
 vector3 cross(const vector3& a, const vector3& b);
