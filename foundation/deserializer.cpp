@@ -325,13 +325,19 @@ std::size_t deserializer::read_line() {
 }
 
 bool deserializer::take_plain_line(std::string_view& line) {
-    char* const block = block_.get();
     const std::size_t start = block_position_;
     if (start >= block_end_) return false;
+    const char* const block = block_.get();
     const auto stop = static_cast<std::size_t>(end_of_plain_run(block + start, block + block_end_) - block);
+    return stop != start && take_line_ending_at(stop, line);
+}
+
+bool deserializer::take_line_ending_at(std::size_t stop, std::string_view& line) {
+    char* const block = block_.get();
+    const std::size_t start = block_position_;
     // The byte after the line end must be in the block too, to see whether it
     // pairs with it.
-    if (stop == start || stop + 1 >= block_end_) return false;
+    if (stop + 1 >= block_end_) return false;
     const char lead = block[stop];
     if (lead != '\r' && lead != '\n') return false;
     std::size_t after = stop + 1;

@@ -50,6 +50,78 @@ const char* find_markup(const char* from, const char* to, const char* readable) 
     return from;
 }
 
+// A name byte of plain ASCII.
+bool is_plain_name_byte(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && is_name_byte(c);
+}
+
+// The first byte from `from` on, before `to`, that ends a value's plain text: a
+// '<', a '&', a control byte (tab and line ends among them) or a byte of a
+// multi-byte sequence. Sixteen bytes are looked at together (eight without SSE2).
+const char* end_of_plain_text(const char* from, const char* to) {
+    const auto plain = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= ' ' && b < 0x80 && b != '<' && b != '&';
+    };
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    while (to - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        // Compared as signed bytes, those with the top bit set are below ' ' too.
+        const __m128i ends = _mm_or_si128(_mm_cmplt_epi8(bytes, space),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, amp)));
+        const int marks = _mm_movemask_epi8(ends);
+        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
+        from += 16;
+    }
+#endif
+    while (from < to && plain(*from)) ++from;
+    return from;
+}
+
+// An element in one of the two forms plain_tag takes.
+struct plain_element {
+    int kind = token_error;  // token_value or token_begin_object
+    std::string_view name;
+    std::string_view value;
+    const char* after = nullptr;  // where the next token starts
+};
+
+// Reads such an element at `at` (a '<'), up to `limit`, in one pass; false for any
+// other form.
+bool read_plain_element(const char* at, const char* limit, plain_element& element) {
+    const char* const name_start = at + 1;
+    const char* name_end = name_start;
+    while (name_end < limit && is_plain_name_byte(*name_end)) ++name_end;
+    if (name_end == name_start || name_end == limit || *name_end != '>') return false;
+    const auto length = static_cast<std::size_t>(name_end - name_start);
+    const char* const text = name_end + 1;
+    // One scan finds where the text ends, and that it is plain up to there.
+    const char* const mark = end_of_plain_text(text, limit);
+    if (mark == limit) return false;
+    element.name = std::string_view(name_start, length);
+    if (*mark == '\n' || *mark == '\r') {  // an element that holds others
+        if (mark != text) return false;
+        element.kind = token_begin_object;
+        element.after = text;
+        return true;
+    }
+    // "</name>" must follow whole.
+    const char* const end_name = mark + 2;
+    if (*mark != '<' || static_cast<std::size_t>(limit - mark) < length + 3 || mark[1] != '/' ||
+        end_name[length] != '>')
+        return false;
+    // Names are a few bytes: compared in place, without a library call.
+    for (std::size_t i = 0; i < length; ++i)
+        if (end_name[i] != name_start[i]) return false;
+    element.kind = token_value;
+    element.value = std::string_view(text, static_cast<std::size_t>(mark - text));
+    element.after = end_name + length + 1;
+    return true;
+}
+
 struct entity {
     const char* text;
     char character;
@@ -265,37 +337,70 @@ bool deserializer_XML::closes_on_this_line(const string8& name, string8& value) 
     return true;
 }
 
+void deserializer_XML::enter(std::string_view name, int kind) {
+    if (name[0] == '_') innermost().kind = token_begin_list;
+    ++innermost().item_count;
+    if (kind == token_begin_object) push_level(name, nullptr, token_begin_object);
+}
+
 bool deserializer_XML::plain_tag(std::string_view& name, std::string_view& value, int& kind) {
     const char* const line = line_view_.data();
     const char* const end = line + line_view_.size();
-    const char* const name_start = here() + 1;
-    const char* name_end = name_start;
-    while (is_name_byte(*name_end)) ++name_end;  // the line's '\n' ends it at the latest
-    if (*name_end != '>') return false;
-    const auto length = static_cast<std::size_t>(name_end - name_start);
-    const char* const text = name_end + 1;
-    const char* const open_tag = find_markup(text, end, line + readable_);
-    const char* after = nullptr;
-    if (open_tag == end) {  // an element that holds others
-        kind = token_begin_object;
-        after = text;
-    } else {
-        if (*open_tag != '<' || open_tag[1] != '/') return false;
-        const char* const end_name = open_tag + 2;
-        if (static_cast<std::size_t>(end - end_name) <= length || end_name[length] != '>') return false;
-        // Names are a few bytes: compared in place, without a library call.
-        for (std::size_t i = 0; i < length; ++i)
-            if (end_name[i] != name_start[i]) return false;
-        kind = token_value;
-        value = std::string_view(text, static_cast<std::size_t>(open_tag - text));
-        after = end_name + length + 1;
-    }
-    name = std::string_view(name_start, length);
-    if (*name_start == '_') innermost().kind = token_begin_list;
-    ++innermost().item_count;
-    if (kind == token_begin_object) push_level(name, nullptr, token_begin_object);
+    plain_element element;
+    if (!read_plain_element(here(), end, element)) return false;
+    enter(element.name, element.kind);
+    name = element.name;
+    value = element.value;
+    kind = element.kind;
+    const char* after = element.after;
     if (after + 1 == end) ++after;  // the line end: the next token starts on the next line
     position_ = static_cast<std::size_t>(after - line);
+    return true;
+}
+
+bool deserializer_XML::plain_line(std::string_view& name, std::string_view& value, int& kind) {
+    if (block_position_ >= block_end_) return false;
+    const char* const block = block_.get();
+    const char* const limit = block + block_end_;
+    const char* at = block + block_position_;
+    while (at < limit && (*at == '\t' || *at == ' ')) ++at;
+    if (limit - at < 4 || *at != '<') return false;
+    plain_element element;
+    if (at[1] == '!') {  // a comment: "<!-- text -->"
+        if (limit - at < 7 || std::memcmp(at, "<!--", 4) != 0) return false;
+        const char* text = at + 4;
+        while (text < limit && (*text == ' ' || *text == '\t')) ++text;
+        const char* const line_end = end_of_plain_text(text, limit);
+        const std::string_view rest(text, static_cast<std::size_t>(line_end - text));
+        const std::size_t close = rest.find("-->");
+        if (close == std::string_view::npos || close + 3 != rest.size()) return false;
+        element.kind = token_comment;
+        element.value = rest.substr(0, close);
+        element.after = line_end;
+    } else if (at[1] == '/') {  // the end tag of the innermost element
+        const std::string_view own = innermost().name;
+        const char* const end_name = at + 2;
+        if (levels_.size() <= 1 || static_cast<std::size_t>(limit - end_name) <= own.size() ||
+            end_name[own.size()] != '>' || std::memcmp(end_name, own.data(), own.size()) != 0)
+            return false;
+        element.kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+        element.name = std::string_view(end_name, own.size());
+        element.after = end_name + own.size() + 1;
+    } else if (!read_plain_element(at, limit, element)) {
+        return false;
+    }
+    // The element must end its line.
+    if (!take_line_ending_at(static_cast<std::size_t>(element.after - block), line_view_)) return false;
+    readable_ = static_cast<std::size_t>(limit - line_view_.data());
+    line_start_ = 0;
+    position_ = line_view_.size();
+    if (element.kind == token_end_object || element.kind == token_end_list)
+        pop_level();
+    else if (element.kind != token_comment)
+        enter(element.name, element.kind);
+    name = element.name;
+    value = element.value;
+    kind = element.kind;
     return true;
 }
 
@@ -363,9 +468,13 @@ int deserializer_XML::built_token(int kind, std::string_view& name, std::string_
 }
 
 int deserializer_XML::next_token_view(std::string_view& name, std::string_view& value) {
-    // The bulk of a record: a line that holds, after its indentation, one plain tag.
-    // Kept apart from the general reading below, which it steps into unchanged
-    // wherever it does not apply.
+    // The bulk of a record: lines that hold, after their indentation, one plain
+    // element. Kept apart from the general reading below, which it steps into
+    // unchanged wherever it does not apply.
+    if (in_content_ && at_line_end()) {
+        int kind = token_error;
+        if (plain_line(name, value, kind)) return kind;
+    }
     if (at_line_end() && !next_line()) {
         name = value = std::string_view();
         return token_end;

@@ -55,11 +55,18 @@ private:
     // Reads the text and the end tag of an element that closes on the line of its
     // start tag; false (nothing read) when it does not.
     bool closes_on_this_line(const string8& name, string8& value);
-    // At a '<': the whole "<name>text</name>" of a value without entities, or a
-    // "<name>" with nothing after it on its line, the two forms nearly every line of
-    // a record has, taken in one pass with the token's kind. False (nothing read)
-    // for any other form, which start_tag takes.
+    // At a '<': the whole "<name>text</name>" of a value of printable ASCII
+    // without entities, or a "<name>" with nothing after it on its line, the two
+    // forms nearly every line of a record has, taken in one pass with the token's
+    // kind. False (nothing read) for any other form, which start_tag takes.
     bool plain_tag(std::string_view& name, std::string_view& value, int& kind);
+    // At the start of a line: a whole line that holds, after its indentation, one
+    // such element, the end tag of the innermost element or a comment, taken with
+    // its token straight from the input block. False (nothing read) for any other
+    // line.
+    bool plain_line(std::string_view& name, std::string_view& value, int& kind);
+    // Counts an element in its parent, and enters it when it holds others.
+    void enter(std::string_view name, int kind);
     int end_element(string8& name);
     // At a "</": the end of the innermost element.
     int end_tag(std::string_view& name, std::string_view& value);

@@ -6,9 +6,12 @@ namespace quarn {
 
 Motion::Motion()
     : KZ::serializable_base("Motion"),
-      frames_(slotCount),
       footCircle_(XYZ::origin, lateral_, 0.0),
-      crankCircle_(XYZ::origin, lateral_, 0.0) {}
+      crankCircle_(XYZ::origin, lateral_, 0.0) {
+    // Slots are made as the first frames fill them; the room is kept from the start
+    // so a frame never moves.
+    frames_.reserve(slotCount);
+}
 
 Motion::Motion(const Motion& other) : Motion() {
     setAxes(other.upward_, other.forward_);
@@ -86,8 +89,8 @@ int Motion::addFrame(const MotionFrame& frame) {
         countFrame(frames_[static_cast<std::size_t>(tail_)], -1);
         tail_ = advance(tail_);
     }
-    MotionFrame& stored = frames_[static_cast<std::size_t>(slot)];
-    stored = frame;
+    const auto index = static_cast<std::size_t>(slot);
+    MotionFrame& stored = index < frames_.size() ? (frames_[index] = frame) : frames_.emplace_back(frame);
     countFrame(stored, +1);
     return frameCount();
 }

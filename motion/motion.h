@@ -147,7 +147,7 @@ private:
     // is not to be trusted.
     bool searchSpindleGrid(int attempts, XYZ::vector3& bestOffset);
 
-    std::vector<MotionFrame> frames_;
+    std::vector<MotionFrame> frames_;  // the ring's slots, made as frames first fill them
     int head_ = 0;  // slot the next frame goes to
     int tail_ = 0;  // oldest frame
     XYZ::vector3 forward_ = XYZ::xAxis;

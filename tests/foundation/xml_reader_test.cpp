@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -92,6 +93,80 @@ TEST(XmlReader, TokenEdgeCases) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tokens_of(c.input), c.tokens) << testing::PrintToString(c.input);
+    }
+}
+
+// Every token with the levels it leaves, then every error logged.
+Tokens tokens_levels_and_errors(const std::string& text) {
+    std::istringstream in(text);
+    deserializer_XML reader(&in);
+    Tokens read;
+    string8 name, value;
+    for (int kind = KZ::token_error; kind != KZ::token_end;) {
+        kind = reader.next_token(name, value);
+        read.push_back(std::to_string(kind) + " " + name + " " + value + " depth " + std::to_string(reader.depth()) +
+                       " items " + std::to_string(reader.item_count()) + (reader.is_list() ? " list" : ""));
+    }
+    for (int n = 0; n < reader.error_count(); ++n)
+        read.push_back("error " + std::to_string(reader.error_code(n)) + " " + reader.error_text(n) + " at " +
+                       std::to_string(reader.error_line(n)) + ":" + std::to_string(reader.error_column(n)));
+    return read;
+}
+
+TEST(XmlReader, LinesReadInPlaceGiveWhatTheGeneralReadingGives) {
+    // A byte-order mark is dropped wherever it stands, and it sends its line through
+    // the general, byte-wise reading: each text must read alike with one before
+    // every line and without.
+    const std::string lines[] = {
+        "<record>",
+        "\t<name>plain value</name>",
+        "\t<empty></empty>",
+        "  \t<x>-990.000 0.033 a long value past sixteen bytes</x>",
+        "\t<_0>in a list</_0>",
+        "\t<child>",
+        "\t\t<!-- 0 -->",
+        "\t\t<!---->",
+        "\t\t<!-- a -- b -->",
+        "\t\t<!-- not alone --> <y>2</y>",
+        "\t\t<y>1</y>",
+        "\t</child>",
+        "\t<tab>a\tb</tab>",
+        "\t<amp>A &amp; B</amp>",
+        "\t<two>1</two><three>3</three>",
+        "\t<trailing>1</trailing>  ",
+        "\t<open>text after the tag",
+        "\t</open>",
+        "\t<mismatch>x</other>",
+        "\t<inner>",
+        "\t</wrong>",
+        "\t<utf>\xC3\xA9</utf>",
+        "</record>",
+    };
+    for (const char* line_end : {"\n", "\r\n", "\r"}) {
+        std::string plain, marked;
+        for (const std::string& line : lines) {
+            plain += line + line_end;
+            marked += "\xEF\xBB\xBF" + line + line_end;
+        }
+        const Tokens read = tokens_levels_and_errors(plain);
+        EXPECT_EQ(read, tokens_levels_and_errors(marked)) << testing::PrintToString(line_end);
+        EXPECT_NE(std::find(read.begin(), read.end(), "2 x -990.000 0.033 a long value past sixteen bytes depth 1 items 3"),
+                  read.end());
+        EXPECT_NE(std::find(read.begin(), read.end(), "8  0  depth 2 items 0"), read.end());
+    }
+}
+
+TEST(XmlReader, ALineCutByTheEndOfAnInputBlockReadsWhole) {
+    // The reader takes its input 65,536 bytes at a time: the end of that block
+    // falls at every byte of the lines below in turn.
+    constexpr std::size_t block = 65536;
+    const std::string head = "<r>\n<f>";
+    const std::string lines = "</f>\n\t<value>12345</value>\n\t<!-- 7 -->\n\t<o>\n\t</o>\n</r>\n";
+    for (std::size_t cut = 1; cut <= lines.size(); ++cut) {
+        const std::string filler(block - head.size() - cut, 'x');
+        EXPECT_EQ(tokens_of(head + filler + lines),
+                  (Tokens{"3 r", "2 f " + filler, "2 value 12345", "8  7 ", "3 o", "4 o", "4 r", "1 "}))
+            << cut;
     }
 }
 
