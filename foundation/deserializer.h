@@ -152,8 +152,9 @@ protected:
     // line is read. False (nothing taken) for any other line: read_line takes it.
     bool take_plain_line(std::string_view& line);
     // The same for the line from the position to the line end at block offset
-    // `stop`, which the caller has found plain: false (nothing taken) when that is
-    // no line end or the byte after it, which may pair with it, is not in the block.
+    // `stop`, which the caller has read as read_line would: false (nothing taken)
+    // when that is no line end or the byte after it, which may pair with it, is
+    // not in the block.
     bool take_line_ending_at(std::size_t stop, std::string_view& line);
 
     // Appends a record at the current line and the given column.

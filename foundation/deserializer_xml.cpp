@@ -81,9 +81,10 @@ const char* end_of_plain_text(const char* from, const char* to) {
     return from;
 }
 
-// An element in one of the two forms plain_tag takes.
+// A token read where it lies in a line: an element in one of the two forms
+// plain_tag takes, or (for plain_line) an end tag or a comment.
 struct plain_element {
-    int kind = token_error;  // token_value or token_begin_object
+    int kind = token_error;
     std::string_view name;
     std::string_view value;
     const char* after = nullptr;  // where the next token starts
