@@ -384,7 +384,7 @@ bool deserializer_XML::plain_line(std::string_view& name, std::string_view& valu
         if (levels_.size() <= 1 || static_cast<std::size_t>(limit - end_name) <= own.size() ||
             end_name[own.size()] != '>' || std::memcmp(end_name, own.data(), own.size()) != 0)
             return false;
-        element.kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+        element.kind = end_kind();
         element.name = std::string_view(end_name, own.size());
         element.after = end_name + own.size() + 1;
     } else if (!read_plain_element(at, limit, element)) {
@@ -407,7 +407,7 @@ bool deserializer_XML::plain_line(std::string_view& name, std::string_view& valu
 
 int deserializer_XML::end_element(string8& name) {
     name = innermost().name;
-    const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+    const int kind = end_kind();
     pop_level();
     return kind;
 }
@@ -573,7 +573,7 @@ int deserializer_XML::any_token(std::string_view& name, std::string_view& value)
 }
 
 int deserializer_XML::end_tag(std::string_view& name, std::string_view& value) {
-    const int kind = innermost().kind == token_begin_list ? token_end_list : token_end_object;
+    const int kind = end_kind();
     position_ += 2;
     name = read_name();
     value = std::string_view();

@@ -67,6 +67,8 @@ private:
     bool plain_line(std::string_view& name, std::string_view& value, int& kind);
     // Counts an element in its parent, and enters it when it holds others.
     void enter(std::string_view name, int kind);
+    // The kind of the token that ends the innermost element.
+    int end_kind() const { return innermost().kind == token_begin_list ? token_end_list : token_end_object; }
     int end_element(string8& name);
     // At a "</": the end of the innermost element.
     int end_tag(std::string_view& name, std::string_view& value);

@@ -56,24 +56,25 @@ constexpr double gaugeLayer = 1;
 constexpr double labelLayer = 2;
 
 // Stroked with round caps and joins, a line or path stays within half its pen of
-// its points. That box is its bounds: Qt's own bounds of a wide pen come from
-// stroking the outline, which for a capture's path costs about half as much as
-// painting it, on every frame.
+// the box of its points. That box is its bounds: Qt's own bounds of a wide pen
+// come from stroking the outline, which for a capture's path costs about half as
+// much as painting it, on every frame.
+QRectF roundPenBounds(const QRectF& points, const QPen& pen) {
+    const double half = pen.widthF() / 2;
+    return points.adjusted(-half, -half, half, half);
+}
+
 class RoundPenPathItem : public QGraphicsPathItem {
 public:
     RoundPenPathItem(const QPainterPath& path, const QPen& pen) : QGraphicsPathItem(path) { setPen(pen); }
-    QRectF boundingRect() const override {
-        const double half = pen().widthF() / 2;
-        return path().controlPointRect().adjusted(-half, -half, half, half);
-    }
+    QRectF boundingRect() const override { return roundPenBounds(path().controlPointRect(), pen()); }
 };
 
 class RoundPenLineItem : public QGraphicsLineItem {
 public:
     RoundPenLineItem(const QLineF& line, const QPen& pen) : QGraphicsLineItem(line) { setPen(pen); }
     QRectF boundingRect() const override {
-        const double half = pen().widthF() / 2;
-        return QRectF(line().p1(), line().p2()).normalized().adjusted(-half, -half, half, half);
+        return roundPenBounds(QRectF(line().p1(), line().p2()).normalized(), pen());
     }
 };
 
