@@ -3,8 +3,10 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/operator_files.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/user_operator.h"
+#include "shell/damaged_file_notice.h"
 #include "shell/measurement_group_display_widget.h"
 #include "shell/new_operator_dialog.h"
 #include "shell/predefined_text_screen.h"
@@ -57,6 +59,7 @@ FitterProfileEditor::FitterProfileEditor(MeasurementGroupEditorMaker groupEditor
     layout->addWidget(buildGeneralSettings(), 0, 0);
     layout->addWidget(buildMeasurementGroups(), 1, 0);
     layout->addWidget(saveButton(), 2, 0, Qt::AlignHCenter);
+    layout->addWidget(damagedNotice(), 3, 0);
     layout->setRowStretch(1, 1);
     connectControls();
 }
@@ -151,6 +154,7 @@ void FitterProfileEditor::connectControls() {
 void FitterProfileEditor::load() {
     UserOperator* op = currentOperator();
     if (!op) return;
+    showFileState(checkRecordFile<UserOperator>(toQString(op->file_name())));
     loadSettings(*op);
     reloadMeasurementGroups();
 }
@@ -209,7 +213,7 @@ void FitterProfileEditor::reloadMeasurementGroups() {
 
 void FitterProfileEditor::save() {
     UserOperator* op = currentOperator();
-    if (!op) return;
+    if (!op || fileDamaged()) return;
     op->slidingWindowStrokeCount = movingAverageBox->value();
     op->languageIndex = languageBox->currentIndex();
     op->reportPageSize = pageSizeBox->currentText();
@@ -257,6 +261,7 @@ void FitterProfileEditor::listTemplateFolders(bool tarvel) {
 }
 
 void FitterProfileEditor::saveOperatorFile(UserOperator& op) {
+    if (fileDamaged()) return;
     const KZ::status written = op.write_file();
     if (!written.is_okay()) {
         qDebug() << "ProfileScreen::saveOperatorFile"

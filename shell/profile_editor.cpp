@@ -1,7 +1,9 @@
 #include "shell/profile_editor.h"
 
 #include "core/app/display_profile.h"
+#include "core/records/record_file_state.h"
 #include "platform/gui/message_box.h"
+#include "shell/damaged_file_notice.h"
 
 #include <QCommonStyle>
 #include <QGroupBox>
@@ -32,7 +34,10 @@ QGroupBox* titledGroup(const QString& title, QWidget* parent) {
 }
 
 ProfileEditor::ProfileEditor(const QString& saveText, const char* saveButtonName, QWidget* parent)
-    : QWidget(parent), saveText_(saveText), saveButton_(new QPushButton(saveText, this)) {
+    : QWidget(parent),
+      saveText_(saveText),
+      saveButton_(new QPushButton(saveText, this)),
+      damagedNotice_(new DamagedFileNotice(this)) {
     saveButton_->setObjectName(QString::fromLatin1(saveButtonName));
     saveButton_->setFont(DisplayProfile::instance()->fontNormal);
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
@@ -42,6 +47,15 @@ ProfileEditor::~ProfileEditor() = default;
 
 void ProfileEditor::slotChanged() {
     offerSave(saveText_);
+}
+
+void ProfileEditor::showFileState(const RecordFileState& state) {
+    damagedNotice_->showState(state);
+    if (state.isDamaged() == fileDamaged_) return;
+    fileDamaged_ = state.isDamaged();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != damagedNotice_) child->setEnabled(!fileDamaged_);
+    }
 }
 
 void ProfileEditor::offerSave(const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 // The base of the profile page's two editors: one record's settings with a
 // Save button of their own. A change enables the button again with its own
-// text; a save shows "Saved" on it and disables it.
+// text; a save shows "Saved" on it and disables it. A record file that does not
+// read whole is named below the controls, which then take no change, and the
+// editor never writes it.
 
 #include "core/app/display_profile.h"
 #include "foundation/status.h"
@@ -15,6 +17,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace quarn {
+
+class DamagedFileNotice;
+class RecordFileState;
 
 // The controls of the page: the display profile's normal font, and a name
 // that tests find them by.
@@ -50,6 +55,11 @@ public slots:
 
 protected:
     QPushButton* saveButton() const { return saveButton_; }
+    DamagedFileNotice* damagedNotice() const { return damagedNotice_; }
+    // Takes the state of the record's file: a damaged file is named, and every
+    // control stops taking changes until a later look finds it whole or missing.
+    void showFileState(const RecordFileState& state);
+    bool fileDamaged() const { return fileDamaged_; }
     void markSaved();
     // The button offers a save under another text.
     void offerSave(const QString& text);
@@ -62,6 +72,8 @@ protected:
 private:
     QString saveText_;
     QPushButton* saveButton_;
+    DamagedFileNotice* damagedNotice_;
+    bool fileDamaged_ = false;
 };
 
 }  // namespace quarn

@@ -2,10 +2,12 @@
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
+#include "shell/damaged_file_notice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -59,6 +61,7 @@ SiteProfileEditor::SiteProfileEditor(QWidget* parent)
     layout->addWidget(buildAllAccess(), 0, 0, Qt::AlignTop);
     layout->addWidget(buildAdminOnly(), 1, 0);
     layout->addWidget(saveButton(), 2, 0, Qt::AlignHCenter);
+    layout->addWidget(damagedNotice(), 3, 0);
     layout->setRowStretch(1, 1);
     connectControls();
 }
@@ -131,6 +134,8 @@ void SiteProfileEditor::connectControls() {
 
 void SiteProfileEditor::load() {
     const site& s = site::instance();
+    const QString stored = s.storedFile();
+    showFileState(stored.isEmpty() ? RecordFileState::missing() : checkRecordFile<site>(stored));
     for (std::size_t i = 0; i < siteTextFields.size(); ++i) siteTextFields[i]->setText(s.*kSiteTexts[i].member);
     harnessBox->setCurrentIndex(s.is_wireless_harness ? 1 : 0);
     if (!s.C920Resolution.isEmpty()) c920Box->setCurrentIndex(c920Box->findText(s.C920Resolution));
@@ -146,6 +151,7 @@ void SiteProfileEditor::lockAdminOnlyFields() {
 }
 
 void SiteProfileEditor::save() {
+    if (fileDamaged()) return;
     site& s = site::instance();
     for (std::size_t i = 0; i < siteTextFields.size(); ++i) s.*kSiteTexts[i].member = siteTextFields[i]->text();
     s.is_wireless_harness = harnessBox->currentText() != QStringLiteral("Wired");

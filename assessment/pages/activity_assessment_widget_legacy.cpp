@@ -6,8 +6,10 @@
 #include "core/app/global_data.h"
 #include "core/records/file_name_check.h"
 #include "core/records/fixed_file_name.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
+#include "shell/damaged_file_notice.h"
 #include "shell/invalid_file_name_box.h"
 
 #include <QDebug>
@@ -47,6 +49,7 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     }
     rowsLayout = new QVBoxLayout;
     rowContainer = new QWidget;
+    damagedNotice = new DamagedFileNotice(this);
     buildExerciseRows();
 
     notesLabel = new QLabel(tr("Notes:"), this);
@@ -71,7 +74,9 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     // Connected once filled, so filling marks nothing.
     for (QTextEdit* edit : {notesEdit, goalsEdit, injuriesEdit}) {
         connect(edit, &QTextEdit::textChanged, this, &ActivityAssessmentWidgetLegacy::slotSetDirtyBit);
+        edit->setReadOnly(damaged_);
     }
+    rowContainer->setEnabled(!damaged_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(scrollArea, 0, 0, 20, 15);
@@ -82,6 +87,7 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     grid->addWidget(injuriesLabel, 12, 15, 1, 6);
     grid->addWidget(injuriesEdit, 13, 15, 5, 6);
     grid->addWidget(saveButton, 18, 18, 2, 3, Qt::AlignBottom);
+    grid->addWidget(damagedNotice, 20, 0, 1, 21);
     scrollArea->setWidgetResizable(true);
 }
 
@@ -90,12 +96,24 @@ ActivityAssessmentWidgetLegacy::~ActivityAssessmentWidgetLegacy() = default;
 void ActivityAssessmentWidgetLegacy::deserializeActivity() {
     const QString folder = activeSessionFolder();
     QString source = folder.isEmpty() ? QString() : findFixedFile(folder + QLatin1Char('/'), sessionFileName);
-    if (source.isEmpty() || !QFileInfo::exists(source)) {
+    const bool fromTemplate = source.isEmpty() || !QFileInfo::exists(source);
+    if (fromTemplate) {
         source = findFixedFile(GlobalData::instance()->appDataFolder, QStringLiteral("default.assessment"));
         qDebug() << "ActivityAssessmentWidgetLegacy::deserializeActivity" << 259 << source;
     }
     record_->set_file_name(toString8(source));
-    record_->read_file();  // a missing or unreadable file leaves the record empty
+    // A missing file leaves the record empty.
+    const RecordFileState state = readRecordFile(*record_);
+    damagedNotice->showState(state);
+    if (state.isDamaged()) {
+        // A part of the template is no start for a session's list; a part of the
+        // session's own file stays on show, unchangeable.
+        if (fromTemplate) {
+            record_ = std::make_unique<AssessmentActivityData>();
+        } else {
+            damaged_ = true;
+        }
+    }
     // Saving writes the session's own file under its exact name, never the template.
     record_->set_file_name(toString8(folder.isEmpty() ? QString() : childPath(folder, sessionFileName)));
 }
@@ -121,12 +139,14 @@ void ActivityAssessmentWidgetLegacy::addExerciseRow(AssessmentExerciseData* exer
 }
 
 void ActivityAssessmentWidgetLegacy::slotSetDirtyBit() {
+    if (damaged_) return;
     dirtyBit = true;
     saveButton->setEnabled(true);
     saveButton->setText(tr("Save"));
 }
 
 void ActivityAssessmentWidgetLegacy::slotSaveClicked() {
+    if (damaged_) return;
     for (ExerciseEvalWidget* row : rows_) {
         row->exercise()->currentAssessment = row->evaluation();
         row->exercise()->notes = row->notes();

@@ -3,7 +3,10 @@
 // exercise rows (nested exercises below their parent), the assessment's notes,
 // goals and injuries, and Save, which writes the session's "info.assessment".
 // A session without that file starts from the template "default.assessment" of
-// the application-data folder, which is never written.
+// the application-data folder, which is never written. A session file that does
+// not read whole is damage: the page names it, shows what it could read without
+// letting it change, and never writes it. A damaged template is named too, and
+// the session starts from an empty list instead.
 
 #include "assessment/pages/activity_assessment_widget.h"
 
@@ -21,6 +24,7 @@ namespace quarn {
 
 class AssessmentActivityData;
 class AssessmentExerciseData;
+class DamagedFileNotice;
 class ExerciseEvalWidget;
 
 class ActivityAssessmentWidgetLegacy : public ActivityAssessmentWidget {
@@ -42,6 +46,7 @@ public:
     QLabel* injuriesLabel;
     QTextEdit* injuriesEdit;
     QPushButton* saveButton;
+    DamagedFileNotice* damagedNotice;
 
 public slots:
     void slotSaveClicked() override;
@@ -57,6 +62,7 @@ private:
     QWidget* rowContainer;
     QVBoxLayout* rowsLayout;
     QVector<ExerciseEvalWidget*> rows_;
+    bool damaged_ = false;  // the session's own file
 };
 
 }  // namespace quarn

@@ -7,8 +7,10 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/file_name_check.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
+#include "shell/damaged_file_notice.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -57,7 +59,13 @@ ActivityAssessmentWidgetPelk::ActivityAssessmentWidgetPelk(QWidget* parent)
         stack->addWidget(page);
         pages_.push_back(page);
     }
-    read_file();  // a missing or unreadable file leaves every page empty
+    damagedNotice = new DamagedFileNotice(this);
+    // A missing file leaves every page empty; a damaged one shows what it held,
+    // but nothing on the pages can change it.
+    const RecordFileState state = readRecordFile(*this);
+    damaged_ = state.isDamaged();
+    damagedNotice->showState(state);
+    stack->setEnabled(!damaged_);
     for (AssessmentWidgetPelk* page : pages_)
         connect(page, &AssessmentWidgetPelk::signalModified, this, &ActivityAssessmentWidgetPelk::slotSaveClicked);
     buildTitleList();
@@ -84,6 +92,7 @@ void ActivityAssessmentWidgetPelk::layOut() {
     grid->addWidget(titleComboBox, 0, 0, 1, 9, Qt::AlignHCenter);
     grid->addWidget(helpButton, 0, 9);
     grid->addWidget(stack, 1, 0, 9, 10);
+    grid->addWidget(damagedNotice, 10, 0, 1, 10);
     grid->addWidget(prevButton, 11, 0, 1, 5, Qt::AlignLeft);
     grid->addWidget(nextButton, 11, 5, 1, 5, Qt::AlignRight);
 }
@@ -111,6 +120,7 @@ KZ::status ActivityAssessmentWidgetPelk::deserialize(KZ::deserializer& in) {
 void ActivityAssessmentWidgetPelk::slotSaveClicked() { saver_->request(); }
 
 void ActivityAssessmentWidgetPelk::save() {
+    if (damaged_) return;
     // The write-failure hook logs a failed write; the page stays listed as unsaved
     // until a later save succeeds.
     dirtyBit = file_name().empty() || !write_file().is_okay();

@@ -3,7 +3,9 @@
 // Next and Help over the stack of assessment pages. The whole assessment is the
 // session's "pelk.assessment", read when the page is built and saved after every
 // change; the saves of a burst of key strokes are spaced out. A failed save
-// leaves the page marked as holding unsaved changes until a save succeeds.
+// leaves the page marked as holding unsaved changes until a save succeeds. A
+// file that does not read whole is damage: the tab names it, shows what it could
+// read without letting it change, and never writes the file.
 
 #include "assessment/pages/activity_assessment_widget.h"
 #include "foundation/serializable.h"
@@ -18,6 +20,7 @@ namespace quarn {
 
 class AssessmentWidgetPelk;
 class CoalescedSave;
+class DamagedFileNotice;
 
 class ActivityAssessmentWidgetPelk : public ActivityAssessmentWidget, public KZ::serializable_base {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
     QPushButton* nextButton;
     QPushButton* prevButton;
     QStackedWidget* stack;
+    DamagedFileNotice* damagedNotice;
 
     KZ::status serialize(KZ::serializer& out) const override;
     KZ::status deserialize(KZ::deserializer& in) override;
@@ -67,6 +71,7 @@ private:
 
     std::vector<AssessmentWidgetPelk*> pages_;
     CoalescedSave* saver_;
+    bool damaged_ = false;
 };
 
 }  // namespace quarn

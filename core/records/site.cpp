@@ -32,18 +32,21 @@ site::site() : KZ::serializable_base("site") {
     set_file_name(toString8(contextAppDataFolder() + kSiteFile));
 }
 
+QString site::storedFile() const {
+    const QString path = toQString(file_name());
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QFileInfo::exists(path) ? path : QString();
+    // A copy from an older installation may spell the name in another case.
+    const QString found = findFixedFile(path.left(slash + 1), path.mid(slash + 1));
+    return QFileInfo::exists(found) ? found : QString();
+}
+
 KZ::status site::load() {
     const KZ::string8 exact = file_name();
-    const QString path = toQString(exact);
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) {
-        return read_file();
-    }
-    // A copy from an older installation may spell the name in another case: it is
-    // read from there, and written back under the exact name.
-    const QString found = findFixedFile(path.left(slash + 1), path.mid(slash + 1));
+    const QString found = storedFile();
     // No site file yet is the first start, not a fault: nothing to read or report.
-    if (!QFileInfo::exists(found)) return KZ::status_failure;
+    if (found.isEmpty()) return KZ::status_failure;
+    // Read from where it was found, written back under the exact name.
     set_file_name(toString8(found));
     const KZ::status status = read_file();
     set_file_name(exact);

@@ -22,6 +22,9 @@ public:
 
     // Reads the site file; a missing file leaves the defaults.
     KZ::status load();
+    // The file load reads: the site's own file, or one whose name differs only in
+    // letter case when that is missing; empty when there is neither.
+    QString storedFile() const;
 
     // Report codes from 400.
     QString textOfParam(int code) const;

@@ -6,6 +6,7 @@
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
 #include "core/records/fixed_file_name.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "digitizing/pages/activity_kro_compare.h"
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
+#include "shell/damaged_file_notice.h"
 #include "shell/save_dialog.h"
 #include "shell/unsaved_data_question.h"
 
@@ -444,6 +446,15 @@ void ActivityKroWidget::slotSaveClicked() {
         const QString target = folder.isEmpty() ? QString() : childPath(folder, fileName);
         // Found in any letter case, so that the folder stays usable where names ignore it.
         const QString existing = fileIgnoringCase(folder, fileName);
+        // A damaged record under that name is kept for whoever can mend it: the
+        // fitter picks another title.
+        if (!existing.isEmpty()) {
+            const RecordFileState state = checkRecordFile<ActivityKroData>(existing, nullptr);
+            if (state.isDamaged()) {
+                showDamagedFileBox(this, state.failure());
+                continue;
+            }
+        }
         if (!existing.isEmpty() &&
             platform::askQuestion(this, tr("File Override?"),
                                   tr("This Kro file name already exists, would you like to override this file?"),

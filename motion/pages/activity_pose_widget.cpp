@@ -5,6 +5,7 @@
 #include "core/records/bike_frame.h"
 #include "core/records/file_name_check.h"
 #include "core/records/fixed_file_name.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
@@ -20,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
+#include "shell/damaged_file_notice.h"
 #include "shell/save_dialog.h"
 
 #include <QApplication>
@@ -452,6 +454,14 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
     // Found in any letter case, so that the folder stays usable where names
     // ignore it; the new file replaces the old one only once it is safely written.
     const QString existing = fileIgnoringCase(folder, fileName);
+    // A damaged capture under that name is kept for whoever can mend it.
+    if (!existing.isEmpty()) {
+        const RecordFileState state = checkRecordFile<Motion>(existing);
+        if (state.isDamaged()) {
+            showDamagedFileBox(nullptr, state.failure());
+            return;
+        }
+    }
     if (!existing.isEmpty() &&
         platform::askQuestion(nullptr, QStringLiteral("File Override?"),
                               QStringLiteral("This Pose file name already exists, would you like to override this "

@@ -5,6 +5,7 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
@@ -16,6 +17,7 @@
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/report_creation.h"
 #include "reports/pages/summary_selection_window.h"
+#include "shell/damaged_file_notice.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -147,10 +149,13 @@ void ActivityReportWidget::populateReportItems() {
     const Session* session = GlobalData::instance()->activeSession;
     if (session) fitSummaryEdit->setPlainText(session->postSessionNotes);
     connect(fitSummaryEdit, &QTextEdit::textChanged, this, &ActivityReportWidget::slotSummaryTextChanged);
+    summaryNotice = new DamagedFileNotice(this);
+    checkSessionFile();
     fitSummaryGrid = new QGridLayout;
     fitSummaryGrid->addWidget(fitSummaryBox, 0, 0);
     fitSummaryGrid->addWidget(fitSummaryLabel, 0, 1, 1, 20);
     fitSummaryGrid->addWidget(fitSummaryEdit, 1, 1, 50, 20);
+    fitSummaryGrid->addWidget(summaryNotice, 51, 1, 1, 20);
 
     partsArea = new QScrollArea(this);
     partsArea->setWidgetResizable(true);
@@ -210,6 +215,7 @@ void ActivityReportWidget::refresh() {
     getSessionKroActivities();
     showKroRows();
     const Session* session = GlobalData::instance()->activeSession;
+    checkSessionFile();
     // The edit's change writes the session file again.
     fitSummaryEdit->setPlainText(session ? session->postSessionNotes : QString());
 }
@@ -270,7 +276,7 @@ void ActivityReportWidget::slotCreateReportButtonClicked() {
 
 void ActivityReportWidget::slotSummaryTextChanged() {
     Session* session = GlobalData::instance()->activeSession;
-    if (!session) return;
+    if (!session || sessionFileDamaged) return;
     session->postSessionNotes = fitSummaryEdit->toPlainText();
     const bool written = session->write_file().is_okay();
     if (!written) {
@@ -283,7 +289,21 @@ void ActivityReportWidget::slotSummaryTextChanged() {
     activityTitle = written ? QString() : tr("Fit Summary");
 }
 
+void ActivityReportWidget::checkSessionFile() {
+    const Session* session = GlobalData::instance()->activeSession;
+    const RecordFileState state = session ? checkRecordFile<Session>(toQString(session->file_name()), nullptr, nullptr)
+                                          : RecordFileState::missing();
+    sessionFileDamaged = state.isDamaged();
+    summaryNotice->showState(state);
+    fitSummaryEdit->setReadOnly(sessionFileDamaged);
+    for (QPushButton* button : {loadTextTemplateAButton, loadTextTemplateBButton, loadTextTemplateCButton,
+                                loadSummaryButton}) {
+        button->setEnabled(!sessionFileDamaged);
+    }
+}
+
 void ActivityReportWidget::putIntoSummary(const QString& text) {
+    if (sessionFileDamaged) return;
     if (fitSummaryEdit->toPlainText().isEmpty()) {
         fitSummaryEdit->setPlainText(text);
         return;

@@ -6,6 +6,9 @@
 // page per Kro record, bilateral pose pages, snapshot pages and the measurement
 // definitions) and opens the session folder in the desktop's file browser.
 //
+// A session file that no longer reads whole is damage: the summary then names it,
+// stays read-only and never writes it, until the file reads whole again.
+//
 // Entering the tab rereads the session's Kro records and summary: bilateral and
 // snapshot pages added with their dialogs last only until the tab is left. The
 // page owns the records and pairs of its rows and frees them with their rows.
@@ -26,6 +29,7 @@ class QVBoxLayout;
 namespace quarn {
 
 class ActivityKroData;
+class DamagedFileNotice;
 struct MotionPair;
 struct SnapshotPair;
 
@@ -90,6 +94,9 @@ private:
     // Puts `text` into the summary: at once when it is empty, else as the
     // fitter chooses (overwrite, append or leave it).
     void putIntoSummary(const QString& text);
+    // Looks whether the session's file reads whole, and lets the summary change
+    // only then (or when there is no file yet).
+    void checkSessionFile();
 
     QPushButton* createReportButton;
     QPushButton* addBilateralReportButton;
@@ -104,6 +111,8 @@ private:
     QTextEdit* fitSummaryEdit;
     QCheckBox* fitSummaryBox;
     QGridLayout* fitSummaryGrid;
+    DamagedFileNotice* summaryNotice;
+    bool sessionFileDamaged = false;
 
     QScrollArea* partsArea;
     QWidget* partsWidget;
