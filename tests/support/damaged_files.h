@@ -3,6 +3,8 @@
 // whole is found on disk, for tests of the pages and lists that meet one.
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include <cctype>
 #include <vector>
@@ -22,6 +24,18 @@ inline std::vector<DamagedForm> damagedForms(const QByteArray& whole) {
     const auto letter = static_cast<unsigned char>(garbled[at]);
     garbled[at] = static_cast<char>(std::isupper(letter) ? std::tolower(letter) : std::toupper(letter));
     return {{"emptied", QByteArray()}, {"root name garbled", garbled}};
+}
+
+// The file's bytes; "<missing>" when it cannot be opened.
+inline QByteArray bytesAt(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Replaces the file's bytes; false when it cannot be written.
+inline bool putBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace quarn::test

@@ -8,6 +8,7 @@
 #include "shell/save_dialog.h"
 #include "tests/digitizing/pages/kro_page_fixture.h"
 #include "tests/shell/login_fixture.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
@@ -269,6 +270,14 @@ protected:
         });
     }
     QString target() const { return sessionFolder + QStringLiteral("/Fit 1.kro"); }
+    // An earlier save at `path`; gives its text.
+    QString storeEarlierRecord(const QString& path) {
+        ActivityKroData earlier(&frame);
+        earlier.title = QStringLiteral("old");
+        earlier.set_file_name(toString8(path));
+        EXPECT_TRUE(earlier.write_file().is_okay());
+        return fileText(path);
+    }
 
     ModalScript script;
 };
@@ -293,11 +302,7 @@ TEST_F(KroPageSave, SaveWritesTheTitledFileIntoTheSessionFolder) {
 
 TEST_F(KroPageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
     const QString other = sessionFolder + QStringLiteral("/FIT 1.KRO");
-    {
-        QFile old(other);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const QString earlier = storeEarlierRecord(other);
     std::vector<QMessageBox::StandardButton> answers = {QMessageBox::No, QMessageBox::Yes};
     platform::setMessageBoxAnswerer([&](const QString& title, const QString& text, QMessageBox::StandardButtons) {
         boxes.push_back({title, text});
@@ -314,7 +319,7 @@ TEST_F(KroPageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("File Override?"));
     EXPECT_EQ(boxes[0].text,
               QStringLiteral("This Kro file name already exists, would you like to override this file?"));
-    EXPECT_EQ(fileText(other), QStringLiteral("old"));
+    EXPECT_EQ(fileText(other), earlier);
     EXPECT_TRUE(page->isDirty());
 
     typeTitle(QStringLiteral("Fit 1"));
@@ -362,11 +367,7 @@ TEST_F(KroPageSave, ATitleIsSavedOnlyWhenItsWholeFileNameFits) {
 }
 
 TEST_F(KroPageSave, AFailedWriteKeepsTheOldFileAndThePageDirty) {
-    {
-        QFile old(target());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const QString earlier = storeEarlierRecord(target());
     answer = QMessageBox::Yes;
     typeTitle(QStringLiteral("Fit 1"));
     {
@@ -376,9 +377,30 @@ TEST_F(KroPageSave, AFailedWriteKeepsTheOldFileAndThePageDirty) {
     EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Override?"), QStringLiteral("File Write Error")}));
     EXPECT_EQ(boxes.back().text, QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
                                                 "characters in the filename."));
-    EXPECT_EQ(fileText(target()), QStringLiteral("old"));
+    EXPECT_EQ(fileText(target()), earlier);
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+TEST_F(KroPageSave, ADamagedFileOfTheTitleIsNamedAndKeptAndAnotherTitleIsAsked) {
+    const QString earlier = storeEarlierRecord(target());
+    for (const DamagedForm& form : damagedForms(earlier.toUtf8())) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(putBytes(target(), form.bytes));
+        boxes.clear();
+        QString proposedAgain;
+        typeTitle(QStringLiteral("Fit 1"));
+        typeTitle(QStringLiteral(""), &proposedAgain);
+        page->saveButton->click();
+        EXPECT_TRUE(script.finished());
+        ASSERT_EQ(boxTitles(), QStringList{QStringLiteral("Damaged File")}) << "no question to override it";
+        EXPECT_TRUE(boxes[0].text.startsWith(
+            QStringLiteral("Fit 1.kro is damaged and was kept as it is; it is not changed here.")));
+        EXPECT_TRUE(boxes[0].text.contains(target()));
+        EXPECT_EQ(proposedAgain, QStringLiteral("Fit 1"));
+        EXPECT_EQ(bytesAt(target()), form.bytes);
+        EXPECT_TRUE(page->isDirty());
+    }
 }
 
 TEST_F(KroPage, LoadShowsTheChosenRecordAndEndsNotDirty) {

@@ -5,6 +5,7 @@
 #include "core/records/file_name_check.h"
 #include "shell/save_dialog.h"
 #include "tests/motion/pages/pose_page_fixture.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/log_capture.h"
 
 #include <QDir>
@@ -23,6 +24,14 @@ protected:
         motion->set_file_name(toString8(poseFile(name)));
         EXPECT_TRUE(motion->read_file().is_okay()) << name.toStdString();
         return motion;
+    }
+    // An earlier capture saved at `name`; gives its text.
+    QString storeEarlierCapture(const QString& name) const {
+        Motion earlier;
+        earlier.title = QStringLiteral("old");
+        earlier.set_file_name(toString8(poseFile(name)));
+        EXPECT_TRUE(earlier.write_file().is_okay());
+        return fileText(poseFile(name));
     }
     void expectSaved() const {
         EXPECT_FALSE(page->isDirty());
@@ -73,11 +82,7 @@ TEST_F(PosePageSave, AnExistingFileIsReplacedOnlyAfterYes) {
     makePage();
     capture();
     const QString name = QStringLiteral("Ride (Left).pose");
-    {
-        QFile old(poseFile(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const QString earlier = storeEarlierCapture(name);
     answer = QMessageBox::No;
     typeTitle(QStringLiteral("Ride"));
     page->saveButton->click();
@@ -85,7 +90,7 @@ TEST_F(PosePageSave, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("File Override?"));
     EXPECT_EQ(boxes[0].text,
               QStringLiteral("This Pose file name already exists, would you like to override this file?"));
-    EXPECT_EQ(fileText(poseFile(name)), QStringLiteral("old"));
+    EXPECT_EQ(fileText(poseFile(name)), earlier);
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(page->saveButton->isEnabled());
 
@@ -102,11 +107,7 @@ TEST_F(PosePageSave, AnExistingFileInAnyLetterCaseIsReplacedOnlyAfterYes) {
     makePage();
     capture();
     const QString old = QStringLiteral("Ride (Left).pose");
-    {
-        QFile file(poseFile(old));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("old");
-    }
+    storeEarlierCapture(old);
     answer = QMessageBox::No;
     typeTitle(QStringLiteral("rIDE"));
     page->saveButton->click();
@@ -166,11 +167,7 @@ TEST_F(PosePageSave, AFailedWriteKeepsTheOldFileAndTheUnsavedMark) {
     makePage();
     capture();
     const QString name = QStringLiteral("Ride (Left).pose");
-    {
-        QFile old(poseFile(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const QString earlier = storeEarlierCapture(name);
     answer = QMessageBox::Yes;
     typeTitle(QStringLiteral("Ride"));
     {
@@ -178,10 +175,32 @@ TEST_F(PosePageSave, AFailedWriteKeepsTheOldFileAndTheUnsavedMark) {
         page->saveButton->click();
     }
     EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Override?"), QStringLiteral("File Write Error")}));
-    EXPECT_EQ(fileText(poseFile(name)), QStringLiteral("old"));
+    EXPECT_EQ(fileText(poseFile(name)), earlier);
     EXPECT_EQ(sessionFiles(), (QStringList{name, QStringLiteral("info.session")}));
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(page->saveButton->isEnabled());
+}
+
+TEST_F(PosePageSave, ADamagedFileOfTheTitleIsNamedAndKept) {
+    makePage();
+    capture();
+    const QString name = QStringLiteral("Ride (Left).pose");
+    const QString earlier = storeEarlierCapture(name);
+    for (const DamagedForm& form : damagedForms(earlier.toUtf8())) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(putBytes(poseFile(name), form.bytes));
+        boxes.clear();
+        answer = QMessageBox::Yes;
+        typeTitle(QStringLiteral("Ride"));
+        page->saveButton->click();
+        EXPECT_TRUE(modals.finished());
+        ASSERT_EQ(boxTitles(), QStringList{QStringLiteral("Damaged File")}) << "no question to override it";
+        EXPECT_TRUE(boxes[0].text.startsWith(
+            QStringLiteral("Ride (Left).pose is damaged and was kept as it is; it is not changed here.")));
+        EXPECT_EQ(bytesAt(poseFile(name)), form.bytes);
+        EXPECT_TRUE(page->isDirty());
+        EXPECT_TRUE(page->saveButton->isEnabled());
+    }
 }
 
 TEST_F(PosePageSave, ACaptureWhoseSideIsNotKnownIsNotSaved) {
