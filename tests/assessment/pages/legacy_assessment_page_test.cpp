@@ -5,7 +5,9 @@
 #include "assessment/pages/activity_assessment_widget_legacy.h"
 #include "assessment/pages/exercise_eval_widget.h"
 #include "core/app/display_profile.h"
+#include "shell/damaged_file_notice.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/support/damaged_files.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -212,6 +214,49 @@ TEST_F(LegacyAssessmentPageTest, FailedWriteKeepsThePageDirtyAndTheOldFileWhole)
     // The next try writes what the page shows.
     p.saveButton->click();
     EXPECT_EQ(stored()->goals, "ab");
+}
+
+TEST_F(LegacyAssessmentPageTest, ADamagedSessionFileIsNamedShownUnchangeableAndNeverWritten) {
+    AssessmentActivityData own;
+    own.exercises.push_back(exercise("Hip", {"-", "Good"}, "Good"));
+    own.goals = QStringLiteral("Ride");
+    own.set_file_name(toString8(sessionFile()));
+    ASSERT_TRUE(own.write_file().is_okay());
+    for (const DamagedForm& form : damagedForms(bytesOf(sessionFile()))) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(putBytes(sessionFile(), form.bytes));
+        ActivityAssessmentWidgetLegacy& shown = makePage();
+        const auto* notice = shown.findChild<DamagedFileNotice*>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_TRUE(notice->text().startsWith(
+            QStringLiteral("info.assessment is damaged and was kept as it is; it is not changed here.")));
+        EXPECT_TRUE(notice->text().contains(sessionFile()));
+        EXPECT_TRUE(shown.goalsEdit->isReadOnly());
+        for (const ExerciseEvalWidget* row : shown.rows()) EXPECT_FALSE(row->isEnabled());
+
+        shown.goalsEdit->setPlainText(QStringLiteral("changed"));
+        EXPECT_FALSE(shown.saveButton->isEnabled());
+        shown.slotSaveClicked();
+        EXPECT_FALSE(shown.isDirty());
+        page.reset();
+        EXPECT_EQ(bytesOf(sessionFile()), form.bytes);
+    }
+}
+
+TEST_F(LegacyAssessmentPageTest, ADamagedTemplateIsNamedAndTheSessionStartsEmptyInItsOwnFile) {
+    const QByteArray damaged = damagedForms(bytesOf(templatePath)).back().bytes;
+    ASSERT_TRUE(putBytes(templatePath, damaged));
+    ActivityAssessmentWidgetLegacy& shown = makePage();
+    const auto* notice = shown.findChild<DamagedFileNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("default.assessment is damaged")));
+    EXPECT_TRUE(shown.rows().isEmpty());
+
+    QTest::keyClicks(shown.goalsEdit, "Ride");
+    shown.saveButton->click();
+    EXPECT_EQ(stored()->goals, QStringLiteral("Ride"));
+    EXPECT_EQ(bytesOf(templatePath), damaged);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "shell/activity_page_makers.h"
 #include "shell/session_tab_widget.h"
 #include "tests/assessment/full_assessment.h"
+#include "shell/damaged_file_notice.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/support/damaged_files.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -269,6 +271,32 @@ TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSuccee
     EXPECT_FALSE(tabs.unsavedActivities(unsaved));
     EXPECT_TRUE(unsaved.isEmpty());
     EXPECT_TRUE(bytesOf(file()).contains("<neck>ab</neck>"));
+}
+
+TEST_F(PelkActivityTest, ADamagedFileIsNamedShownUnchangeableAndNeverWritten) {
+    PelkAssessmentRecord full = fullAssessment();
+    store(full, sessionFolder, "pelk.assessment");
+    for (const DamagedForm& form : damagedForms(bytesOf(file()))) {
+        SCOPED_TRACE(form.name);
+        writeFile("pelk.assessment", form.bytes);
+        ActivityAssessmentWidgetPelk& shown = makeActivity();
+        EXPECT_FALSE(shown.damagedNotice->isHidden());
+        EXPECT_TRUE(shown.damagedNotice->text().startsWith(
+            QStringLiteral("pelk.assessment is damaged and was kept as it is; it is not changed here.")));
+        EXPECT_TRUE(shown.damagedNotice->text().contains(file()));
+        EXPECT_FALSE(shown.currentPage()->isEnabled());
+
+        QTest::mouseClick(shown.nextButton, Qt::LeftButton);
+        clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
+        QTest::mouseClick(shown.nextButton, Qt::LeftButton);
+        clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
+        QTest::mouseClick(shown.prevButton, Qt::LeftButton);
+        EXPECT_EQ(shown.currentPage()->title(), shown.pages()[1]->title()) << "paging still shows the pages";
+        shown.slotSaveClicked();
+        activity->hide();
+        activity.reset();
+        EXPECT_EQ(bytesOf(file()), form.bytes);
+    }
 }
 
 TEST_F(PelkActivityTest, EveryPageShowsWholeWithItsPicturesOnASmallScreen) {
