@@ -6,6 +6,8 @@
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/summary_button.h"
 #include "reports/pages/summary_selection_window.h"
+#include "shell/damaged_file_notice.h"
+#include "tests/support/damaged_files.h"
 #include "platform/gui/file_dialog.h"
 #include "shell/activity_page_makers.h"
 #include "shell/save_dialog.h"
@@ -142,6 +144,41 @@ TEST_F(ActivityReportWidgetTest, TheSummaryIsStoredAtEveryChangeAndShownAgainOnE
     EXPECT_EQ(storedSummary(), active.postSessionNotes);
     EXPECT_TRUE(unsavedTitles().isEmpty());
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ActivityReportWidgetTest, ADamagedSessionFileKeepsTheSummaryReadOnlyAndUnwrittenUntilItReadsWhole) {
+    const QString file = toQString(active.file_name());
+    const QByteArray whole = test::bytesAt(file);
+    for (const test::DamagedForm& form : test::damagedForms(whole)) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(test::putBytes(file, form.bytes));
+        openTabs();
+        const auto* notice = page()->findChild<DamagedFileNotice*>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_TRUE(notice->text().startsWith(
+            QStringLiteral("info.session is damaged and was kept as it is; it is not changed here.")));
+        EXPECT_TRUE(notice->text().contains(file));
+        EXPECT_TRUE(summary()->isReadOnly());
+        EXPECT_FALSE(test::button(page(), QStringLiteral("Load A"))->isEnabled());
+
+        summary()->setFocus();
+        QTest::keyClicks(summary(), QStringLiteral("S"));
+        summary()->setPlainText(QStringLiteral("typed"));
+        leaveReportTab();
+        enterReportTab();
+        EXPECT_EQ(test::bytesAt(file), form.bytes);
+        EXPECT_TRUE(unsavedTitles().isEmpty());
+        tabs.reset();
+    }
+
+    // Restored from a backup, the file takes the summary again.
+    ASSERT_TRUE(test::putBytes(file, whole));
+    openTabs();
+    EXPECT_TRUE(page()->findChild<DamagedFileNotice*>()->isHidden());
+    summary()->setFocus();
+    QTest::keyClicks(summary(), QStringLiteral("S"));
+    EXPECT_EQ(storedSummary(), QStringLiteral("S"));
 }
 
 struct LoadCase {
