@@ -59,6 +59,7 @@ void ProfileEditor::showFileState(const RecordFileState& state) {
 }
 
 void ProfileEditor::offerSave(const QString& text) {
+    if (fileDamaged_) return;  // nothing is saved over a damaged file
     saveButton_->setText(text);
     saveButton_->setEnabled(true);
 }
