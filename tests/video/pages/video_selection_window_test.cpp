@@ -3,6 +3,8 @@
 #include "video/pages/video_selection_window.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/selection_columns.h"
+#include "tests/support/damaged_files.h"
+#include "tests/support/log_capture.h"
 #include "video/pages/video_activity_button.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ namespace quarn {
 namespace {
 
 using test::choose;
+using test::mainTexts;
 using test::placeholder;
 using test::shownIn;
 
@@ -77,6 +80,31 @@ protected:
     Session active{&activeFrame, &client};
     QString sessionFolder;
 };
+
+TEST_F(VideoSelectionWindowTest, ADamagedBikeFrameOrSessionIsLeftOutLoggedAndKept) {
+    const QString frameFile = path(QStringLiteral("ann@example.com/Beta_Tri_2021/info.bike"));
+    const QString sessionFile = path(QStringLiteral("ann@example.com/Alpha_Road_2020/Empty/info.session"));
+    const QByteArray wholeFrame = test::bytesAt(frameFile);
+    const QByteArray wholeSession = test::bytesAt(sessionFile);
+    const std::vector<test::DamagedForm> frames = test::damagedForms(wholeFrame);
+    const std::vector<test::DamagedForm> sessions = test::damagedForms(wholeSession);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(frames[i].name);
+        ASSERT_TRUE(test::putBytes(frameFile, frames[i].bytes));
+        ASSERT_TRUE(test::putBytes(sessionFile, sessions[i].bytes));
+        test::LogCapture log;
+        VideoSelectionWindow window;
+        window.show();
+        EXPECT_EQ(mainTexts(window, 0), QStringList{QStringLiteral("Alpha, Road")});
+        choose(window, 0, QStringLiteral("Alpha, Road"));
+        EXPECT_EQ(mainTexts(window, 2), QStringList{QStringLiteral("Morning")});
+        EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in bike frame from file: "), frameFile}));
+        EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in session from file: "), sessionFile}));
+        window.close();
+        EXPECT_EQ(test::bytesAt(frameFile), frames[i].bytes);
+        EXPECT_EQ(test::bytesAt(sessionFile), sessions[i].bytes);
+    }
+}
 
 TEST_F(VideoSelectionWindowTest, ListsTheFirstFileOfEveryPairTheLargestNameFirst) {
     VideoSelectionWindow window;
