@@ -41,7 +41,8 @@ KZ::status AssessmentActivityData::deserialize(KZ::deserializer& in) {
                 texts.start(&injuries);
             } else if (t.is(kExerciseTag)) {
                 auto exercise = std::make_unique<AssessmentExerciseData>();
-                exercise->deserialize(in);
+                const KZ::status read = exercise->deserialize(in);
+                if (!read.is_okay()) return read;
                 exercises.push_back(std::move(exercise));
             } else {
                 t.skipElement();

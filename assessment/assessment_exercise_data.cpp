@@ -90,9 +90,12 @@ KZ::status AssessmentExerciseData::deserialize(KZ::deserializer& in) {
     while (t.next()) {
         if (t.isBegin()) {
             if (t.is(kTag)) {
+                // One call per level: the reader ends the input past its nesting
+                // limit, which bounds this recursion.
                 auto child = std::make_unique<AssessmentExerciseData>();
                 child->depth = depth + 1;
-                child->deserialize(in);
+                const KZ::status read = child->deserialize(in);
+                if (!read.is_okay()) return read;
                 children.push_back(std::move(child));
             } else {
                 t.skipElement();

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uint16_t kReadError = KZ::status_failure | 7;
 constexpr std::uint16_t kClosedTooMuch = KZ::status_failure | 6;
+// The input ended inside the element: the file was cut short.
+constexpr std::uint16_t kInputCut = KZ::status_failure | KZ::Error_UnexpectedEOF;
 
 KZ::string8 utf8(const QString& text) { return KZ::string8(text.toUtf8().toStdString()); }
 
@@ -37,7 +39,7 @@ KZ::status readPageElement(KZ::deserializer& in, const PageDescription& page,
             case KZ::token_error:
                 return kReadError;
             case KZ::token_end:
-                return KZ::status_okay;
+                return kInputCut;
             case KZ::token_end_object:
                 if (in.depth() == ownDepth - 1) return KZ::status_okay;
                 if (in.depth() < ownDepth - 1) return kClosedTooMuch;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint16_t kReadError = KZ::status_failure | 7;
 constexpr std::uint16_t kClosedTooMuch = KZ::status_failure | 6;
+// The input ended inside the element: the file was cut short.
+constexpr std::uint16_t kInputCut = KZ::status_failure | KZ::Error_UnexpectedEOF;
 
 struct PageEntry {
     const PageDescription& (*description)();
@@ -118,7 +120,7 @@ KZ::status readAssessment(KZ::deserializer& in, const std::function<void(int pag
             case KZ::token_error:
                 return kReadError;
             case KZ::token_end:
-                return KZ::status_okay;
+                return kInputCut;
             case KZ::token_end_object:
                 if (in.depth() == rootDepth - 1) return KZ::status_okay;
                 if (in.depth() < rootDepth - 1) return kClosedTooMuch;

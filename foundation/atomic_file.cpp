@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -32,29 +33,36 @@ string8 folder_of(const string8& path) {
     return slash == 0 ? string8("/") : path.substr(0, slash);
 }
 
-bool is_regular_file(const string8& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// The failure of `operation` on `path` for the system's error of the step that
+// just failed, or for `otherwise` when that step left none.
+file_result failed_step(const string8& path, const char* operation, const char* otherwise) {
+    const int error = errno;
+    return error != 0 ? file_result::from_errno(path, operation, error)
+                      : file_result::failed(path, operation, otherwise);
 }
 
 }  // namespace
 
-bool replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill) {
-    if (path.empty()) return false;
+file_result replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill) {
+    if (path.empty()) return file_result::failed(path, "write", "no file name was given");
     const string8 temporary = temporary_name(path);
-    if (!create_private_file(temporary)) return false;
+    errno = 0;
+    if (!create_private_file(temporary)) return failed_step(path, "write", "the new file could not be made");
     // Every step must hold before the old file is replaced: the content, the
     // disk and the rename.
+    errno = 0;
     const bool written =
         fill(temporary) && sync_to_disk(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (written)
-        sync_to_disk(folder_of(path));  // makes the rename itself durable
-    else
+    if (!written) {
+        const file_result failure = failed_step(path, "write", "the content could not be written");
         std::remove(temporary.c_str());
-    return written;
+        return failure;
+    }
+    sync_to_disk(folder_of(path));  // makes the rename itself durable
+    return {};
 }
 
-bool write_bytes_to_file(const string8& path, std::string_view bytes) {
+file_result write_bytes_to_file(const string8& path, std::string_view bytes) {
     return replace_file(path, [bytes](const string8& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -63,11 +71,18 @@ bool write_bytes_to_file(const string8& path, std::string_view bytes) {
     });
 }
 
-bool copy_file_to(const string8& source, const string8& target) {
-    if (!is_regular_file(source)) return false;
+file_result copy_file_to(const string8& source, const string8& target) {
+    struct stat info {};
+    errno = 0;
+    if (::stat(source.c_str(), &info) != 0) return failed_step(source, "read", "the file is missing");
+    if (!S_ISREG(info.st_mode))
+        return file_result::failed(source, "read",
+                                   S_ISDIR(info.st_mode) ? system_reason(EISDIR) : string8("it is not a regular file"));
+    errno = 0;
     std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    return replace_file(target, [&in](const string8& temporary) {
+    if (!in) return failed_step(source, "read", "the file can't be opened");
+    bool source_failed = false;
+    file_result copied = replace_file(target, [&in, &source_failed](const string8& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         static constexpr std::size_t chunk = 1 << 16;
         auto buffer = std::make_unique<char[]>(chunk);
@@ -77,8 +92,12 @@ bool copy_file_to(const string8& source, const string8& target) {
             out.write(buffer.get(), in.gcount());
         }
         out.close();
-        return in.eof() && !in.bad() && !out.fail();
+        source_failed = in.bad();
+        return !source_failed && in.eof() && !out.fail();
     });
+    // A source that failed while it was read is its own failure, not the target's.
+    if (source_failed) return file_result::failed(source, "read", copied.reason());
+    return copied;
 }
 
 bool is_temporary_record_file(const string8& record_path) {

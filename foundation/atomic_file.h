@@ -6,6 +6,7 @@
 // videos are all written this way, so a write cut short by a crash leaves only
 // a temporary file, which the start-up clean-up removes.
 
+#include "foundation/failure.h"
 #include "foundation/string8.h"
 
 #include <cstddef>
@@ -16,17 +17,19 @@ namespace KZ {
 
 // Calls `fill` with the path of a new, empty temporary file beside `path`
 // ("<path>.<16 hex digits>.tmp", mode 0600) and, when it returns true, puts that
-// file in the place of `path`. False, with the temporary file gone and `path`
-// untouched, when the temporary file can't be made, `fill` fails, or the sync
-// or the rename does. `fill` must have closed what it opened before it returns.
-bool replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill);
+// file in the place of `path`. A failure ("write" of `path`, with the system's
+// reason), with the temporary file gone and `path` untouched, when the temporary
+// file can't be made, `fill` fails, or the sync or the rename does. `fill` must
+// have closed what it opened before it returns; the reason of its failure is the
+// system's error it left (errno).
+file_result replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill);
 
 // Makes `bytes` the whole content of `path`, unchanged.
-bool write_bytes_to_file(const string8& path, std::string_view bytes);
+file_result write_bytes_to_file(const string8& path, std::string_view bytes);
 
-// Makes `target` a copy of the regular file `source`; false when `source` can't
-// be read whole.
-bool copy_file_to(const string8& source, const string8& target);
+// Makes `target` a copy of the regular file `source`; a failure to "read" `source`
+// when it can't be read whole, or to "write" `target`.
+file_result copy_file_to(const string8& source, const string8& target);
 
 // The bytes that replace_file's temporary file adds to the file's name
 // (".<16 hex digits>.tmp"); a file's name must leave room for them.

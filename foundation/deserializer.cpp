@@ -220,10 +220,28 @@ int deserializer::load_error_names() {
     return read_named_values(error_names());
 }
 
+void deserializer::note_cut() {
+    if (!damage_.empty()) return;
+    // The innermost element with a name: a tag cut right after its "<" has none.
+    auto open = levels_.rbegin();
+    while (open + 1 != levels_.rend() && open->name.empty()) ++open;
+    const bool in_element = open + 1 != levels_.rend();
+    damage_ = in_element ? "input ends inside \"" + open->name + "\"" : string8("input ends inside markup");
+    damage_ += " at line " + std::to_string(line_number_);
+    log_error(Error_UnexpectedEOF, in_element ? open->name : string8());
+}
+
 void deserializer::push_level(std::string_view name, void* owner, int kind) {
     // Made in place: a level is pushed for every element that holds others.
     void* const inherited = owner != nullptr ? owner : innermost().owner;
     const auto depth = static_cast<int>(levels_.size());
+    if (depth > max_nesting && !stopped_) {
+        stopped_ = true;
+        if (damage_.empty())
+            damage_ = "elements nest deeper than " + std::to_string(max_nesting) + " levels at line " +
+                      std::to_string(line_number_);
+        log_error(Error_NestMismatch, string8(name));
+    }
     level& next = levels_.emplace_back();
     next.depth = depth;
     next.name.assign(name.data(), name.size());

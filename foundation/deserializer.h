@@ -4,7 +4,10 @@
 // Each next_token gives a kind, a name and a value, and keeps the stack of open
 // elements, so a record can tell its own end from the end of a nested element.
 // Malformed input never stops a reader: problems go into its error log (code, line,
-// column, text) and reading goes on.
+// column, text) and reading goes on. Input that does not read whole is another
+// matter: input that ends inside an open element or a value (a file cut short),
+// or elements nested deeper than any record goes, is damage, which the reader
+// names (damage()) so that no record takes what it read for the whole file.
 
 #include "foundation/status.h"
 #include "foundation/string8.h"
@@ -66,6 +69,10 @@ public:
         string8 text;
     };
 
+    // Elements nested deeper than this make the input unreadable: no record comes
+    // near it, and a reader that recurses per level stays within its stack.
+    static constexpr int max_nesting = 256;
+
     explicit deserializer(std::istream* input);
     virtual ~deserializer();
     deserializer(const deserializer&) = delete;
@@ -124,6 +131,11 @@ public:
     // okay, or status_ended (removing nothing) when only the root is left.
     status pop_level();
 
+    // Why the input does not read whole ("input ends inside "name" at line 7"),
+    // empty while nothing says so. Set once, when the reader meets it; past too
+    // deep a nesting the reader gives only the end of input.
+    const string8& damage() const { return damage_; }
+
     const string8& format() const { return format_; }
     const string8& syntax() const { return syntax_; }
     const string8& encoding() const { return encoding_; }
@@ -157,6 +169,12 @@ protected:
     // not in the block.
     bool take_line_ending_at(std::size_t stop, std::string_view& line);
 
+    // Notes that the input ended inside the innermost element (inside a value, a
+    // tag or a comment of it): logged as Error_UnexpectedEOF, and the damage.
+    void note_cut();
+    // Whether the reader gives nothing more than the end of input.
+    bool stopped() const { return stopped_; }
+
     // Appends a record at the current line and the given column.
     int log_error_at(int code, const string8& text, std::size_t column);
     // The length of the line being read, for the error log's column.
@@ -184,6 +202,8 @@ protected:
     int line_count_ = 0;   // line ends read so far
     int line_number_ = 0;  // 1-based number of the line being read, for the error log
     std::vector<error_record> errors_;
+    string8 damage_;
+    bool stopped_ = false;
     string_list item_names_;
     // What next_token_view gives views of when a reader builds its tokens as copies.
     string8 token_name_;

@@ -195,6 +195,7 @@ bool deserializer_XML::skip_past(const char (&text)[N]) {
     for (;;) {
         if (at_line_end() && !next_line()) {
             drop_line();
+            note_cut();
             return false;
         }
         // The texts looked for are ASCII, which never occurs inside a multi-byte
@@ -231,6 +232,7 @@ bool deserializer_XML::text_until(const char* end, string8& value) {
         if (at_line_end() && !next_line()) {
             drop_line();
             decode_entities(value);
+            note_cut();
             return false;
         }
         // The end text never spans lines, so each line is searched once.
@@ -281,7 +283,10 @@ bool deserializer_XML::read_quoted(string8& value) {
     if (in_content_) log_error(Error_NestMismatch, "");
     ++position_;
     for (;;) {
-        if (at_line_end() && !next_line()) break;
+        if (at_line_end() && !next_line()) {
+            note_cut();
+            break;
+        }
         const char c = line_view_[position_];
         if (c == quote) {
             ++position_;
@@ -468,7 +473,15 @@ int deserializer_XML::built_token(int kind, std::string_view& name, std::string_
     return kind;
 }
 
+int deserializer_XML::input_end(std::string_view& name, std::string_view& value) {
+    // Every element must have closed, and no tag may be left open.
+    if (levels_.size() > 1 || !in_content_) note_cut();
+    name = value = std::string_view();
+    return token_end;
+}
+
 int deserializer_XML::next_token_view(std::string_view& name, std::string_view& value) {
+    if (stopped()) return input_end(name, value);
     // The bulk of a record: lines that hold, after their indentation, one plain
     // element. Kept apart from the general reading below, which it steps into
     // unchanged wherever it does not apply.
@@ -476,10 +489,7 @@ int deserializer_XML::next_token_view(std::string_view& name, std::string_view& 
         int kind = token_error;
         if (plain_line(name, value, kind)) return kind;
     }
-    if (at_line_end() && !next_line()) {
-        name = value = std::string_view();
-        return token_end;
-    }
+    if (at_line_end() && !next_line()) return input_end(name, value);
     if (in_content_) {
         const char* const line = line_view_.data();
         const std::size_t size = line_view_.size();
@@ -496,7 +506,7 @@ int deserializer_XML::any_token(std::string_view& name, std::string_view& value)
     name_text_.clear();
     value_text_.clear();
     for (;;) {
-        if (at_line_end() && !next_line()) return built_token(token_end, name, value);
+        if (at_line_end() && !next_line()) return input_end(name, value);
         const char c = line_view_[position_];
         if (is_space(c)) {
             skip_space();

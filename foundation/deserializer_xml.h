@@ -75,6 +75,8 @@ private:
     int start_tag(string8& name, string8& value);
     // The next token in any form, read at the position.
     int any_token(std::string_view& name, std::string_view& value);
+    // The end of the input: damage when an element or a tag is still open.
+    int input_end(std::string_view& name, std::string_view& value);
     // Gives the texts built in the reader as the token's views.
     int built_token(int kind, std::string_view& name, std::string_view& value) const;
 

@@ -6,6 +6,7 @@
 // way for every record kind.
 
 #include "foundation/atomic_file.h"
+#include "foundation/failure.h"
 #include "foundation/status.h"
 #include "foundation/string8.h"
 
@@ -32,8 +33,13 @@ public:
     void set_file_name(const string8& path) { file_name_ = path; }
     const string8& tag() const { return tag_; }
 
-    // Loads the record from its file. Exactly status_okay or status_failure.
+    // Loads the record from its file. Exactly status_okay or status_failure. A file
+    // that does not read whole (cut short, nested too deep) is a failure, whatever
+    // the record took from it.
     status read_file();
+    // The same read, giving the file and the reason when it fails: the system's
+    // (the file can't be opened or read) or the reader's (where the file is cut).
+    file_result read_file_result();
     // Stores the record into its file: written to a temporary file in the same folder
     // and renamed over the old one only when everything was written, so a failure
     // leaves the previous file as it was. Records hold personal data and password
@@ -41,17 +47,23 @@ public:
     // writable by its owner alone from the moment it exists. Returns serialize's
     // status, or status_failure when the file could not be written.
     status write_file() const;
+    // The same write, giving the file and the reason when it fails.
+    file_result write_file_result() const;
 
     // Reads one token; when its name is `expected_name` deserializes, else fails.
     status deserialize_if_named(deserializer& in, const string8& expected_name);
 
 private:
+    // The write, its status into `result`.
+    file_result write_reporting(status& result) const;
+
     string8 file_name_;
     string8 tag_;
 };
 
 // What read_file hands on when the reader logged errors during a read (also a read
-// that succeeded): the file, the number of errors and the first one.
+// that succeeded): the file, the number of errors, the first one and the read's
+// outcome.
 struct read_error_report {
     string8 file_name;
     int error_count = 0;
@@ -59,6 +71,7 @@ struct read_error_report {
     string8 first_name;  // the error name of first_code
     int first_line = 0;
     string8 first_text;
+    file_result result;
 };
 
 // The application installs this once at start-up to send the reports to its log;
@@ -66,9 +79,10 @@ struct read_error_report {
 using read_error_hook = std::function<void(const read_error_report&)>;
 void set_read_error_hook(read_error_hook hook);
 
-// Told about every write_file that failed: the record file's path and the status.
-// Installed once at start-up like the read-error hook; an empty function removes it.
-using write_failure_hook = std::function<void(const string8& file_name, status result)>;
+// Told about every write_file that failed: the failure (the record file's path and
+// the reason) and the status. Installed once at start-up like the read-error hook;
+// an empty function removes it.
+using write_failure_hook = std::function<void(const file_result& failure, status result)>;
 void set_write_failure_hook(write_failure_hook hook);
 
 }  // namespace KZ

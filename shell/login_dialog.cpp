@@ -2,6 +2,7 @@
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
+#include "core/records/failure_text.h"
 #include "core/records/operator_files.h"
 #include "core/records/user_operator.h"
 #include "platform/gui/message_box.h"
@@ -80,6 +81,24 @@ void tell(const QString& text) {
     platform::showPlainMessage(text);
 }
 
+// A damaged operator file is kept as it is: named, never listed, never asked a
+// new password for and never written, so a cut administrator's file can't
+// become a first run that hands the administrator's login to whoever starts
+// the program.
+void tellDamaged(const KZ::file_result& failure, bool administrators) {
+    const QString text = administrators
+                             ? LoginDialog::tr(
+                                   "The administrator's operator file \"%1\" is damaged and was kept as it is. "
+                                   "To go on, restore it from a backup, or remove it to set a new administrator "
+                                   "password at the next start.")
+                             : LoginDialog::tr(
+                                   "The operator file \"%1\" is damaged and was kept as it is; its operator "
+                                   "can't sign in until it is restored from a backup.");
+    qWarning().noquote() << failureText(failure) << "- kept as it is";
+    platform::showWarning(nullptr, LoginDialog::tr("Damaged operator file"),
+                          withFailure(text.arg(QString::fromStdString(failure.file())), failure));
+}
+
 }  // namespace
 
 void endProgram(int exitCode) {
@@ -149,16 +168,25 @@ LoginDialog::~LoginDialog() = default;
 
 void LoginDialog::loadOperators() {
     const QString folder = GlobalData::instance()->appDataFolder;
+    bool administratorsFileDamaged = false;
     for (const QString& name : operatorFileNames(folder)) {
         auto op = std::make_unique<UserOperator>();
-        // An unreadable file still gets its entry, holding whatever was read.
-        readOperatorFile(*op, operatorFilePath(folder, name));
+        const QString path = operatorFilePath(folder, name);
+        KZ::file_result failure;
+        if (!readOperatorFile(*op, path, &failure)) {
+            const bool administrators = isAdministratorsFile(path, *op);
+            administratorsFileDamaged = administratorsFileDamaged || administrators;
+            tellDamaged(failure, administrators);
+            continue;
+        }
         addOperator(op.get());
         keepForProcessLifetime(std::move(op));
     }
 
     // Only the first "Admin" is the administrator; any later one is never looked at.
-    if (UserOperator* administrator = findAdministrator(operators); administrator && administrator->hasNoPassword()) {
+    // While the administrator's own file is damaged there is no first run.
+    if (UserOperator* administrator = findAdministrator(operators);
+        !administratorsFileDamaged && administrator && administrator->hasNoPassword()) {
         if (!askAdministratorPassword(*administrator)) {
             endProgram(0);
             return;

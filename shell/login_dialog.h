@@ -37,7 +37,9 @@ public:
     // Reads every operator file of the application-data folder into the list and
     // the user box, asks for the administrator's first password when it has none,
     // then emits sigOperatorsLoaded(). Ends the program when that question is
-    // cancelled.
+    // cancelled. A file that does not read whole is named in a message and left
+    // out, and while the administrator's is one of them nobody is asked for a
+    // first password.
     void loadOperators();
 
     // The loaded operator whose login name equals `loginName` exactly, or null.

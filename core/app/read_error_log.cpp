@@ -10,12 +10,15 @@ QString fromString8(const KZ::string8& text) {
 }  // namespace
 
 QString readErrorLogLine(const KZ::read_error_report& report) {
-    return QStringLiteral("Read %1 with %2 error(s); the first: %3 at line %4: %5")
-        .arg(fromString8(report.file_name))
-        .arg(report.error_count)
-        .arg(fromString8(report.first_name))
-        .arg(report.first_line)
-        .arg(fromString8(report.first_text));
+    QString line = QStringLiteral("Read %1 with %2 error(s); the first: %3 at line %4: %5")
+                       .arg(fromString8(report.file_name))
+                       .arg(report.error_count)
+                       .arg(fromString8(report.first_name))
+                       .arg(report.first_line)
+                       .arg(fromString8(report.first_text));
+    // A read that failed says why, so the log tells damage from remarks.
+    if (!report.result) line += QStringLiteral("; ") + fromString8(report.result.text());
+    return line;
 }
 
 void installReadErrorLog() {

@@ -8,7 +8,8 @@
 
 namespace quarn {
 
-// The log line of one report: the file, how many errors, and the first of them.
+// The log line of one report: the file, how many errors, the first of them, and
+// for a read that failed, its failure ("Could not read "<file>": <reason>").
 QString readErrorLogLine(const KZ::read_error_report& report);
 
 // Installs the hook once at start-up; every report then goes to the log.

@@ -1,6 +1,7 @@
 #pragma once
 // Puts every record file that could not be saved into the program's log, with its
-// path and status, so a lost save leaves a trace even where no dialog reports it.
+// path, status and the reason, so a lost save leaves a trace even where no dialog
+// reports it.
 
 #include "foundation/serializable.h"
 
@@ -9,7 +10,7 @@
 namespace quarn {
 
 // The log line of one failed save.
-QString writeFailureLogLine(const KZ::string8& fileName, KZ::status result);
+QString writeFailureLogLine(const KZ::file_result& failure, KZ::status result);
 
 // Installs the hook once at start-up; every failed save then goes to the log.
 void installWriteFailureLog();

@@ -80,9 +80,15 @@ bool checkOperatorPassword(UserOperator& op, const QString& password) {
     return true;
 }
 
-bool readOperatorFile(UserOperator& op, const QString& path) {
+bool readOperatorFile(UserOperator& op, const QString& path, KZ::file_result* failure) {
     op.set_file_name(toString8(path));
-    return op.read_file().is_okay();
+    const KZ::file_result read = op.read_file_result();
+    if (failure != nullptr) *failure = read;
+    return read.ok();
+}
+
+bool isAdministratorsFile(const QString& path, const UserOperator& partlyRead) {
+    return QFileInfo(path).fileName() == QStringLiteral("0.operator") || partlyRead.email == administratorLoginName();
 }
 
 bool writeOperatorFile(const UserOperator& op) {

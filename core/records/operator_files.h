@@ -4,6 +4,8 @@
 // default profile, the next free file name, who the administrator is, and how an
 // operator file is written.
 
+#include "foundation/failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +44,13 @@ QString operatorFilePath(const QString& folder, const QString& fileName);
 bool checkOperatorPassword(UserOperator& op, const QString& password);
 
 // Reads the operator from the file; false when the read failed (the record then
-// holds whatever was read).
-bool readOperatorFile(UserOperator& op, const QString& path);
+// holds whatever was read, which is never the operator), with the file and the
+// reason in `failure` when one is given.
+bool readOperatorFile(UserOperator& op, const QString& path, KZ::file_result* failure = nullptr);
+
+// Whether the operator file that failed to read is the administrator's: the first
+// file ("0.operator"), or one that named the administrator before it broke off.
+bool isAdministratorsFile(const QString& path, const UserOperator& partlyRead);
 
 // Writes the operator to its file, which (as every record file) is readable and
 // writable by its owner alone: it holds the password hash. False when the write

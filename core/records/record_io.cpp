@@ -72,7 +72,8 @@ bool RecordTokens::next() {
             status_ = KZ::status_failure | KZ::Error_UnknownTag;
             return false;
         case KZ::token_end:
-            status_ = KZ::status_okay;
+            // The record's own element is still open: the input was cut short.
+            status_ = KZ::status_failure | KZ::Error_UnexpectedEOF;
             return false;
         case KZ::token_end_object:
         case KZ::token_end_list: {

@@ -65,8 +65,9 @@ private:
 // The token loop of a record's deserialize. Made right after the caller has read
 // the begin token of the record's element; next() gives every token the record
 // should look at (values, nested begins and nested ends) and answers false once
-// the record is over: its own element closed or the input ended (okay), an end
-// above its element (failure 6) or an error token (failure 7).
+// the record is over: its own element closed (okay), the input ended before it
+// did (failure 5: a file cut short is no whole record), an end above its element
+// (failure 6) or an error token (failure 7).
 class RecordTokens {
 public:
     explicit RecordTokens(KZ::deserializer& in) : in_(in), ownDepth_(in.depth(-1)) {}

@@ -185,12 +185,40 @@ TEST_F(AssessmentRecordTest, ExercisesAfterAnUnclosedElementStayTopLevel) {
                                 "\t\t<assessmentOption>-</assessmentOption>", "\t\t<assessmentExercise>",
                                 "\t\t\t<title>Left</title>", "\t\t</assessmentExercise>", "\t</assessmentExercise>",
                                 "</assessmentActivity>"}));
-    const auto back = read(path);
+    // Its end tags are one short, so the input ends inside the record: no whole
+    // read, but what was read keeps the depths of the tree.
+    const auto back = std::make_unique<AssessmentActivityData>();
+    back->set_file_name(toString8(path));
+    EXPECT_EQ(back->read_file_result().reason(), "input ends inside \"assessmentActivity\" at line 13");
     ASSERT_EQ(back->exercises.size(), 1u);
     EXPECT_EQ(back->exercises[0]->depth, 0);
     ASSERT_EQ(back->exercises[0]->children.size(), 1u);
     EXPECT_EQ(back->exercises[0]->children[0]->depth, 1);
     EXPECT_TRUE(back->exercises[0]->toHtml().startsWith("<h3>Hip</h3>"));
+}
+
+// Each nested exercise is read by a call of its own: past the reader's nesting
+// limit the file is refused, long before the stack would run out.
+TEST_F(AssessmentRecordTest, ExercisesNestedPastTheLimitAreRefusedWithoutACrash) {
+    const struct {
+        int depth;
+        bool whole;
+    } cases[] = {{40, true}, {60000, false}};
+    for (const auto& c : cases) {
+        std::string bytes = "<assessmentActivity>\r\n";
+        for (int i = 0; i < c.depth; ++i) bytes += "<assessmentExercise>\r\n<title>t</title>\r\n";
+        for (int i = 0; i < c.depth; ++i) bytes += "</assessmentExercise>\r\n";
+        bytes += "</assessmentActivity>\r\n";
+        const QString path = folder + "deep.assessment";
+        writeBytes(path, QByteArray::fromStdString(bytes));
+        AssessmentActivityData record;
+        record.set_file_name(toString8(path));
+        const KZ::file_result result = record.read_file_result();
+        EXPECT_EQ(result.ok(), c.whole) << c.depth;
+        if (!c.whole) {
+            EXPECT_NE(result.reason().find("nest deeper than"), std::string::npos) << result.text();
+        }
+    }
 }
 
 // The installed template is in the program's own format: it reads whole and

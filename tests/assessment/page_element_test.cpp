@@ -96,7 +96,8 @@ TEST(PageElement, ReadEndsAsTheReaderTellsIt) {
     };
     const std::vector<Case> cases = {
         {"read error", {{KZ::token_value, "notes", "x"}, {KZ::token_error, "", ""}}, KZ::status_failure | 7, 1},
-        {"end of input", {{KZ::token_value, "notes", "x"}}, KZ::status_okay, 1},
+        // The page's element never closed: the input was cut short.
+        {"end of input", {{KZ::token_value, "notes", "x"}}, KZ::status_failure | KZ::Error_UnexpectedEOF, 1},
         {"closes more than the page", {{ScriptedReader::kCloseTwo, "", ""}, {KZ::token_value, "notes", "y"}},
          KZ::status_failure | 6, 0},
         {"list and nested ends go on",

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -36,9 +37,9 @@ TEST_F(AtomicFile, BytesAndCopiesArriveUnchangedAndPrivate) {
     for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(random());  // more than one copy chunk
     store(path("old.png"), "old");
     ::chmod(path("old.png").c_str(), 0644);
-    const bool written = KZ::write_bytes_to_file(path("old.png"), bytes);
-    const bool copied = KZ::copy_file_to(path("old.png"), path("copy.avi"));
-    const bool emptyCopied = (store(path("empty"), ""), KZ::copy_file_to(path("empty"), path("empty copy")));
+    const bool written = KZ::write_bytes_to_file(path("old.png"), bytes).ok();
+    const bool copied = KZ::copy_file_to(path("old.png"), path("copy.avi")).ok();
+    const bool emptyCopied = (store(path("empty"), ""), KZ::copy_file_to(path("empty"), path("empty copy")).ok());
     ::umask(previousMask);
 
     EXPECT_TRUE(written);
@@ -68,15 +69,46 @@ TEST_F(AtomicFile, AFailedCopyOrWriteLeavesTheTargetWhole) {
     small.rlim_cur = 4096;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool copied = KZ::copy_file_to(path("source"), path("target"));
-    const bool written = KZ::write_bytes_to_file(path("target"), std::string(100000, 'w'));
+    const KZ::file_result copied = KZ::copy_file_to(path("source"), path("target"));
+    const KZ::file_result written = KZ::write_bytes_to_file(path("target"), std::string(100000, 'w'));
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(copied);
-    EXPECT_FALSE(written);
+    // The failure names the file that could not be written and the system's reason.
+    for (const KZ::file_result& result : {copied, written})
+        EXPECT_EQ(result.text(), "Could not write \"" + path("target") + "\": File too large");
     EXPECT_EQ(stored(path("target")), "previous bytes");
     EXPECT_EQ(files_in_scratch(), 3u);  // target, folder, source
+}
+
+TEST_F(AtomicFile, AFailureNamesTheFileAndTheSystemsReason) {
+    store(path("source"), "bytes");
+    std::filesystem::create_directories(path("folder"));
+    std::filesystem::create_directories(path("read-only"));
+    ::chmod(path("read-only").c_str(), 0500);
+    const struct {
+        KZ::file_result result;
+        std::string text;
+    } cases[] = {
+        {KZ::write_bytes_to_file(path("no such folder/target"), "x"),
+         "Could not write \"" + path("no such folder/target") + "\": No such file or directory"},
+        {KZ::copy_file_to(path("source"), path("no such folder/target")),
+         "Could not write \"" + path("no such folder/target") + "\": No such file or directory"},
+        {KZ::copy_file_to(path("missing"), path("target")),
+         "Could not read \"" + path("missing") + "\": No such file or directory"},
+        {KZ::copy_file_to(path("folder"), path("target")), "Could not read \"" + path("folder") + "\": Is a directory"},
+        {KZ::write_bytes_to_file(path("source/target"), "x"),
+         "Could not write \"" + path("source/target") + "\": Not a directory"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.result.text(), c.text);
+
+    // The owner's write bit means nothing to the superuser.
+    if (::geteuid() != 0) {
+        EXPECT_EQ(KZ::write_bytes_to_file(path("read-only/target"), "x").text(),
+                  "Could not write \"" + path("read-only/target") + "\": Permission denied");
+    }
+    ::chmod(path("read-only").c_str(), 0700);
+    EXPECT_FALSE(std::filesystem::exists(path("target")));
 }
 
 }  // namespace

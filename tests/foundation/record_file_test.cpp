@@ -47,7 +47,7 @@ TEST_F(RecordFile, WritesTheWorkedExampleByteForByte) {
     record.set_file_name(path("example.record"));
     CaptureStdout();
     EXPECT_EQ(record.write_file(), KZ::status_okay);
-    EXPECT_EQ(GetCapturedStdout(), "Wrote site file with status\n");
+    EXPECT_EQ(GetCapturedStdout(), "Wrote \"" + path("example.record") + "\"\n");
     EXPECT_EQ(stored(path("example.record")),
               "<record>\r\n\t<name>A &amp; B</name>\r\n\t<count>3</count>\r\n\t<child>\r\n"
               "\t\t<x>1.5</x>\r\n\t</child>\r\n\t<notes>\r\n\t\t<segment>first line</segment>\r\n"
@@ -230,7 +230,7 @@ TEST_F(RecordFile, ReadOutcomesAndWhatIsPrinted) {
         {"<record>\n</record>\n", 0x8123, 0x8000, ""},
         {"<operator>\n</operator>\n", 0, 0x8000, "Encountered an unknown tag while deserializing: operator\n"},
         {"", 0, 0x8000, "Encountered an unknown tag while deserializing: \n"},
-        {nullptr, 0, 0x8000, "Can't open file: @\n"},
+        {nullptr, 0, 0x8000, "Can't open file: @: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const std::string file = path("case.record");
@@ -261,7 +261,8 @@ TEST_F(RecordFile, WritingIntoAMissingFolderCreatesNothing) {
     record.set_file_name(path("missing/example.record"));
     CaptureStdout();
     EXPECT_EQ(record.write_file(), KZ::status_failure);
-    EXPECT_EQ(GetCapturedStdout(), "Can't open file to write object to\n");
+    EXPECT_EQ(GetCapturedStdout(), "Can't open file to write object to \"" + path("missing/example.record") +
+                                       "\": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
 
@@ -273,7 +274,7 @@ TEST_F(RecordFile, AFailingSerializeLeavesThePreviousFileUnchanged) {
     record.set_file_name(file);
     CaptureStdout();
     EXPECT_EQ(record.write_file(), KZ::status_failure);
-    EXPECT_EQ(GetCapturedStdout(), "Failed to write site file with status\n");
+    EXPECT_EQ(GetCapturedStdout(), "Could not write \"" + file + "\": the content could not be written\n");
     EXPECT_EQ(stored(file), "previous bytes");
     EXPECT_EQ(files_in_scratch(), 1u);
 }
@@ -299,9 +300,49 @@ TEST_F(RecordFile, AFullDiskLeavesThePreviousFileUnchanged) {
     std::signal(SIGXFSZ, previous_handler);
 
     EXPECT_EQ(result, KZ::status_failure);
-    EXPECT_EQ(printed, "Failed to write site file with status\n");
+    EXPECT_EQ(printed, "Could not write \"" + file + "\": File too large\n");
     EXPECT_EQ(stored(file), "previous bytes");
     EXPECT_EQ(files_in_scratch(), 1u);
+}
+
+// The sample record ends with okay at the end of input, as records once did:
+// the file itself must say it was cut.
+TEST_F(RecordFile, AFileCutShortAnywhereInsideItsRecordIsAFailureThatSaysWhere) {
+    SampleRecord record = example();
+    record.set_file_name(path("whole.record"));
+    CaptureStdout();
+    ASSERT_TRUE(record.write_file().is_okay());
+    const std::string whole = stored(path("whole.record"));
+    const std::string cut_file = path("cut.record");
+    for (std::size_t length = 0; length <= whole.rfind('>'); ++length) {
+        store(cut_file, whole.substr(0, length));
+        SampleRecord read;
+        read.set_file_name(cut_file);
+        const KZ::file_result result = read.read_file_result();
+        EXPECT_FALSE(result.ok()) << whole.substr(0, length);
+        EXPECT_EQ(result.file(), cut_file);
+        EXPECT_EQ(read.read_file(), KZ::status_failure);
+    }
+    // Cut after the line of "<child>", and inside the value of "x".
+    const struct {
+        std::size_t length;
+        const char* reason;
+    } cases[] = {
+        {whole.find("<child>\r\n") + 9, "input ends inside \"child\" at line 4"},
+        {whole.find("1.5") + 1, "input ends inside \"x\" at line 5"},
+    };
+    for (const auto& c : cases) {
+        store(cut_file, whole.substr(0, c.length));
+        SampleRecord read;
+        read.set_file_name(cut_file);
+        EXPECT_EQ(read.read_file_result().text(), "Could not read \"" + cut_file + "\": " + c.reason);
+    }
+    GetCapturedStdout();
+
+    SampleRecord read;
+    read.set_file_name(path("whole.record"));
+    EXPECT_TRUE(read.read_file_result().ok());
+    EXPECT_EQ(read.notes, "first line\nsecond line");
 }
 
 TEST_F(RecordFile, ReadErrorsReachTheHookEvenWhenTheReadSucceeds) {
@@ -339,7 +380,7 @@ TEST_F(RecordFile, AFolderInPlaceOfTheFileFailsAndIsReported) {
     KZ::set_read_error_hook(nullptr);
 
     EXPECT_EQ(result, KZ::status_failure);
-    EXPECT_EQ(printed, "Can't open file: " + folder + "\n");
+    EXPECT_EQ(printed, "Can't open file: " + folder + ": Is a directory\n");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first_code, KZ::Error_FileReadError);
 }

@@ -241,6 +241,62 @@ TEST(XmlReader, EmptyInputEndsAgainAndAgainWithoutErrors) {
     EXPECT_EQ(reader.error_count(), 0);
 }
 
+// Reads every token and gives the damage the reader found, "" for none.
+std::string damage_of(const std::string& text) {
+    std::istringstream in(text);
+    deserializer_XML reader(&in);
+    tokens_of(reader);
+    return reader.damage();
+}
+
+TEST(XmlReader, InputThatEndsInsideAnElementOrAValueIsDamage) {
+    const struct {
+        std::string input;
+        std::string damage;
+    } cases[] = {
+        {"<a>\n\t<b>1</b>\n</a>\n", ""},
+        {"<a>\n\t<b>1</b>\n</a>", ""},  // no line end after the last tag
+        {"<a/>", ""},
+        {"<a>\n\t<b>1</b>\n", "input ends inside \"a\" at line 2"},
+        {"<a>\r\n\t<b>12", "input ends inside \"b\" at line 2"},
+        {"<a>\n\t<b>1</b", "input ends inside \"a\" at line 2"},
+        {"<a>\n\t<b>1</b>\n</a", "input ends inside \"a\" at line 3"},
+        {"<a>\n\t<b>1</b>\n<", "input ends inside \"a\" at line 3"},
+        {"<a x=\"1", "input ends inside \"a\" at line 1"},
+        {"<a x=\"1\"", "input ends inside \"a\" at line 1"},
+        {"<a>\n\t<b>one\ntwo", "input ends inside \"b\" at line 3"},
+        {"<a>\n<!-- a note", "input ends inside \"a\" at line 2"},
+        {"<!-- a note", "input ends inside markup at line 1"},
+        {"<?xml version=\"1.0\"", "input ends inside markup at line 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(damage_of(c.input), c.damage) << testing::PrintToString(c.input);
+}
+
+TEST(XmlReader, NestingPastTheLimitEndsTheInputAsDamage) {
+    const int limit = KZ::deserializer::max_nesting;
+    for (const int depth : {limit, limit + 1, 60000}) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<e>\n";
+        text += "<v>1</v>\n";
+        for (int i = 0; i < depth; ++i) text += "</e>\n";
+        std::istringstream in(text);
+        deserializer_XML reader(&in);
+        string8 name, value;
+        int tokens = 0;
+        while (reader.next_token(name, value) != KZ::token_end) ++tokens;
+        if (depth <= limit) {
+            EXPECT_EQ(reader.damage(), "");
+            EXPECT_EQ(tokens, 2 * depth + 1);
+        } else {
+            EXPECT_EQ(reader.damage(), "elements nest deeper than " + std::to_string(limit) + " levels at line " +
+                                           std::to_string(limit + 1));
+            // Nothing is read past the element that went too deep, and the end stays the end.
+            EXPECT_EQ(tokens, limit + 1);
+            EXPECT_EQ(reader.next_token(name, value), KZ::token_end);
+        }
+    }
+}
+
 TEST(XmlReader, LevelsAndErrorLog) {
     std::istringstream in("<r>\n<l>\n<_1>x</_1>\n<o>\n");
     deserializer_XML reader(&in);

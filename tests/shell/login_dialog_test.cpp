@@ -38,9 +38,13 @@ TEST_F(LoginDialogTest, ListsOperatorFilesInNameOrderWithoutTheDefaultProfile) {
 
     QStringList names;
     for (int i = 0; i < userBox(dialog)->count(); ++i) names << userBox(dialog)->itemText(i);
-    // The unreadable file still has its (empty) entry.
-    EXPECT_EQ(names, QStringList({"Admin", "bob@studio", ""}));
-    ASSERT_EQ(dialog.operatorList().size(), 3u);
+    // The unreadable file has no entry; it is named, and kept as it is.
+    EXPECT_EQ(names, QStringList({"Admin", "bob@studio"}));
+    ASSERT_EQ(dialog.operatorList().size(), 2u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("\"" + path("c.operator") + "\" is damaged and was kept as it is"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(fileBytes("c.operator"), "not a record");
     EXPECT_EQ(dialog.findOperator("bob@studio"), dialog.operatorList()[1]);
     EXPECT_EQ(dialog.findOperator("BOB@studio"), nullptr);
 }
@@ -91,6 +95,50 @@ TEST_F(LoginDialogTest, OnlyTheFirstAdminIsAskedForAFirstPassword) {
 
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(messages.empty());
+}
+
+// A cut administrator's file must never turn into a first run that lets whoever
+// starts the program set the administrator's password.
+TEST_F(LoginDialogTest, ACutAdministratorsFileIsKeptAndNamedWithoutAFirstRunAndOthersStillSignIn) {
+    writeOperator("0.operator", "Admin", "boss");
+    const QByteArray whole = fileBytes("0.operator");
+    const int hash = whole.indexOf("<passwordHash>");
+    ASSERT_GT(hash, 0);
+    const struct {
+        const char* where;
+        int length;
+    } cuts[] = {
+        {"before its hash", hash},
+        {"inside its hash", hash + int(sizeof "<passwordHash>pbkdf2") - 1},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        putFile("0.operator", whole.left(cut.length));
+        writeOperator("1.operator", "kim@studio", "cadence");
+        messages.clear();
+        ModalScript script;  // no steps: a password question fails the test
+
+        LoginDialog dialog;
+        QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
+        dialog.loadOperators();
+
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_FALSE(endedWith);
+        EXPECT_EQ(dialog.findOperator("Admin"), nullptr);
+        ASSERT_EQ(messages.size(), 1u);
+        const QString& text = messages[0].text;
+        EXPECT_TRUE(text.contains("\"" + path("0.operator") + "\" is damaged and was kept as it is"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("restore it from a backup, or remove it to set a new administrator password"));
+        EXPECT_TRUE(text.contains("input ends inside \"")) << text.toStdString();
+        EXPECT_EQ(fileBytes("0.operator"), whole.left(cut.length));
+
+        QSignalSpy succeeded(&dialog, &LoginDialog::sigSuccessfulLogin);
+        attempt(dialog, "kim@studio", "cadence");
+        EXPECT_EQ(succeeded.count(), 1);
+        EXPECT_EQ(fileBytes("0.operator"), whole.left(cut.length));
+        GlobalData::instance()->currentOperator = nullptr;
+    }
 }
 
 TEST_F(LoginDialogTest, RightPasswordSignsInAndWrongPasswordIsSelectedForRetyping) {

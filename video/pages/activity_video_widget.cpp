@@ -70,7 +70,7 @@ QString sessionFolder() {
 
 // A copy is whole or absent, open to its owner alone, and replaces an older file only once complete.
 bool copyVideoFile(const QString& source, const QString& target) {
-    return KZ::copy_file_to(toString8(source), toString8(target));
+    return KZ::copy_file_to(toString8(source), toString8(target)).ok();
 }
 
 }  // namespace

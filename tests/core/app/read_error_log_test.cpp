@@ -47,4 +47,12 @@ TEST_F(ReadErrorLogTest, AReadThatSucceedsDespiteErrorsLeavesOneLineNamingTheFil
     EXPECT_TRUE(line.contains("Error_BadValue at line 2")) << line.toStdString();
 }
 
+TEST_F(ReadErrorLogTest, ACutFileIsLoggedAsAFailedReadWithTheFileAndWhereItEnds) {
+    ASSERT_FALSE(readClient("cut.client", "<cyclist>\r\n\t<firstname>Ann</firstname>\r\n\t<lastname>Lo"));
+    ASSERT_EQ(logged.size(), 1);
+    const QString& line = logged.first();
+    EXPECT_TRUE(line.endsWith("/cut.client\": input ends inside \"lastname\" at line 3")) << line.toStdString();
+    EXPECT_TRUE(line.contains("; Could not read \"")) << line.toStdString();
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ protected:
     quarn::test::LogCapture log;
 };
 
-TEST_F(WriteFailureLogTest, AFailedSaveNamesThePathAndTheStatusAndASaveThatWorksNothing) {
+TEST_F(WriteFailureLogTest, AFailedSaveNamesThePathTheStatusAndTheReasonAndASaveThatWorksNothing) {
     quarn::UserClient client;
     const std::string saved = scratch().string() + "/info.client";
     client.set_file_name(saved);
@@ -34,7 +34,7 @@ TEST_F(WriteFailureLogTest, AFailedSaveNamesThePathAndTheStatusAndASaveThatWorks
     ASSERT_TRUE(result.is_failure());
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines().first(), "Failed to save " + QString::fromStdString(lost) + " with status 0x" +
-                                       QString::number(result.value(), 16));
+                                       QString::number(result.value(), 16) + ": No such file or directory");
 }
 
 }  // namespace
