@@ -1,5 +1,7 @@
 #include "platform/v4l2_camera.h"
 
+#include "platform/video_module.h"
+
 #include <QString>
 #include <QDebug>
 
@@ -109,6 +111,11 @@ bool V4l2Camera::start(int width, int height) {
     stop();
     gone_ = false;
     const QString device = QString::fromStdString(path_);
+    const VideoModule module = loadVideoModule();
+    if (!module.io) {
+        qWarning().noquote() << "V4l2Camera::start: cannot read" << device << "-" << module.problem;
+        return false;
+    }
     // OpenCV hides why a device does not open; ask the system first.
     const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -118,18 +125,16 @@ bool V4l2Camera::start(int width, int height) {
         return false;
     }
     ::close(fd);
-    if (!capture_.open(path_, cv::CAP_V4L2)) {
+    capture_ = module.io->openCamera(path_, "MJPG", width, height);
+    if (!capture_) {
         qWarning().noquote() << "V4l2Camera::start:" << device << "does not capture (in use elsewhere?)";
         return false;
     }
-    capture_.set(cv::CAP_PROP_FOURCC, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'));
-    capture_.set(cv::CAP_PROP_FRAME_WIDTH, width);
-    capture_.set(cv::CAP_PROP_FRAME_HEIGHT, height);
     cv::Mat first;
-    if (!capture_.read(first) || first.cols != width || first.rows != height || first.type() != CV_8UC3) {
+    if (!capture_->read(first) || first.cols != width || first.rows != height || first.type() != CV_8UC3) {
         qWarning().noquote() << "V4l2Camera::start:" << device << "delivers" << first.cols << "x" << first.rows
                              << "instead of" << width << "x" << height;
-        capture_.release();
+        capture_.reset();
         return false;
     }
     {
@@ -151,13 +156,13 @@ bool V4l2Camera::isStarted() const {
 void V4l2Camera::stop() {
     running_ = false;
     if (thread_.joinable()) thread_.join();
-    if (capture_.isOpened()) capture_.release();
+    capture_.reset();
 }
 
 void V4l2Camera::run() {
     cv::Mat frame;
     while (running_) {
-        if (!capture_.read(frame) || frame.cols != width_ || frame.rows != height_ || frame.type() != CV_8UC3) {
+        if (!capture_->read(frame) || frame.cols != width_ || frame.rows != height_ || frame.type() != CV_8UC3) {
             if (!present()) {
                 gone_ = true;
                 return;

@@ -1,14 +1,15 @@
 #pragma once
-// A V4L2 camera read through OpenCV's VideoCapture. A thread reads frames as the
+// A V4L2 camera read through the video module. A thread reads frames as the
 // device delivers them and keeps the newest; the picture settings go straight
 // to the device's V4L2 controls.
 
 #include "platform/camera.h"
+#include "platform/video_io.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +34,7 @@ private:
 
     const std::string path_;
     const std::string name_;
-    cv::VideoCapture capture_;
+    std::unique_ptr<VideoInput> capture_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> gone_{false};

@@ -1,12 +1,16 @@
 #pragma once
 // The video files of the video page: one file open for playback, and one being
 // recorded. Each remembers which file it holds, so that the page keeps the work
-// files it still has open.
+// files it still has open. Both go through the video module: without it no
+// file opens.
+
+#include "platform/video_io.h"
 
 #include <QString>
 
 #include <opencv2/core.hpp>
-#include <opencv2/videoio.hpp>
+
+#include <memory>
 
 namespace quarn {
 
@@ -14,7 +18,7 @@ class PlaybackFile {
 public:
     bool open(const QString& path);
     void release();
-    bool isOpened() const { return capture_.isOpened(); }
+    bool isOpened() const { return capture_ != nullptr; }
     // True while open on the file at `path`.
     bool holds(const QString& path) const;
 
@@ -30,9 +34,9 @@ public:
     bool read(cv::Mat& frame);
 
 private:
-    double property(int id) const;
+    double property(platform::VideoProperty which) const;
 
-    cv::VideoCapture capture_;
+    std::unique_ptr<platform::VideoInput> capture_;
     QString path_;
 };
 
@@ -44,11 +48,11 @@ public:
     // Writes a frame of the size the file was opened with; other frames are left out.
     void write(const cv::Mat& frame);
     void release();
-    bool isOpened() const { return writer_.isOpened(); }
+    bool isOpened() const { return writer_ != nullptr; }
     bool holds(const QString& path) const;
 
 private:
-    cv::VideoWriter writer_;
+    std::unique_ptr<platform::VideoOutput> writer_;
     QString path_;
     cv::Size size_;
 };

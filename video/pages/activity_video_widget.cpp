@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/gui/camera_property_window.h"
 #include "platform/gui/message_box.h"
+#include "platform/video_module.h"
 #include "shell/invalid_file_name_box.h"
 #include "shell/save_dialog.h"
 #include "shell/unsaved_data_question.h"
@@ -768,7 +769,8 @@ void ActivityVideoWidget::loadAndPlayVideos(const QString& videoOne, const QStri
     } else {
         releasePlaybackCaptures();
         playbackLoaded = false;
-        platform::showPlainMessage(QStringLiteral("No video recorded or loaded."), this);
+        const platform::VideoModule module = platform::loadVideoModule();
+        platform::showPlainMessage(module.io ? QStringLiteral("No video recorded or loaded.") : module.problem, this);
     }
     changeState(VideoState::Playing);
     mainLoop();
@@ -854,6 +856,9 @@ void ActivityVideoWidget::openCameras() {
         QGuiApplication::restoreOverrideCursor();
         return;
     }
+    // The first stream opens the video module; the synthetic cameras stream without it.
+    if (const platform::VideoModule module = platform::loadVideoModule(); !module.io)
+        platform::showPlainMessage(module.problem, this);
     releaseCameras();
     cameraSizeOne = cameraListOne->currentText() == kC920Name ? c920Size : otherSize;
     cameraSizeTwo = cameraListTwo->currentText() == kC920Name ? c920Size : otherSize;

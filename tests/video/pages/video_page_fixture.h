@@ -7,6 +7,7 @@
 #include "platform/camera_kit.h"
 #include "platform/gui/message_box.h"
 #include "platform/synthetic_camera.h"
+#include "platform/video_module.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "video/pages/activity_video_widget.h"
@@ -78,6 +79,7 @@ protected:
         std::filesystem::create_directories(appData);
         savedFolder = GlobalData::instance()->appDataFolder;
         GlobalData::instance()->appDataFolder = QString::fromStdString(appData.string()) + "/";
+        platform::setVideoModuleFolders({QStringLiteral(QUARN_VIDEO_MODULE_FOLDER)});
         platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) {
             messages.append(request.text);
             return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
@@ -87,6 +89,7 @@ protected:
     void TearDown() override {
         page.reset();
         platform::setMessageBoxAnswerer({});
+        platform::setVideoModuleFolders({});
         GlobalData::instance()->appDataFolder = savedFolder;
         IsolatedTest::TearDown();
     }
