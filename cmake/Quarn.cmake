@@ -75,7 +75,7 @@ function(quarn_test_folder name)
     return()
   endif()
 
-  if(tests)
+  if(tests AND QUARN_TESTS)
     add_executable(${name}_tests ${tests})
     quarn_target_flags(${name}_tests)
     if(ARG_GUI)
@@ -84,10 +84,6 @@ function(quarn_test_folder name)
       target_link_libraries(${name}_tests PRIVATE quarn_test_main)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS})
-    # The sanitizer defaults of the test support sit in a static library that
-    # nothing references by name; pull them into every test program.
-    target_link_options(${name}_tests PRIVATE
-      "LINKER:-u,__asan_default_options,-u,__ubsan_default_options,-u,__lsan_default_suppressions")
     if(ARG_TIMEOUT)
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                            COST ${ARG_TIMEOUT})

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <initializer_list>
 #include <memory>
@@ -224,10 +223,7 @@ TEST_F(AssessmentRecordTest, ExercisesNestedPastTheLimitAreRefusedWithoutACrash)
 // The installed template is in the program's own format: it reads whole and
 // writes back byte for byte.
 TEST_F(AssessmentRecordTest, SeededTemplateReadsWholeAndIsRewrittenByteForByte) {
-    // This file is tests/assessment/<name> below the repository root.
-    const QString seed = QFileInfo(QStringLiteral(__FILE__))
-                             .absoluteDir()
-                             .absoluteFilePath(QStringLiteral("../../resources/seed/default.assessment"));
+    const QString seed = QStringLiteral(QUARN_SEED_SOURCE "/default.assessment");
     const auto record = read(seed);
     ASSERT_GE(record->exercises.size(), 2u);
     int withTwoChildren = 0;

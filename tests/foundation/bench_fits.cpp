@@ -18,7 +18,8 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
-// Counting allocator, so the benchmark can show the cost function allocates nothing.
+// Counting allocator, so the benchmark can show the cost function allocates nothing
+// once it has its scratch space.
 // (GCC cannot see that the replaced new and delete pair malloc with free.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -70,6 +71,8 @@ void CircleFitCost150Points(benchmark::State& state) {
     const XYZ::pointSet points = wheelArc();
     const XYZ::errorFunction cost(points, {0.6, 0.1, 0.35}, XYZ::xAxis, XYZ::zAxis);
     const std::vector<double> parameters{0.001, -0.002};
+    // The first call sizes the function's scratch space for the points.
+    benchmark::DoNotOptimize(cost.value(parameters));
     const long before = allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(cost.value(parameters));
     const long allocated = allocations.load() - before;

@@ -4,14 +4,11 @@
 
 #include "platform/parallel_work.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/page_cache.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/magic.h>
 #include <sched.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -79,9 +76,7 @@ protected:
     void SetUp() override {
         IsolatedTest::SetUp();
         std::filesystem::create_directories(scratch());
-        struct statfs kind {};
-        ASSERT_EQ(::statfs(scratch().c_str(), &kind), 0);
-        if (kind.f_type == TMPFS_MAGIC || kind.f_type == RAMFS_MAGIC)
+        if (test::onMemoryFileSystem(scratch()))
             GTEST_SKIP() << "the temporary folder is in memory, with no disk to wait on";
     }
 
@@ -91,13 +86,7 @@ protected:
             paths.push_back((scratch() / ("file" + std::to_string(i))).string());
             std::ofstream(paths.back()) << std::string(64 * 1024, 'x');
         }
-        for (const std::string& path : paths) {
-            const int file = ::open(path.c_str(), O_RDONLY);
-            EXPECT_GE(file, 0);
-            EXPECT_EQ(::fsync(file), 0);
-            EXPECT_EQ(::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED), 0);
-            ::close(file);
-        }
+        for (const std::string& path : paths) EXPECT_TRUE(test::dropFromMemory(path)) << path;
         return paths;
     }
 

@@ -5,18 +5,16 @@
 
 #include "platform/record_file_walk.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/page_cache.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarn::platform {
@@ -135,42 +133,47 @@ TEST_F(RecordFileWalkTest, EveryRecordIsHandedOverOnceAsTheWalkFindsIt) {
     EXPECT_EQ(both.others, std::vector<std::string>{leftover});
 }
 
-// Whether the first page of the file at `path` is in memory.
-bool inMemory(const std::string& path) {
-    const int file = ::open(path.c_str(), O_RDONLY);
-    if (file < 0) return false;
-    const long page = ::sysconf(_SC_PAGESIZE);
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(page), PROT_READ, MAP_SHARED, file, 0);
-    ::close(file);
-    if (mapped == MAP_FAILED) return false;
-    unsigned char resident = 0;
-    const bool answered = ::mincore(mapped, static_cast<std::size_t>(page), &resident) == 0;
-    ::munmap(mapped, static_cast<std::size_t>(page));
-    return answered && (resident & 1) != 0;
-}
-
 TEST_F(RecordFileWalkTest, AWalkReadingTheDiskStartsReadingTheRecordsItFinds) {
+    if (test::onMemoryFileSystem(root.string())) GTEST_SKIP() << "the temporary folder is in memory";
     const std::string content(64 * 1024, 'x');
+    std::vector<std::string> records;
     std::vector<std::string> others;
     for (int n = 0; n < 200; ++n) {
         const fs::path client = root / ("c" + std::to_string(n) + "@example.org");
         fs::create_directories(client / "frame" / "session");
         std::ofstream(client / "info.client") << content;
         std::ofstream(client / "info.bike") << content;
+        ASSERT_TRUE(test::dropFromMemory((client / "info.client").string()));
+        ASSERT_TRUE(test::dropFromMemory((client / "info.bike").string()));
+        records.push_back((client / "info.client").string());
         others.push_back((client / "info.bike").string());
     }
-    ::sync();
-    // Only the whole page cache can be dropped, which needs the administrator.
-    std::ofstream dropCaches("/proc/sys/vm/drop_caches");
-    if (!(dropCaches << "1" << std::flush)) GTEST_SKIP() << "the page cache can't be dropped here";
-    dropCaches.close();
+    // A walk that finds its folders in memory leaves the records to be read later.
+    ASSERT_EQ(found().size(), 200u);
+    EXPECT_LT(std::count_if(records.begin(), records.end(), test::firstPageInMemory), 20);
 
-    const std::vector<std::string> records = found();
-    ASSERT_EQ(records.size(), 200u);
+    // Folders leave the memory only with the machine's whole page cache, so the
+    // walk meets the disk through its filter instead: the first name it asks about
+    // has its thread read a file of the test's own from the disk, and the other
+    // threads' first asks wait for that read, as they would wait on a folder.
+    const std::string elsewhere = (scratch() / "elsewhere").string();
+    std::ofstream(elsewhere) << content;
+    ASSERT_TRUE(test::dropFromMemory(elsewhere));
+    std::once_flag diskRead;
+    const auto readElsewhere = [&] {
+        std::ifstream in(elsewhere, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), content);
+    };
+
+    const FoundFiles walked = findRecordAndOtherFiles(root.string(), "info.client", [&](std::string_view name) {
+        std::call_once(diskRead, readElsewhere);
+        return name == "info.bike";
+    });
+    ASSERT_EQ(walked.records.size(), 200u);
+    ASSERT_EQ(walked.others.size(), 200u);
     // Those found before the walk knew it read the disk were left to be read later.
-    const auto recordsInMemory = std::count_if(records.begin(), records.end(), inMemory);
-    EXPECT_GE(recordsInMemory, 100);
-    EXPECT_LT(std::count_if(others.begin(), others.end(), inMemory), 20);
+    EXPECT_GE(std::count_if(walked.records.begin(), walked.records.end(), test::firstPageInMemory), 100);
+    EXPECT_LT(std::count_if(others.begin(), others.end(), test::firstPageInMemory), 20);
 }
 
 }  // namespace

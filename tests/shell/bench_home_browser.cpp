@@ -46,6 +46,13 @@ namespace fs = std::filesystem;
 
 constexpr int loadRuns = 5;
 
+// A data root's number of clients. A run that only checks the benchmarks still
+// work (QUARN_BENCHMARK_QUICK set, as CI does) takes a hundredth of each.
+int clients(int count) {
+    static const bool quick = std::getenv("QUARN_BENCHMARK_QUICK") != nullptr;
+    return quick ? count / 100 : count;
+}
+
 // One data root of `clients` client folders below its own home.
 struct DataSet {
     fs::path home;
@@ -204,24 +211,24 @@ void BM_MemoryPerClient(benchmark::State& state) {
 // The load reads on several threads: the processor column counts the whole process.
 BENCHMARK(BM_HomeScreenLoad)
     ->MeasureProcessCPUTime()
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
+    ->Arg(clients(2500))
+    ->Arg(clients(5000))
+    ->Arg(clients(10000))
     ->Iterations(loadRuns)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_PlainReadOfClientFiles)
     ->MeasureProcessCPUTime()
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
+    ->Arg(clients(2500))
+    ->Arg(clients(5000))
+    ->Arg(clients(10000))
     ->Iterations(loadRuns)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK(BM_SearchTextChange)->Arg(1000)->Arg(10000)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchClear)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwitchToHomeTab)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryPerClient)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTextChange)->Arg(clients(1000))->Arg(clients(10000))->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchClear)->Arg(clients(1000))->Arg(clients(10000))->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToHomeTab)->Arg(clients(10000))->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerClient)->Arg(clients(10000))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints the load against the plain read of the same files, per size.
 class LoadRatioReporter : public benchmark::ConsoleReporter {

@@ -120,10 +120,14 @@ TEST_F(ClientDialogTest, RefusalsWriteNothing) {
 
 TEST_F(ClientDialogTest, BirthdayOfTodayIsAccepted) {
     NewClientDialog dialog({}, nullptr);
+    std::unique_ptr<UserClient> created;  // the new record belongs to the receiver
+    QObject::connect(&dialog, &NewClientDialog::sigClientCreated, [&](UserClient* c) { created.reset(c); });
     fill(dialog, QStringLiteral("ann@example.com"), now.date());
     save(dialog);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->birthday, now.date());
 }
 
 TEST_F(ClientDialogTest, EditChangingOnlyTheLetterCaseRenamesTheFolder) {

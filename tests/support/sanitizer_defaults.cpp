@@ -1,5 +1,5 @@
 // Sanitizer settings for every test program, so a plain `ctest` behaves like CI.
-// Leaks inside Qt's, fontconfig's and the X libraries' own caches are not ours.
+// The leaks the checker passes over are in leak_suppressions.cpp.
 extern "C" {
 
 // The runtime of GCC 12 takes a dynamic TLS block whose address happens to end
@@ -13,16 +13,5 @@ const char* __asan_default_options() {
 
 const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
-}
-
-const char* __lsan_default_suppressions() {
-    return "leak:libQt5\n"
-           "leak:libfontconfig\n"
-           "leak:libfreetype\n"
-           "leak:libglib\n"
-           "leak:libX11\n"
-           "leak:libxcb\n"
-           "leak:libdbus\n"
-           "leak:libopencv\n";
 }
 }

@@ -12,11 +12,21 @@
 #include <chrono>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -192,15 +202,70 @@ TEST_F(SerialPortPty, ListedPathsThatAreNoSerialDeviceAreRefused) {
     EXPECT_TRUE(log.hasLineWith({QString::fromStdString(sim.devicePath()), "in use elsewhere"}));
 }
 
+// What opening slot 1 shows a user who may not open the device: the result and
+// the lines logged.
+struct RefusedOpen {
+    int result = 0;
+    QString log;
+};
+
+// Opens `port` in a child process that first gives up root (the administrator
+// opens any device), so the refusal is seen whoever runs the test. The child
+// sends its result and log lines back through a pipe.
+RefusedOpen openAsUnprivilegedUser(KZ::serial_port& port) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray reply = "dropping privileges failed";
+        if (::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)) {
+            quarn::test::LogCapture log;
+            const int result = port.open(1);
+            reply = QByteArray::number(result) + '\n' + log.lines().join('\n').toUtf8();
+        }
+        const bool sent = ::write(channel[1], reply.constData(), static_cast<std::size_t>(reply.size())) == reply.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray reply;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0) reply.append(buffer, static_cast<int>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const int end = reply.indexOf('\n');
+    bool isNumber = false;
+    RefusedOpen refused;
+    refused.result = reply.left(end).toInt(&isNumber);
+    EXPECT_TRUE(isNumber) << reply.toStdString();
+    refused.log = QString::fromUtf8(reply.mid(end + 1));
+    return refused;
+}
+
 TEST_F(SerialPortPty, APermissionRefusalNamesTheGroupTheUserMustJoin) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
     ASSERT_EQ(port.close(), KZ::serial_ok);
+    // Nobody but root may open it now, whoever owns the test.
     ASSERT_EQ(chmod(sim.devicePath().c_str(), 0), 0);
-    quarn::test::LogCapture log;
-    EXPECT_EQ(port.open(1), KZ::serial_access_denied);
-    EXPECT_TRUE(log.hasLineWith({QString::fromStdString(sim.devicePath()), "Permission denied",
-                                 "member of the group that owns the device", "dialout"}));
+    const RefusedOpen refused = openAsUnprivilegedUser(port);
     chmod(sim.devicePath().c_str(), 0600);
+    EXPECT_EQ(refused.result, KZ::serial_access_denied);
+    const QStringList parts{QString::fromStdString(sim.devicePath()), "Permission denied",
+                            "member of the group that owns the device", "dialout"};
+    const QStringList lines = refused.log.split('\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return std::all_of(parts.begin(), parts.end(), [&](const QString& part) { return line.contains(part); });
+    })) << refused.log.toStdString();
 }
 
 }  // namespace

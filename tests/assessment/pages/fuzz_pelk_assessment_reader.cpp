@@ -41,11 +41,6 @@ std::string written(const Record& record) {
 
 }  // namespace
 
-// Qt's, fontconfig's and freetype's own caches live as long as the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt5\nleak:libfontconfig\nleak:libfreetype\nleak:libglib\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
