@@ -300,7 +300,7 @@ void FitterProfileEditor::slotAdvancedSettingsButtonClicked() {
 }
 
 void FitterProfileEditor::slotNotesButtonClicked() {
-    PredefinedTextScreen screen(nullptr);
+    PredefinedTextScreen screen(this);
     screen.exec();
     offerSave(tr("Save"));
 }

@@ -18,6 +18,7 @@
 #include "motion/pages/pose_selection_window.h"
 #include "motion/pose_dynamics.h"
 #include "platform/clock.h"
+#include "platform/gui/control_names.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
 #include "shell/save_dialog.h"
@@ -181,6 +182,7 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     table->buildMeasurementTable();
     table->layoutMeasurementTable();
     table->fillMeasurementGroupCombo();
+    platform::nameFieldsByLabels(*this);
 
     startButton->setEnabled(true);
     stopButton->setEnabled(false);

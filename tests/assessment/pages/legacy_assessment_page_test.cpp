@@ -6,6 +6,8 @@
 #include "assessment/pages/exercise_eval_widget.h"
 #include "core/app/display_profile.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/whole_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -121,6 +123,19 @@ TEST_F(LegacyAssessmentPageTest, NewSessionStartsFromTheTemplateAndSavesIntoItsO
     EXPECT_EQ(second.rows()[0]->evaluationCombo->currentText(), "Good");
     EXPECT_EQ(second.goalsEdit->toPlainText(), "Ride");
     EXPECT_FALSE(second.isDirty());
+}
+
+TEST_F(LegacyAssessmentPageTest, EveryControlIsNamedAndEveryLabelReadsWholeOnALaptop) {
+    // The page's share of a 1366 x 768 screen below the session tabs.
+    const QSize screen = DisplayProfile::instance()->screenSize();
+    DisplayProfile::instance()->setScreenSize(1366, 768);
+    ActivityAssessmentWidgetLegacy& shown = makePage();
+    shown.resize(1366, 620);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    for (const std::string& fault : test::namingFaults(shown)) ADD_FAILURE() << fault;
+    for (const std::string& cut : test::cutLabels(shown)) ADD_FAILURE() << cut;
+    DisplayProfile::instance()->setScreenSize(screen.width(), screen.height());
 }
 
 TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {
