@@ -6,8 +6,9 @@
 // window, no two labels overlap, every control has a name and no three fields
 // share one; every window that opens stays over the window that asked for it
 // and has a title of its own; and a client asking every object for all its
-// properties at once leaves the program running. The pages are kept as
-// pictures (in QUARN_TOUR_FOLDER when it is set, for the README's tour).
+// properties at once leaves the program running. The legacy assessment, Kro
+// and pose pages are kept as pictures (in QUARN_TOUR_FOLDER when it is set, for
+// the README's tour).
 
 #include "assessment/pelk_assessment.h"
 #include "core/records/record_io.h"
@@ -60,12 +61,13 @@ protected:
     }
 
     // Every label that shows in `window` is whole inside it, and none covers
-    // another; `what` names the screen in failures.
-    void expectReadable(const QRect& window, const char* what) {
+    // another; `what` names the screen in failures. A window of one text view
+    // (the help) shows no label.
+    void expectReadable(const QRect& window, const char* what, bool withLabels = true) {
         SCOPED_TRACE(what);
         const QRect laptop(0, 0, screenWidth, screenHeight);
         const std::vector<Accessible> labels = labelsIn(window);
-        EXPECT_FALSE(labels.empty()) << screen();
+        EXPECT_EQ(labels.empty(), !withLabels) << screen();
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Accessible& label = labels[i];
             // Rows scrolled below a view are not cut, only out of sight: the
@@ -124,8 +126,8 @@ protected:
     }
 
     // The whole check of one screen of the main window or of one window.
-    void expectWhole(const QRect& window, const char* what) {
-        expectReadable(window, what);
+    void expectWhole(const QRect& window, const char* what, bool withLabels = true) {
+        expectReadable(window, what, withLabels);
         expectNamed(window, what);
         expectAllPropertiesAnswered(what);
     }
@@ -133,7 +135,7 @@ protected:
     // Opens the window that `button` opens over `owner`, checks it whole and
     // closes it with Escape.
     void checkWindow(XWindows& x, const QString& owner, const QString& button, const QString& shows,
-                     const char* what) {
+                     const char* what, bool withLabels = true) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(clickOn(named("push button", button))) << screen();
         const std::optional<QString> window = waitForDialog(owner);
@@ -142,7 +144,7 @@ protected:
         const std::optional<QRect> area = dialogArea(x, *window);
         ASSERT_TRUE(area);
         expectOver(x, *window, owner, what);
-        expectWhole(*area, what);
+        expectWhole(*area, what, withLabels);
         quarn::test::typeInto(*window, {"+Escape"});
         ASSERT_TRUE(until([&] { return !visibleWindows().contains(*window); }, stepMs));
     }
@@ -268,7 +270,6 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("page tab", "Report"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Create Report"), stepMs)) << screen();
     expectWhole(mainArea, "report page");
-    keep(x, *mainWindow, "report");
     checkWindow(x, *mainWindow, "Add Bilateral Report", "Please select one left and/or one right pose activity.",
                 "bilateral report dialog");
     checkWindow(x, *mainWindow, "Add Snapshot Report", "Please select one top and/or one bottom snapshot.",
@@ -279,7 +280,6 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("page tab", "Profile"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Predefined Text"), stepMs)) << screen();
     expectWhole(mainArea, "profile");
-    keep(x, *mainWindow, "profile");
 
     // A session that holds the current format opens its pages, and their help.
     ASSERT_TRUE(clickOn(named("page tab", "Home Screen"))) << screen();
@@ -288,8 +288,7 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("check box", "Paged fit"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("combo box", "Injury History"), stepMs)) << screen();
     expectWhole(mainArea, "paged assessment");
-    keep(x, *mainWindow, "assessment");
-    checkWindow(x, *mainWindow, "Help", "Help: Injury History", "assessment help");
+    checkWindow(x, *mainWindow, "Help", "Help: Injury History", "assessment help", false);
 
     x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));
     ASSERT_TRUE(program.waitForFinished(waitMs)) << program.readAll().constData();

@@ -96,6 +96,8 @@ TEST_F(StyleAppliedTest, NewButtonsAndChosenRecordsTakeTheirRules) {
     // The chosen record carries the accent border.
     chosen->setChecked(true);
     EXPECT_EQ(pixelOf(*chosen, QPoint(1, chosen->height() / 2)), QColor("#00A0DF"));
+    // It keeps its face: the chosen options' fill is not a record's.
+    EXPECT_EQ(pixelOf(*chosen, QPoint(chosen->width() / 2, 6)), QColor("#3D3834"));
 }
 
 TEST_F(StyleAppliedTest, ClientRowsLookLikeClientButtons) {

@@ -162,11 +162,12 @@ TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {
 TEST_F(LegacyAssessmentPageTest, ChildrenFollowTheirParentAndSaveInsideIt) {
     ActivityAssessmentWidgetLegacy& p = makePage();
     ASSERT_EQ(p.rows().size(), 4);
-    const DisplayProfile* display = DisplayProfile::instance();
-    const QString parent = looks(display->displayFont(2));
-    const QString child = looks(display->displayFont(4));
-    ASSERT_NE(parent, child);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(looks(p.rows()[i]->titleLabel->font()), i < 2 ? parent : child) << i;
+    // Every title reads in one size; a child stands indented under its parent.
+    const QString size = looks(DisplayProfile::instance()->displayFont(2));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(looks(p.rows()[i]->titleLabel->font()), size) << i;
+        EXPECT_EQ(p.rows()[i]->titleLabel->indent() > p.rows()[0]->titleLabel->indent(), i >= 2) << i;
+    }
 
     p.rows()[3]->evaluationCombo->setCurrentIndex(2);
     p.rows()[3]->notesEdit->setText("flat");
