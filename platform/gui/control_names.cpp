@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -66,7 +67,7 @@ QWidget* nextInBox(QBoxLayout& box, int index) {
     return nullptr;
 }
 
-void tieLabelsOf(QLayout& layout, QHash<const QWidget*, bool>& tied) {
+void tieLabelsOf(QLayout& layout, QSet<const QWidget*>& tied) {
     for (int i = 0; i < layout.count(); ++i) {
         QLayoutItem* item = layout.itemAt(i);
         if (QLayout* inner = item->layout()) {
@@ -83,7 +84,7 @@ void tieLabelsOf(QLayout& layout, QHash<const QWidget*, bool>& tied) {
         }
         if (!next || !isField(next) || tied.contains(next)) continue;
         label->setBuddy(next);
-        tied.insert(next, true);
+        tied.insert(next);
     }
 }
 
@@ -109,9 +110,9 @@ QString nameOf(const QLabel& label) {
 
 void nameFieldsByLabels(QWidget& page) {
     const QList<QLabel*> labels = page.findChildren<QLabel*>();
-    QHash<const QWidget*, bool> tied;
+    QSet<const QWidget*> tied;
     for (const QLabel* label : labels) {
-        if (label->buddy()) tied.insert(label->buddy(), true);
+        if (label->buddy()) tied.insert(label->buddy());
     }
     if (page.layout()) tieLabelsOf(*page.layout(), tied);
     for (QWidget* widget : page.findChildren<QWidget*>()) {
