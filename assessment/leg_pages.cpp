@@ -95,10 +95,10 @@ PageDescription makeHipFlexion() {
     const auto hip = [](const QString& title, int column, int eval, int measurement) {
         FormPanel p = panel(title, 1, column,
                             {FormCell::optionRow(eval, 0, 1),
-                             FormCell::label(QStringLiteral("Goniometer Measurment"), 1, 1,
+                             FormCell::label(QStringLiteral("Goniometer Measurment"), 1, 0,
                                              Qt::AlignRight | Qt::AlignVCenter),
-                             FormCell::field(measurement, 1, 2), FormCell::label(QStringLiteral("Degrees"), 1, 3)});
-        p.columnStretch = {1, 0, 0, 0, 1};
+                             FormCell::unitField(measurement, 1, 1), FormCell::label(QStringLiteral("Degrees"), 1, 2)});
+        p.columnStretch = {1, 0, 0, 1};
         return p;
     };
     page.form.panels = {

@@ -74,6 +74,12 @@ FormCell FormCell::field(int value, int row, int column, int columnSpan) {
     return c;
 }
 
+FormCell FormCell::unitField(int value, int row, int column) {
+    FormCell c = field(value, row, column);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
 FormCell FormCell::label(QString text, int row, int column, int alignment, int columnSpan) {
     FormCell c = cell(Kind::Label, 0, row, column);
     c.text = std::move(text);

@@ -141,6 +141,8 @@ struct FormCell {
     static FormCell optionRow(int value, int row, int column);
     static FormCell optionColumn(int value, int row, int column);
     static FormCell field(int value, int row, int column, int columnSpan = 1);
+    // A field narrower than its column, kept against the unit to its right.
+    static FormCell unitField(int value, int row, int column);
     static FormCell label(QString text, int row, int column, int alignment = 0, int columnSpan = 1);
     static FormCell caption(QString text, int row, int column);  // centred
     static FormCell spacerCell(QSize size, int row, int column);

@@ -424,10 +424,11 @@ PageDescription makeStraightLegRaise() {
     page.form.size = QSize(1115, 688);
     const auto leg = [](const QString& title, int column, int eval, int measurement, const QString& label) {
         FormPanel p = panel(title, 1, column,
-                            {FormCell::optionRow(eval, 0, 0),
+                            {FormCell::optionRow(eval, 0, 1),
                              FormCell::label(label, 1, 0, Qt::AlignRight | Qt::AlignVCenter),
-                             FormCell::field(measurement, 1, 1), FormCell::label(QStringLiteral("degrees"), 1, 2)});
-        p.columnStretch = {1, 1, 1};
+                             FormCell::unitField(measurement, 1, 1), FormCell::label(QStringLiteral("degrees"), 1, 2)});
+        // The options above the field and its unit, the unit beside the field.
+        p.columnStretch = {1, 0, 0, 1};
         return p;
     };
     page.form.panels = {

@@ -31,6 +31,7 @@ QString folderOf(const KZ::serializable_base& record) {
 
 ClientRecordSelectionWindow::ClientRecordSelectionWindow(const Shape& shape, QWidget* parent)
     : QDialog(parent), shape(shape) {
+    setWindowTitle(shape.recordHeading);
     bikeFrameColumn = makeColumn(tr("Bike Frame"), &ClientRecordSelectionWindow::slotBikeFrameSelected);
     sessionColumn = makeColumn(tr("Session"), &ClientRecordSelectionWindow::slotSessionSelected);
     recordColumn_ = makeColumn(shape.recordKind, &ClientRecordSelectionWindow::slotRecordSelected);

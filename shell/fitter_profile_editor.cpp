@@ -305,7 +305,7 @@ void FitterProfileEditor::slotAdvancedSettingsButtonClicked() {
 }
 
 void FitterProfileEditor::slotNotesButtonClicked() {
-    PredefinedTextScreen screen(nullptr);
+    PredefinedTextScreen screen(this);
     screen.exec();
     offerSave(tr("Save"));
 }

@@ -75,6 +75,7 @@ void HomeScreen::buildScreen() {
     sessionPlaceholder = makeCentredLabel(tr("Please select a Bike Frame first"));
     searchBox = new QLineEdit(this);
     searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setAccessibleName(tr("Search Clients"));
 
     connect(clientRows, &ClientColumn::sigCreateNew, this, &HomeScreen::slotCreateNewClient);
     connect(bikeFrameButtons, &ButtonSelectionWidget::sigCreateNew, this, &HomeScreen::slotCreateNewBikeFrame);

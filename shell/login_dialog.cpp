@@ -5,6 +5,7 @@
 #include "core/records/failure_text.h"
 #include "core/records/operator_files.h"
 #include "core/records/user_operator.h"
+#include "platform/gui/control_names.h"
 #include "platform/gui/message_box.h"
 #include "shell/new_operator_dialog.h"
 
@@ -39,8 +40,9 @@ void keepForProcessLifetime(std::unique_ptr<UserOperator> op) {
 // The first-run question: the new administrator password, typed twice.
 class AdministratorPasswordDialog : public QDialog {
 public:
-    AdministratorPasswordDialog() : QDialog(nullptr) {
+    explicit AdministratorPasswordDialog(QWidget* parent) : QDialog(parent) {
         setModal(true);
+        setWindowTitle(tr("Administrator Password"));
         auto* layout = new QGridLayout(this);
         auto* text = new QLabel(
             tr("To start, please set a password for the Administrator.  Make sure to either write this password "
@@ -63,6 +65,7 @@ public:
         layout->addWidget(new QLabel(tr("Confirm Password: "), this), 2, 0, 1, 7);
         layout->addWidget(confirmPassword, 2, 7, 1, 3);
         layout->addWidget(buttons, 3, 0, 1, 10);
+        platform::nameFieldsByLabels(*this);
     }
 
     QLineEdit* newPassword;
@@ -197,7 +200,7 @@ void LoginDialog::loadOperators() {
 
 bool LoginDialog::askAdministratorPassword(UserOperator& administrator) {
     while (administrator.hasNoPassword()) {
-        AdministratorPasswordDialog question;
+        AdministratorPasswordDialog question(this);
         if (question.exec() != QDialog::Accepted) return false;
         const QString password = question.newPassword->text();
         if (password.isEmpty()) {

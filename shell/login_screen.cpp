@@ -38,6 +38,7 @@ QLabel* brightLabel(const QString& name, const QString& text, QWidget* parent) {
 }  // namespace
 
 LoginScreen::LoginScreen(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Quarn Login"));
     auto* layout = new QGridLayout(this);
     setWindowFlags(Qt::FramelessWindowHint);
     setPalette(DisplayProfile::applicationPalette());

@@ -126,6 +126,8 @@ MainWidget::MainWidget(LoginScreen* startUpScreen, const ShellPageMakers& makers
         const QString name = enabledToolTip(tabs->widget(index));
         if (!name.isEmpty()) tabs->tabBar()->setAccessibleTabName(index, name);
     }
+    // The caption tab reads its session's caption; until then it says there is none.
+    tabs->tabBar()->setAccessibleTabName(MainTabBar::captionTab, tr("No session selected"));
 
     mainLayout = new QGridLayout(this);
     mainLayout->setContentsMargins(0, 0, 0, 0);  // the tab pages reach the window's edges
@@ -196,6 +198,7 @@ void MainWidget::slotActiveSessionAvailable() {
     pageStack->setCurrentIndex(1);
     tabs->setCurrentIndex(1);
     tabs->setTabText(MainTabBar::captionTab, sessionCaption(*session));
+    tabs->tabBar()->setAccessibleTabName(MainTabBar::captionTab, QString());
 }
 
 QString MainWidget::enabledToolTip(const QWidget* page) const {

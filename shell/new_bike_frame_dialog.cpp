@@ -31,6 +31,7 @@ bool isActiveSessionFrame(const BikeFrame* frame) {
 
 NewBikeFrameDialog::NewBikeFrameDialog(UserClient* owner, BikeFrame* edited, QWidget* parent)
     : QDialog(parent), client(owner), bikeFrame(edited) {
+    setWindowTitle(edited ? tr("Edit Bike Frame") : tr("New Bike Frame"));
     setFont(DisplayProfile::instance()->fontMedium);
     if (isActiveSessionFrame(bikeFrame)) showActiveSessionEditWarning(this);
 

@@ -29,6 +29,7 @@ bool isActiveSessionClient(const UserClient* client) {
 
 NewClientDialog::NewClientDialog(const std::vector<UserClient*>& /*clients*/, UserClient* edited, QWidget* parent)
     : QDialog(parent), client(edited) {
+    setWindowTitle(edited ? tr("Edit Client") : tr("New Client"));
     setFont(DisplayProfile::instance()->fontMedium);
     if (isActiveSessionClient(client)) showActiveSessionEditWarning(this);
 

@@ -21,6 +21,7 @@ namespace quarn {
 
 NewSessionDialog::NewSessionDialog(BikeFrame* frame, UserClient* owner, QWidget* parent)
     : QDialog(parent), bikeFrame(frame), client(owner) {
+    setWindowTitle(tr("New Session"));
     setFont(DisplayProfile::instance()->fontMedium);
     layout = new QGridLayout(this);
     titleLabel = new QLabel(tr("Please title the session: "), this);

@@ -12,6 +12,7 @@
 namespace quarn {
 
 PredefinedTextScreen::PredefinedTextScreen(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Predefined Text"));
     labelA = new QLabel(tr("Template A:"), this);
     labelB = new QLabel(tr("Template B:"), this);
     labelC = new QLabel(tr("Template C:"), this);

@@ -1,5 +1,7 @@
 #include "shell/profile_screen.h"
 
+#include "platform/gui/control_names.h"
+
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/operator_files.h"
@@ -32,6 +34,7 @@ ProfileScreen::ProfileScreen(MeasurementGroupEditorMaker groupEditor, QWidget* p
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
+    platform::nameFieldsByLabels(*this);
 
     connect(fitterEditor, &FitterProfileEditor::signalProfileChanged, this, &ProfileScreen::signalProfileChanged);
     connect(fitterEditor, &FitterProfileEditor::signalReloadRequested, this, &ProfileScreen::slotReloadProfile);

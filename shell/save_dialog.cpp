@@ -15,6 +15,7 @@ namespace quarn {
 
 SaveDialog::SaveDialog(const QString& initialTitle, const QString& fileNameEnding, QWidget* parent)
     : QDialog(parent), fileNameEnding_(fileNameEnding) {
+    setWindowTitle(tr("Save under a Title"));
     prompt = new QLabel(tr("Please enter a title:"), this);
     edit = new QLineEdit(initialTitle, this);
     prompt->setBuddy(edit);

@@ -14,9 +14,10 @@ AssessmentHelpDialog::AssessmentHelpDialog(const PageDescription& page, QWidget*
     : QDialog(parent), text_(new QTextEdit(this)), document_(new QTextDocument(this)) {
     setObjectName(page.helpName);
     text_->setReadOnly(true);
-    text_->setAccessibleName(QCoreApplication::translate("AssessmentHelpDialog", "Help: %1")
-                                 .arg(QCoreApplication::translate(page.className.toUtf8().constData(),
-                                                                  page.title.toUtf8().constData())));
+    setWindowTitle(QCoreApplication::translate("AssessmentHelpDialog", "Help: %1")
+                       .arg(QCoreApplication::translate(page.className.toUtf8().constData(),
+                                                        page.title.toUtf8().constData())));
+    text_->setAccessibleName(windowTitle());
     document_->setHtml(helpHtml(page.help));
     text_->setDocument(document_);
     auto* box = new QHBoxLayout;

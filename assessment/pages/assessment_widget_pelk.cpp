@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -63,10 +66,13 @@ QString AssessmentWidgetPelk::translated(const QString& text) const {
 }
 
 void AssessmentWidgetPelk::createValueWidgets() {
+    const int count = static_cast<int>(page_.pictures.size());
     for (const PagePicture& picture : page_.pictures) {
         auto* widget = new AspectRatioPixmapWidget(this);
         widget->setMinimumSize(picture.minimumSize);
-        widget->setAccessibleName(picture.name.section(QLatin1Char('.'), 0, 0));
+        // Named by the page it shows, not by its file.
+        const int number = static_cast<int>(pictures_.size()) + 1;
+        widget->setAccessibleName(count > 1 ? tr("%1, picture %2 of %3").arg(title_).arg(number).arg(count) : title_);
         pictures_.push_back(widget);
     }
     for (const PageValue& value : page_.values) {
@@ -121,9 +127,13 @@ void AssessmentWidgetPelk::buildForm() {
                 case FormCell::Kind::OptionColumn: {
                     const auto& buttons = buttons_[static_cast<std::size_t>(cell.index)];
                     const bool row = cell.kind == FormCell::Kind::OptionRow;
+                    // The options of one choice are one size, however long their words.
+                    int widest = 0;
+                    for (const QPushButton* button : buttons) widest = std::max(widest, button->sizeHint().width());
                     for (std::size_t i = 0; i < buttons.size(); ++i) {
                         const int offset = static_cast<int>(i);
                         buttons[i]->setAccessibleName(prefix + buttons[i]->text());
+                        buttons[i]->setMinimumWidth(widest);
                         focusOrder.push_back(buttons[i]);
                         cells->addWidget(buttons[i], cell.row + (row ? 0 : offset), cell.column + (row ? offset : 0));
                     }
@@ -132,7 +142,7 @@ void AssessmentWidgetPelk::buildForm() {
                 case FormCell::Kind::Field:
                     focusOrder.push_back(fields_[static_cast<std::size_t>(cell.index)]);
                     cells->addWidget(fields_[static_cast<std::size_t>(cell.index)], cell.row, cell.column,
-                                     cell.rowSpan, cell.columnSpan);
+                                     cell.rowSpan, cell.columnSpan, Qt::Alignment(cell.alignment));
                     break;
                 case FormCell::Kind::Label: {
                     auto* label = new QLabel(translated(cell.text), this);
@@ -168,7 +178,12 @@ void AssessmentWidgetPelk::loadPictures() {
     }
     for (std::size_t i = 0; i < page_.pictures.size(); ++i) {
         const QString tip = pictureToolTip(page_, page_.pictures[i]);
-        if (!tip.isEmpty()) pictures_[i]->setToolTip(tip);
+        if (tip.isEmpty()) continue;
+        pictures_[i]->setToolTip(tip);
+        // A screen reader reads the tip's words, never its markup.
+        QTextDocument words;
+        words.setHtml(tip);
+        pictures_[i]->setAccessibleDescription(words.toPlainText().simplified());
     }
 }
 
@@ -291,7 +306,7 @@ bool AssessmentWidgetPelk::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AssessmentWidgetPelk::slotHelpButtonClicked() {
-    AssessmentHelpDialog help(page_);
+    AssessmentHelpDialog help(page_, this);
     help.exec();
 }
 

@@ -16,7 +16,9 @@ ExerciseEvalWidget::ExerciseEvalWidget(AssessmentExerciseData* exercise, QWidget
 
     titleLabel = new QLabel(exercise->title, this);
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    titleLabel->setFont(display->displayFont(exercise->depth < 1 ? 2 : 4));
+    // Every row's title in one size; a child row stands indented under its parent.
+    titleLabel->setFont(display->displayFont(2));
+    titleLabel->setIndent(exercise->depth * 24);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     evaluationCombo = new QComboBox(this);

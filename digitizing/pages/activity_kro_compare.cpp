@@ -7,6 +7,7 @@
 #include "core/records/session.h"
 #include "digitizing/pages/kro_selection_window.h"
 #include "digitizing/pages/measurement_panels.h"
+#include "platform/gui/control_names.h"
 #include "shell/selection_window_parts.h"
 
 #include <QGridLayout>
@@ -36,6 +37,7 @@ ActivityKroCompare::ActivityKroCompare(ActivityKroData* current, ActivityKroData
 }
 
 void ActivityKroCompare::buildUi() {
+    setWindowTitle(tr("Compare Kro Values"));
     resize(1200, DisplayProfile::instance()->screenHeight - 150);
 
     loadKroButton = new QPushButton(tr("Load a Kro"), this);
@@ -73,6 +75,7 @@ void ActivityKroCompare::buildUi() {
     gridLayout->addWidget(currentScrollArea, 1, 4, 8, 4);
     gridLayout->addWidget(loadKroButton, 10, 1, 1, 2);
     gridLayout->addWidget(backButton, 10, 7, 1, 1);
+    platform::nameFieldsByLabels(*this);
 }
 
 void ActivityKroCompare::showOldKro(ActivityKroData* old, BikeFrame* frame) {

@@ -6,6 +6,7 @@
 #include "core/records/bike_frame.h"
 #include "digitizing/pages/non_scroll_spin_box.h"
 #include "platform/gui/app_style.h"
+#include "platform/gui/control_names.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -116,6 +117,7 @@ BikeComponentWidget::BikeComponentWidget(const ActivityKroData* record, const Bi
     if (record) updateUiFromData(record->components);
     if (!resizable) scrollArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connectEditors();
+    platform::nameFieldsByLabels(*this);
 }
 
 BikeComponentWidget::StartingValues BikeComponentWidget::startingValuesFor(const BikeFrame* bikeFrame) {

@@ -4,6 +4,7 @@
 #include "core/records/activity_kro_data.h"
 #include "core/records/bike_frame.h"
 #include "digitizing/pages/bike_component_widget.h"
+#include "platform/gui/control_names.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -103,6 +104,7 @@ KroMeasurementContainerWidget::KroMeasurementContainerWidget(ActivityKroData* kr
     columnLayout->addWidget(components);
     columnLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Maximum, QSizePolicy::Expanding));
     setLayout(columnLayout);
+    platform::nameFieldsByLabels(*this);
 }
 
 KroMeasurementContainerWidget::~KroMeasurementContainerWidget() = default;

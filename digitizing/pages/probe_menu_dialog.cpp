@@ -38,6 +38,7 @@ QPushButton* makeButton(const QString& text, int iconSide, int arrowDegrees, QWi
 
 ProbeMenuDialog::ProbeMenuDialog(KroProbe& probe, bool retryOnlyMenu, QWidget* parent)
     : QDialog(parent), retryOnly(retryOnlyMenu), probe_(probe) {
+    setWindowTitle(tr("Probe Menu"));
     acceptButton = makeButton(tr("Accept"), acceptIconSide, 270, this);
     skipButton = makeButton(tr("Skip"), otherIconSide, 90, this);
     redoButton = makeButton(tr("Redo"), otherIconSide, 0, this);

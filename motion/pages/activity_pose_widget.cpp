@@ -19,6 +19,7 @@
 #include "motion/pages/pose_selection_window.h"
 #include "motion/pose_dynamics.h"
 #include "platform/clock.h"
+#include "platform/gui/control_names.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
 #include "shell/damaged_file_notice.h"
@@ -183,6 +184,7 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     table->buildMeasurementTable();
     table->layoutMeasurementTable();
     table->fillMeasurementGroupCombo();
+    platform::nameFieldsByLabels(*this);
 
     startButton->setEnabled(true);
     stopButton->setEnabled(false);

@@ -26,6 +26,7 @@ QString MeasurementGroupEditDialog::placeholderTitle() {
 
 MeasurementGroupEditDialog::MeasurementGroupEditDialog(MeasurementGroup* editedGroup, QWidget* parent)
     : QDialog(parent), group(editedGroup) {
+    setWindowTitle(editedGroup ? tr("Edit Measurement Group") : tr("New Measurement Group"));
     if (!group) {
         newGroup = std::make_unique<MeasurementGroup>();
         group = newGroup.get();

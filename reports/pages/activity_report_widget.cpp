@@ -57,7 +57,7 @@ ActivityReportWidget::ActivityReportWidget(QWidget* parent) : ActivityReportPage
     loadTextTemplateAButton = makeButton(tr("Load A"), 3);
     loadTextTemplateBButton = makeButton(tr("Load B"), 3);
     loadTextTemplateCButton = makeButton(tr("Load C"), 3);
-    openSessionFolderButton = makeButton(tr("Open Session Folder"), 3);
+    openSessionFolderButton = makeButton(tr("Open Session Folder"), 2);
     loadSummaryButton = makeButton(tr("Load Summary"), 3);
     pageGrid = new QGridLayout(this);
 
@@ -133,7 +133,7 @@ void ActivityReportWidget::getSessionKroActivities() {
 
 void ActivityReportWidget::showKroRows() {
     int row = 0;
-    for (auto& kro : kroRows) kro.box = addPartRow(kroGrid, row++, kro.record->title, displayFont(3));
+    for (auto& kro : kroRows) kro.box = addPartRow(kroGrid, row++, kro.record->title, displayFont(2));
 }
 
 void ActivityReportWidget::populateReportItems() {
@@ -341,7 +341,7 @@ void ActivityReportWidget::slotLoadTextTemplateCClicked() {
 }
 
 void ActivityReportWidget::slotLoadSummaryButtonClicked() {
-    SummarySelectionWindow window;
+    SummarySelectionWindow window(this);
     connect(&window, &SummarySelectionWindow::sigSummarySelected, this, &ActivityReportWidget::slotSummarySelected);
     window.exec();
 }
@@ -358,7 +358,7 @@ void ActivityReportWidget::slotOpenSessionFolderButtonClicked() {
 }
 
 void ActivityReportWidget::slotAddBilateralReportButtonClicked() {
-    CreateBilateralReportDialog dialog;
+    CreateBilateralReportDialog dialog(this);
     connect(&dialog, &CreateBilateralReportDialog::signalBilateralReportCreated, this,
             &ActivityReportWidget::slotBilateralReportCreated);
     dialog.exec();
@@ -371,7 +371,7 @@ void ActivityReportWidget::slotBilateralReportCreated(MotionPair* pair) {
 }
 
 void ActivityReportWidget::slotAddSnapshotReportButtonClicked() {
-    CreateSnapshotReportDialog dialog;
+    CreateSnapshotReportDialog dialog(this);
     connect(&dialog, &CreateSnapshotReportDialog::signalSnapshotReportCreated, this,
             &ActivityReportWidget::slotSnapshotReportCreated);
     dialog.exec();

@@ -37,7 +37,8 @@ std::unique_ptr<Motion> takeTicked(std::vector<std::unique_ptr<Motion>>& poses, 
 CreateBilateralReportDialog::CreateBilateralReportDialog(QWidget* parent)
     : ReportPairDialog(tr("Left Poses"), tr("Right Poses"),
                        {tr("Too many poses selected"), tr("You can only select one pose per side")}, parent) {
-    setWindowTitle(tr("Please select one left and/or one right pose activity."));
+    setWindowTitle(tr("Add Bilateral Report"));
+    setInstruction(tr("Please select one left and/or one right pose activity."));
     getSessionPoseActivities();
     populatePoseLists();
 }

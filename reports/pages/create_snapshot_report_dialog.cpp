@@ -18,7 +18,8 @@ CreateSnapshotReportDialog::CreateSnapshotReportDialog(QWidget* parent)
     : ReportPairDialog(tr("Top Snapshot"), tr("Bottom Snapshot"),
                        {tr("Too many snapshots selected"), tr("You can only select one snapshot per section")},
                        parent) {
-    setWindowTitle(tr("Please select one top and/or one bottom snapshot."));
+    setWindowTitle(tr("Add Snapshot Report"));
+    setInstruction(tr("Please select one top and/or one bottom snapshot."));
     getSnapshots();
     populateSnapshotLists();
 }

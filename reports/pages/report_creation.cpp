@@ -55,7 +55,7 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
         return;
     }
 
-    ReportProgressWindow window;
+    ReportProgressWindow window(page);
     window.show();
     QCoreApplication::processEvents();
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,27 +44,43 @@ ReportPairDialog::ReportPairDialog(const QString& firstHeading, const QString& s
                                    QWidget* parent)
     : QDialog(parent), tooMany_(std::move(tooMany)) {
     const DisplayProfile* profile = DisplayProfile::instance();
+    instruction_ = new QLabel;
+    instruction_->setFont(profile->displayFont(2));
+    instruction_->setWordWrap(true);
+    instruction_->hide();
     cancel_ = new QPushButton(tr("Cancel"));
-    cancel_->setFont(profile->displayFont(2));
     save_ = new QPushButton(tr("Save"));
+    for (QPushButton* button : {save_, cancel_}) button->setFont(profile->displayFont(2));
     connect(save_, &QPushButton::clicked, this, &ReportPairDialog::slotSaveButtonClicked);
     connect(cancel_, &QPushButton::clicked, this, &ReportPairDialog::slotCancelButtonClicked);
 
     auto* grid = new QGridLayout(this);
+    grid->addWidget(instruction_, 0, 0, 1, 21);
     const QString headings[2] = {firstHeading, secondHeading};
     for (int c = 0; c < 2; ++c) {
         auto* heading = new QLabel(headings[c]);
         heading->setFont(profile->displayFont(2));
         columns_[c].grid = new QGridLayout;
-        grid->addWidget(heading, 0, 11 * c, 1, 10);
-        grid->addWidget(scrollingColumn(columns_[c].grid, headings[c]), 1, 11 * c, 20, 10);
+        grid->addWidget(heading, 1, 11 * c, 1, 10);
+        grid->addWidget(scrollingColumn(columns_[c].grid, headings[c]), 2, 11 * c, 20, 10);
     }
-    grid->addWidget(save_, 21, 9, 1, 5);  // below the columns, which end at row 20
-    grid->addWidget(cancel_, 21, 15, 1, 5);
+    // Below the columns, which end at row 21: Save and Cancel of one size.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(9);
+    buttons->addWidget(save_, 5);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_, 5);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 22, 0, 1, 21);
     setMinimumSize(800, 500);
 }
 
 ReportPairDialog::~ReportPairDialog() = default;
+
+void ReportPairDialog::setInstruction(const QString& text) {
+    instruction_->setText(text);
+    instruction_->setVisible(!text.isEmpty());
+}
 
 QString ReportPairDialog::activeSessionFolder() {
     const Session* session = contextSession();

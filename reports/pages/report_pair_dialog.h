@@ -34,6 +34,8 @@ public:
     const std::vector<QCheckBox*>& entries(int column) const { return columns_[column].boxes; }
 
 protected:
+    // What the fitter is to choose, shown above the columns.
+    void setInstruction(const QString& text);
     // The folder of the active session's file; empty without an active session.
     static QString activeSessionFolder();
     // Adds an entry at the bottom of a column, its box unticked.
@@ -56,6 +58,7 @@ private:
 
     void entryClicked(int column, QCheckBox* box);
 
+    QLabel* instruction_;
     QPushButton* cancel_;
     QPushButton* save_;
     TooManyTicks tooMany_;

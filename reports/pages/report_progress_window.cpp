@@ -8,14 +8,13 @@
 
 namespace quarn {
 
-ReportProgressWindow::ReportProgressWindow()
-    : stepLabel(new QLabel(this)), progressBar(new QProgressBar(this)) {
+ReportProgressWindow::ReportProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), stepLabel(new QLabel(this)), progressBar(new QProgressBar(this)) {
     setObjectName(QStringLiteral("progressWindow"));
     setWindowTitle(tr("Creating your report"));
     setFixedSize(500, 100);
     const QFont font = DisplayProfile::instance()->displayFont(3);
     stepLabel->setFont(font);
-    stepLabel->setAccessibleName(tr("Report step"));
     progressBar->setFont(font);
     progressBar->setRange(0, 100);
     progressBar->setAccessibleName(tr("Report progress"));

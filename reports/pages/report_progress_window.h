@@ -15,7 +15,8 @@ class ReportProgressWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ReportProgressWindow();
+    // A window of its own that stays over `parent`'s window.
+    explicit ReportProgressWindow(QWidget* parent);
 
     // Shows the step's text and how far the run is, and paints it now.
     void showStep(ReportStep step);

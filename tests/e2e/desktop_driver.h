@@ -139,6 +139,19 @@ public:
         return seenVertical && seenHorizontal;
     }
 
+    // The window that `window` stays over (its WM_TRANSIENT_FOR); 0 for none.
+    xcb_window_t transientFor(xcb_window_t window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        if (!reply) return 0;
+        xcb_window_t owner = 0;
+        if (xcb_get_property_value_length(reply) >= static_cast<int>(sizeof(xcb_window_t)))
+            owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return owner;
+    }
+
     // The window's place on the screen; empty when it is gone.
     QRect geometry(xcb_window_t window) {
         xcb_get_geometry_reply_t* size =

@@ -1,13 +1,23 @@
-// The program on a studio laptop (1366 x 768), read through a screen reader:
-// on the Kro page, its selection window and the pose page, every label on show lies whole inside its window, no two
-// labels overlap, and a client asking every object for all its properties at
-// once leaves the program running. The Kro and pose pages are kept as pictures
-// (in QUARN_TOUR_FOLDER when it is set, for the README's tour).
+// The program on a studio laptop (1366 x 768), read through a screen reader
+// through a whole fitting day: the first-run password question, both formats
+// of the assessment with its help, the Kro page and its selection window, the
+// pose page, the report page with both report dialogs and the fit-summary
+// picker, and the profile. On each, every label on show lies whole inside its
+// window, no two labels overlap, every control has a name and no three fields
+// share one; every window that opens stays over the window that asked for it
+// and has a title of its own; and a client asking every object for all its
+// properties at once leaves the program running. The legacy assessment, Kro
+// and pose pages are kept as pictures (in QUARN_TOUR_FOLDER when it is set, for
+// the README's tour).
 
+#include "assessment/pelk_assessment.h"
+#include "core/records/record_io.h"
 #include "tests/e2e/reader_program_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDir>
+#include <QHash>
 #include <QImage>
 
 #include <optional>
@@ -51,12 +61,13 @@ protected:
     }
 
     // Every label that shows in `window` is whole inside it, and none covers
-    // another; `what` names the screen in failures.
-    void expectReadable(const QRect& window, const char* what) {
+    // another; `what` names the screen in failures. A window of one text view
+    // (the help) shows no label.
+    void expectReadable(const QRect& window, const char* what, bool withLabels = true) {
         SCOPED_TRACE(what);
         const QRect laptop(0, 0, screenWidth, screenHeight);
         const std::vector<Accessible> labels = labelsIn(window);
-        EXPECT_FALSE(labels.empty()) << screen();
+        EXPECT_EQ(labels.empty(), !withLabels) << screen();
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Accessible& label = labels[i];
             // Rows scrolled below a view are not cut, only out of sight: the
@@ -74,6 +85,92 @@ protected:
                     << "\"" << label.name.toStdString() << "\" over \"" << labels[j].name.toStdString() << "\"";
             }
         }
+    }
+
+    // The widgets on show of the program's window that stands at `window`.
+    std::vector<Accessible> widgetsIn(const QRect& window) {
+        std::vector<Accessible> widgets;
+        bool inWindow = false;
+        for (const Accessible& widget : reader->read()) {
+            if (widget.depth == 1) inWindow = widget.place == window;
+            if (inWindow && widget.place.intersects(window)) widgets.push_back(widget);
+        }
+        return widgets;
+    }
+
+    // Every control in `window` has a name, and no three fields share one.
+    void expectNamed(const QRect& window, const char* what) {
+        SCOPED_TRACE(what);
+        static const QStringList controls = {"push button", "toggle button", "check box", "radio button",
+                                             "text", "password text", "combo box", "spin button", "page tab"};
+        static const QStringList fields = {"text", "password text", "combo box", "spin button"};
+        QHash<QString, int> fieldNames;
+        for (const Accessible& widget : widgetsIn(window)) {
+            if (!controls.contains(widget.role)) continue;
+            EXPECT_FALSE(widget.name.trimmed().isEmpty())
+                << widget.role.toStdString() << " at " << widget.place.x() << "," << widget.place.y();
+            if (fields.contains(widget.role) && !widget.name.isEmpty()) ++fieldNames[widget.name];
+        }
+        for (auto it = fieldNames.cbegin(); it != fieldNames.cend(); ++it)
+            EXPECT_LT(it.value(), 3) << it.value() << " fields named \"" << it.key().toStdString() << "\"";
+    }
+
+    // The window `dialog` stays over the program's window `owner` and has a
+    // title of its own.
+    void expectOver(XWindows& x, const QString& dialog, const QString& owner, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(x.transientFor(static_cast<xcb_window_t>(dialog.toULong())),
+                  static_cast<xcb_window_t>(owner.toULong()));
+        const QString title = quarn::test::xdotool({"getwindowname", dialog}).trimmed();
+        EXPECT_FALSE(title.isEmpty() || title == "QuarnApp") << title.toStdString();
+    }
+
+    // The whole check of one screen of the main window or of one window.
+    void expectWhole(const QRect& window, const char* what, bool withLabels = true) {
+        expectReadable(window, what, withLabels);
+        expectNamed(window, what);
+        expectAllPropertiesAnswered(what);
+    }
+
+    // Opens the window that `button` opens over `owner`, checks it whole and
+    // closes it with Escape.
+    void checkWindow(XWindows& x, const QString& owner, const QString& button, const QString& shows,
+                     const char* what, bool withLabels = true) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(clickOn(named("push button", button))) << screen();
+        const std::optional<QString> window = waitForDialog(owner);
+        ASSERT_TRUE(window) << screen();
+        ASSERT_TRUE(reader->waitFor([&](const Accessible& w) { return w.name == shows; }, stepMs)) << screen();
+        const std::optional<QRect> area = dialogArea(x, *window);
+        ASSERT_TRUE(area);
+        expectOver(x, *window, owner, what);
+        expectWhole(*area, what, withLabels);
+        quarn::test::typeInto(*window, {"+Escape"});
+        ASSERT_TRUE(until([&] { return !visibleWindows().contains(*window); }, stepMs));
+    }
+
+    // A second client whose session holds a current-format assessment.
+    void writePagedSession() {
+        const QString client = dataRoot() + "bob@example.com/";
+        const QString session = client + "Gamma_Delta_2020_54_Road/Paged fit/";
+        ASSERT_TRUE(QDir().mkpath(session));
+        const auto write = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write(client + "info.client",
+              "<cyclist>\r\n\t<lastname>Young</lastname>\r\n\t<firstname>Bob</firstname>\r\n"
+              "\t<e-mail>bob@example.com</e-mail>\r\n</cyclist>\r\n");
+        write(client + "Gamma_Delta_2020_54_Road/info.bike",
+              "<bike>\r\n\t<make>Gamma</make>\r\n\t<model>Delta</model>\r\n\t<year>2020</year>\r\n"
+              "\t<size>54</size>\r\n\t<class>Road</class>\r\n\t<isFitBike>false</isFitBike>\r\n</bike>\r\n");
+        write(session + "info.session",
+              "<session>\r\n\t<title>Paged fit</title>\r\n\t<startTime>2026-06-15T09:30:00</startTime>\r\n"
+              "</session>\r\n");
+        quarn::PelkAssessmentRecord assessment;
+        assessment.set_file_name(quarn::toString8(session + "pelk.assessment"));
+        ASSERT_TRUE(assessment.write_file().is_okay());
     }
 
     // Asks every object on show for all its properties; the program answers
@@ -108,7 +205,7 @@ protected:
     }
 };
 
-TEST_F(StudioLaptopTest, EveryLabelReadsWholeAndEveryObjectAnswersAllItsProperties) {
+TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl) {
     VirtualScreen laptop;
     ASSERT_TRUE(laptop.start(QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight))) << "Xvfb could not start";
     useDisplay(laptop.name);
@@ -118,13 +215,25 @@ TEST_F(StudioLaptopTest, EveryLabelReadsWholeAndEveryObjectAnswersAllItsProperti
     for (const auto& [name, value] : laptopBuses.environment()) setProgramVariable(name, value);
     reader = std::make_unique<quarn::test::ScreenReader>(laptopBuses.address());
     ASSERT_TRUE(reader->connected());
+    ASSERT_NO_FATAL_FAILURE(writePagedSession());
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
-    const std::optional<QString> mainWindow = logInAlone();
-    ASSERT_TRUE(mainWindow) << program.readAll().constData() << log().toStdString();
     XWindows x;
     ASSERT_TRUE(x.ok());
+
+    // The first-run question names both its fields.
+    const std::optional<QString> question = waitForWindow({"--name", "Administrator Password"});
+    ASSERT_TRUE(question) << program.readAll().constData();
+    ASSERT_TRUE(reader->waitFor(named("push button", "Submit"), stepMs)) << screen();
+    const std::optional<QRect> questionArea = dialogArea(x, *question);
+    ASSERT_TRUE(questionArea);
+    expectNamed(*questionArea, "first-run password");
+    EXPECT_NE(x.transientFor(static_cast<xcb_window_t>(question->toULong())), 0u) << "first-run password";
+    ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
+
+    const std::optional<QString> mainWindow = logInAlone();
+    ASSERT_TRUE(mainWindow) << program.readAll().constData() << log().toStdString();
     const QRect mainArea = x.geometry(static_cast<xcb_window_t>(mainWindow->toULong()));
+    expectNamed(mainArea, "home screen");
 
     const QString client = QStringLiteral("ann@example.com/");
     const QString bikeFrame = client + "Alpha_Beta_" + QString::number(QDate::currentDate().year()) + "_56_Road/";
@@ -137,31 +246,49 @@ TEST_F(StudioLaptopTest, EveryLabelReadsWholeAndEveryObjectAnswersAllItsProperti
         << screen();
     ASSERT_TRUE(createRecord(*mainWindow, "New Session", {"Laptop fit"}, session + "info.session")) << screen();
 
+    // A new session opens the legacy assessment list.
+    ASSERT_TRUE(reader->waitFor(named("label", "Goals:"), stepMs)) << screen();
+    expectWhole(mainArea, "legacy assessment");
+    keep(x, *mainWindow, "assessment-legacy");
+
     // The Kro page.
     ASSERT_TRUE(clickOn(described("Kro"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Show Values"), stepMs)) << screen();
-    expectReadable(mainArea, "Kro page");
-    expectAllPropertiesAnswered("Kro page");
+    expectWhole(mainArea, "Kro page");
     keep(x, *mainWindow, "kro");
 
     // The window that loads an older Kro asks for a frame, then a session.
-    ASSERT_TRUE(clickOn(named("push button", "Load"))) << screen();
-    const std::optional<QString> selection = waitForDialog(*mainWindow);
-    ASSERT_TRUE(selection) << screen();
-    ASSERT_TRUE(reader->waitFor(named("label", "Please select a Session first"), stepMs)) << screen();
-    const std::optional<QRect> selectionArea = dialogArea(x, *selection);
-    ASSERT_TRUE(selectionArea);
-    expectReadable(*selectionArea, "Kro selection");
-    expectAllPropertiesAnswered("Kro selection");
-    typeInto(*selection, {"+Escape"});
-    ASSERT_TRUE(until([&] { return !visibleWindows().contains(*selection); }, stepMs));
+    checkWindow(x, *mainWindow, "Load", "Please select a Session first", "Kro selection");
 
     // The pose page with its table and knee view.
     ASSERT_TRUE(clickOn(described("Pose Capture"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Start Capture"), stepMs)) << screen();
-    expectReadable(mainArea, "pose page");
-    expectAllPropertiesAnswered("pose page");
+    expectWhole(mainArea, "pose page");
     keep(x, *mainWindow, "pose");
+
+    // The report page, both report dialogs and the fit-summary picker.
+    ASSERT_TRUE(clickOn(named("page tab", "Report"))) << screen();
+    ASSERT_TRUE(reader->waitFor(named("push button", "Create Report"), stepMs)) << screen();
+    expectWhole(mainArea, "report page");
+    checkWindow(x, *mainWindow, "Add Bilateral Report", "Please select one left and/or one right pose activity.",
+                "bilateral report dialog");
+    checkWindow(x, *mainWindow, "Add Snapshot Report", "Please select one top and/or one bottom snapshot.",
+                "snapshot report dialog");
+    checkWindow(x, *mainWindow, "Load Summary", "Please select a Session first", "fit-summary picker");
+
+    // The profile.
+    ASSERT_TRUE(clickOn(named("page tab", "Profile"))) << screen();
+    ASSERT_TRUE(reader->waitFor(named("push button", "Predefined Text"), stepMs)) << screen();
+    expectWhole(mainArea, "profile");
+
+    // A session that holds the current format opens its pages, and their help.
+    ASSERT_TRUE(clickOn(named("page tab", "Home Screen"))) << screen();
+    ASSERT_TRUE(clickOn(named("list item", "Young, Bob"))) << screen();
+    ASSERT_TRUE(clickOn(named("check box", "Gamma, Delta"))) << screen();
+    ASSERT_TRUE(clickOn(named("check box", "Paged fit"))) << screen();
+    ASSERT_TRUE(reader->waitFor(named("combo box", "Injury History"), stepMs)) << screen();
+    expectWhole(mainArea, "paged assessment");
+    checkWindow(x, *mainWindow, "Help", "Help: Injury History", "assessment help", false);
 
     x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));
     ASSERT_TRUE(program.waitForFinished(waitMs)) << program.readAll().constData();

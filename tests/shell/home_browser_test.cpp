@@ -23,6 +23,7 @@
 #include "shell/session_button.h"
 #include "shell/session_tab_widget.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/screen_reader_names.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -215,6 +216,7 @@ TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText)
     writeClient("c", "Carl", "Aas", QDate(1990, 1, 1));
     writeClient("d", "Dora", "(Temp)", QDate(1990, 1, 1));
     HomeScreen& screen = loadHome();
+    EXPECT_EQ(test::heard(*screen.searchField(), QAccessible::Name), "Search Clients");
 
     struct Case {
         QString text;

@@ -11,6 +11,7 @@
 #include "platform/gui/message_box.h"
 #include "shell/login_dialog.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/screen_reader_names.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 
 #include <gtest/gtest.h>
@@ -89,9 +90,13 @@ inline QPushButton* button(QWidget* parent, const QString& text) {
     return nullptr;
 }
 
-// A step answering the first-run password question.
+// A step answering the first-run password question, which opens over the
+// login and reads whole to a screen reader.
 inline ModalScript::Step submitPasswords(const QString& password, const QString& confirmation) {
     return [=](QDialog* dialog) {
+        EXPECT_NE(dialog->parentWidget(), nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Administrator Password"));
+        for (const std::string& fault : namingFaults(*dialog)) ADD_FAILURE() << fault;
         field(dialog, "newPassword")->setText(password);
         field(dialog, "confirmPassword")->setText(confirmation);
         button(dialog, QStringLiteral("Submit"))->click();

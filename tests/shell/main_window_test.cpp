@@ -212,10 +212,9 @@ TEST_F(MainWindowTest, ScreenReadersReadThePictureTabsNames) {
     ASSERT_NE(bar, nullptr);
     std::vector<QString> names;
     for (int i = 0; i < tabs()->count(); ++i) names.push_back(bar->child(i)->text(QAccessible::Name));
-    // The caption tab shows the session's name as its text.
-    names[2].clear();
-    EXPECT_EQ(names, (std::vector<QString>{"Home Screen", "Active Session", "", "Gondrel", "Free Measure",
-                                           "Diagnostics", "Profile"}));
+    // Before a session the caption tab says there is none.
+    EXPECT_EQ(names, (std::vector<QString>{"Home Screen", "Active Session", "No session selected", "Gondrel",
+                                           "Free Measure", "Diagnostics", "Profile"}));
 }
 
 TEST_F(MainWindowTest, TheFreeMeasureTabHoldsThePageItsMakerMadeForTheWindow) {

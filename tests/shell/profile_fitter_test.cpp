@@ -7,6 +7,8 @@
 #include "quarn_version.h"
 
 #include "shell/new_operator_dialog.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/whole_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 
 namespace quarn::test {
 namespace {
@@ -50,6 +53,21 @@ TEST_F(ProfileFitterTest, StoredSettingsAreShownAndStoredWithinWhatTheBoxesOffer
         EXPECT_EQ(file->languageIndex, c.shownLanguage);
         EXPECT_EQ(file->reportPageSize, QString::fromLatin1(c.shownPageSize));
     }
+}
+
+// Each setting is heard by its own label, not by its group's title, and the
+// page reads whole in its share of a laptop's screen.
+TEST_F(ProfileFitterTest, EverySettingIsNamedByItsLabelAndReadsWholeOnALaptop) {
+    ProfileScreen& page = openScreen();
+    page.resize(1366, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(heard(*child<QSpinBox>("movingAverageBox"), QAccessible::Name),
+              "Number of Seconds for Moving Average: ");
+    EXPECT_EQ(heard(*child<QCheckBox>("highContrastBox"), QAccessible::Name), "Use High Contrast for Kro: ");
+    EXPECT_EQ(heard(*child<QLineEdit>("City: "), QAccessible::Name), "City: ");
+    for (const std::string& fault : namingFaults(page)) ADD_FAILURE() << fault;
+    for (const std::string& cut : cutLabels(page)) ADD_FAILURE() << cut;
 }
 
 TEST_F(ProfileFitterTest, ReloadShowsTheFlagsEndsWithASaveAndAChangeEnablesSavingAgain) {

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -94,6 +96,8 @@ TEST_F(StyleAppliedTest, NewButtonsAndChosenRecordsTakeTheirRules) {
     // The chosen record carries the accent border.
     chosen->setChecked(true);
     EXPECT_EQ(pixelOf(*chosen, QPoint(1, chosen->height() / 2)), QColor("#00A0DF"));
+    // It keeps its face: the chosen options' fill is not a record's.
+    EXPECT_EQ(pixelOf(*chosen, QPoint(chosen->width() / 2, 6)), QColor("#3D3834"));
 }
 
 TEST_F(StyleAppliedTest, ClientRowsLookLikeClientButtons) {
@@ -161,10 +165,45 @@ TEST_F(StyleAppliedTest, CheckBoxesTellOnFromOffAtAGlanceOnDarkAndLightGround) {
         const QColor onColour = pixelOf(*on, middle);
         EXPECT_GT(distance(offColour, onColour), 200)
             << offColour.name().toStdString() << " " << onColour.name().toStdString();
+        EXPECT_GE(contrast(offColour, onColour), 3.0)
+            << offColour.name().toStdString() << " " << onColour.name().toStdString();
         // And the empty box stands out from the ground it sits on.
         EXPECT_GT(distance(pixelOf(*off, QPoint(middle.x(), 0)), QColor(ground)) + distance(offColour, QColor(ground)),
                   100);
     }
+}
+
+// A chosen option of a group of option buttons, as both assessment formats
+// and the report pickers show them: its face stands at 3:1 or more against an
+// unchosen neighbour and against the page's dark ground, its text at 4.5:1 on it.
+TEST_F(StyleAppliedTest, ChosenOptionStandsApartFromItsNeighboursAndItsTextReads) {
+    const QColor darkGround("#111111");
+    QWidget page;
+    page.setObjectName("page");
+    page.setStyleSheet(QStringLiteral("QWidget#page { background-color: %1; }").arg(darkGround.name()));
+    auto* row = new QHBoxLayout(&page);
+    auto* unchosen = new QPushButton(QStringLiteral("Full ROM"), &page);
+    auto* chosen = new QPushButton(QStringLiteral("Limited ROM"), &page);
+    for (QPushButton* option : {unchosen, chosen}) {
+        option->setCheckable(true);
+        row->addWidget(option);
+    }
+    chosen->setChecked(true);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    // The face beside the text, clear of the border and the rounded corners.
+    const auto face = [](QPushButton& option) { return pixelOf(option, QPoint(6, option.height() / 2)); };
+    const QColor chosenFace = face(*chosen);
+    const QColor unchosenFace = face(*unchosen);
+    EXPECT_GE(contrast(chosenFace, unchosenFace), 3.0)
+        << chosenFace.name().toStdString() << " beside " << unchosenFace.name().toStdString();
+    EXPECT_GE(contrast(chosenFace, darkGround), 3.0) << chosenFace.name().toStdString();
+
+    const QFontMetrics metrics(chosen->font());
+    const QSize text = metrics.size(Qt::TextSingleLine, chosen->text());
+    const QRect textArea(QPoint((chosen->width() - text.width()) / 2, (chosen->height() - text.height()) / 2), text);
+    EXPECT_GE(strongestContrast(chosen->grab().toImage(), textArea, chosenFace), 4.5);
 }
 
 }  // namespace

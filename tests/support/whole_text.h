@@ -1,14 +1,18 @@
 #pragma once
 // Whether a widget test's label shows its whole text: a single line fits the
 // label's width and height (descenders too), a wrapped text fits the height the
-// label has at its width.
+// label has at its width; and whether the buttons of one row match.
 
+#include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace quarn::test {
 
@@ -41,6 +45,44 @@ inline std::string wholeTextReport(const QLabel& label) {
         .arg(needed.width())
         .arg(label.wordWrap() ? label.heightForWidth(label.width()) : needed.height())
         .toStdString();
+}
+
+// Every label on show in `window` that is cut, or cut off by a parent, each
+// as a line from wholeTextReport.
+inline std::vector<std::string> cutLabels(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window)) continue;
+        if (!showsWholeText(*label) || !horizontallyInsideItsParents(*label)) cut.push_back(wholeTextReport(*label));
+    }
+    return cut;
+}
+
+// Every row of push buttons on show in `window` (buttons whose tops line up)
+// whose buttons differ in font size or height, each as a line naming them.
+inline std::vector<std::string> unevenButtonRows(const QWidget& window) {
+    std::map<int, std::vector<const QPushButton*>> rows;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&window)) rows[button->mapTo(&window, QPoint(0, 0)).y()].push_back(button);
+    }
+    std::vector<std::string> uneven;
+    for (const auto& [top, buttons] : rows) {
+        const QPushButton* first = buttons.front();
+        for (const QPushButton* button : buttons) {
+            if (button->height() == first->height() &&
+                QFontInfo(button->font()).pixelSize() == QFontInfo(first->font()).pixelSize())
+                continue;
+            uneven.push_back(QStringLiteral("\"%1\" %2 px high in %3 px type beside \"%4\" %5 px high in %6 px type")
+                                 .arg(button->text())
+                                 .arg(button->height())
+                                 .arg(QFontInfo(button->font()).pixelSize())
+                                 .arg(first->text())
+                                 .arg(first->height())
+                                 .arg(QFontInfo(first->font()).pixelSize())
+                                 .toStdString());
+        }
+    }
+    return uneven;
 }
 
 }  // namespace quarn::test

@@ -5,6 +5,7 @@
 #include "resources/resources.h"
 #include "tests/assessment/element_io.h"
 #include "tests/assessment/pages/page_fixture.h"
+#include "tests/support/screen_reader_names.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,14 @@ TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
             names << control->accessibleName();
         }
         EXPECT_EQ(names.removeDuplicates(), 0) << description->title.toStdString();
+        for (const std::string& fault : test::namingFaults(page)) ADD_FAILURE() << fault;
+        // A picture is named by the page it shows and described in words.
+        for (AspectRatioPixmapWidget* picture : page.findChildren<AspectRatioPixmapWidget*>()) {
+            EXPECT_TRUE(picture->accessibleName().startsWith(page.title())) << picture->accessibleName().toStdString();
+            if (!picture->toolTip().isEmpty()) {
+                EXPECT_FALSE(test::heard(*picture, QAccessible::Description).trimmed().isEmpty());
+            }
+        }
         EXPECT_LE(page.minimumSizeHint().width(), 1280) << description->title.toStdString();
         EXPECT_LE(page.minimumSizeHint().height(), 600) << description->title.toStdString();
     }
@@ -172,6 +181,8 @@ TEST_F(AssessmentPageTest, HelpOpensAModalPageThatIsGoneWhenClosed) {
             QTimer::singleShot(0, [&] {
                 auto* help = qobject_cast<AssessmentHelpDialog*>(QApplication::activeModalWidget());
                 if (!help) return;
+                EXPECT_EQ(help->parentWidget(), &page) << "kept over its page";
+                EXPECT_EQ(help->windowTitle(), "Help: " + description->title);
                 name = help->objectName();
                 size = help->size();
                 shown = help->document()->toPlainText();

@@ -8,6 +8,8 @@
 #include "shell/damaged_file_notice.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/whole_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -125,6 +127,19 @@ TEST_F(LegacyAssessmentPageTest, NewSessionStartsFromTheTemplateAndSavesIntoItsO
     EXPECT_FALSE(second.isDirty());
 }
 
+TEST_F(LegacyAssessmentPageTest, EveryControlIsNamedAndEveryLabelReadsWholeOnALaptop) {
+    // The page's share of a 1366 x 768 screen below the session tabs.
+    const QSize screen = DisplayProfile::instance()->screenSize();
+    DisplayProfile::instance()->setScreenSize(1366, 768);
+    ActivityAssessmentWidgetLegacy& shown = makePage();
+    shown.resize(1366, 620);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    for (const std::string& fault : test::namingFaults(shown)) ADD_FAILURE() << fault;
+    for (const std::string& cut : test::cutLabels(shown)) ADD_FAILURE() << cut;
+    DisplayProfile::instance()->setScreenSize(screen.width(), screen.height());
+}
+
 TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {
     ActivityAssessmentWidgetLegacy& p = makePage();
     EXPECT_FALSE(p.saveButton->isEnabled());
@@ -149,11 +164,12 @@ TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {
 TEST_F(LegacyAssessmentPageTest, ChildrenFollowTheirParentAndSaveInsideIt) {
     ActivityAssessmentWidgetLegacy& p = makePage();
     ASSERT_EQ(p.rows().size(), 4);
-    const DisplayProfile* display = DisplayProfile::instance();
-    const QString parent = looks(display->displayFont(2));
-    const QString child = looks(display->displayFont(4));
-    ASSERT_NE(parent, child);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(looks(p.rows()[i]->titleLabel->font()), i < 2 ? parent : child) << i;
+    // Every title reads in one size; a child stands indented under its parent.
+    const QString size = looks(DisplayProfile::instance()->displayFont(2));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(looks(p.rows()[i]->titleLabel->font()), size) << i;
+        EXPECT_EQ(p.rows()[i]->titleLabel->indent() > p.rows()[0]->titleLabel->indent(), i >= 2) << i;
+    }
 
     p.rows()[3]->evaluationCombo->setCurrentIndex(2);
     p.rows()[3]->notesEdit->setText("flat");

@@ -13,14 +13,19 @@
 #include "shell/damaged_file_notice.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/whole_text.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -318,7 +323,32 @@ TEST_F(PelkActivityTest, EveryPageShowsWholeWithItsPicturesOnASmallScreen) {
         for (AspectRatioPixmapWidget* picture : page->findChildren<AspectRatioPixmapWidget*>())
             EXPECT_FALSE(picture->pixmapSize().isEmpty())
                 << page->title().toStdString() << ": " << picture->accessibleName().toStdString();
+        for (const std::string& cut : cutLabels(*page)) ADD_FAILURE() << page->title().toStdString() << ": " << cut;
+        for (const std::string& row : unevenButtonRows(*page))
+            ADD_FAILURE() << page->title().toStdString() << ": " << row;
+        // A unit stands right beside the field it belongs to.
+        for (const QLabel* unit : page->findChildren<QLabel*>()) {
+            if (unit->text().compare("degrees", Qt::CaseInsensitive) != 0) continue;
+            const QRect unitArea(unit->mapTo(page, QPoint(0, 0)), unit->size());
+            int gap = page->width();
+            for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
+                const QRect fieldArea(field->mapTo(page, QPoint(0, 0)), field->size());
+                if (fieldArea.right() < unitArea.left() && fieldArea.center().y() >= unitArea.top() &&
+                    fieldArea.center().y() <= unitArea.bottom())
+                    gap = std::min(gap, unitArea.left() - fieldArea.right());
+            }
+            EXPECT_LE(gap, 30) << page->title().toStdString();
+        }
+        // The options of one choice are one size.
+        for (int v = 0; v < static_cast<int>(page->description().values.size()); ++v) {
+            const QButtonGroup* group = page->optionGroup(v);
+            if (!group) continue;
+            for (const QAbstractButton* option : group->buttons())
+                EXPECT_NEAR(option->width(), group->buttons().front()->width(), 2)
+                    << page->title().toStdString() << ": " << option->accessibleName().toStdString();
+        }
     }
+    for (const std::string& fault : namingFaults(shown)) ADD_FAILURE() << fault;
     for (QWidget* control : {static_cast<QWidget*>(shown.prevButton), static_cast<QWidget*>(shown.nextButton),
                              static_cast<QWidget*>(shown.helpButton), static_cast<QWidget*>(shown.titleComboBox)})
         EXPECT_TRUE(visible.contains(QRect(control->mapTo(&shown, QPoint(0, 0)), control->size())));

@@ -5,6 +5,7 @@
 #include "foundation/constants.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_reader_names.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -212,21 +213,29 @@ TEST_F(BikeComponentWidgetTest, ReadOnlyTakesNoInput) {
     for (QWidget* editor : editors) EXPECT_TRUE(editor->isEnabled()) << editor->objectName().toStdString();
 }
 
+// A label that stands in several part boxes ("Make") names each field with its
+// part, so no two fields are heard alike.
 TEST_F(BikeComponentWidgetTest, ScreenReadersNameEachFieldByItsOwnLabel) {
     BikeComponentWidget w(nullptr, frameOfClass(1), false);
     w.show();
     const struct {
         const char* field;
         const char* name;
-    } cases[] = {{"stemAngleBox", "Angle"},     {"stemLengthBox", "Length"},         {"stemHeightBox", "Spacer Height"},
-                 {"handlebarMakeEdit", "Make"}, {"handlebarModelEdit", "Model"},     {"crankLengthBox", "Length"},
-                 {"shoeModelEdit", "Model"},    {"armPadHeightBox", "Spacer Height"}};
+    } cases[] = {{"stemAngleBox", "Angle"},
+                 {"stemLengthBox", "Stem Length"},
+                 {"stemHeightBox", "Stem Spacer Height"},
+                 {"handlebarMakeEdit", "Handlebar Make"},
+                 {"handlebarModelEdit", "Handlebar Model"},
+                 {"crankLengthBox", "Crank Length"},
+                 {"shoeModelEdit", "Shoes Model"},
+                 {"armPadHeightBox", "Arm Pads Spacer Height"}};
     for (const auto& c : cases) {
         auto* field = w.findChild<QWidget*>(QLatin1String(c.field));
         ASSERT_NE(field, nullptr) << c.field;
         EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QLatin1String(c.name))
             << c.field;
     }
+    for (const std::string& fault : test::namingFaults(w)) ADD_FAILURE() << fault;
 }
 
 }  // namespace

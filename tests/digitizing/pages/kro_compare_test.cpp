@@ -4,6 +4,7 @@
 #include "digitizing/pages/activity_kro_compare.h"
 #include "digitizing/pages/measurement_panels.h"
 #include "tests/digitizing/pages/kro_page_fixture.h"
+#include "tests/support/screen_reader_names.h"
 #include "tests/support/whole_text.h"
 
 #include <QLabel>
@@ -114,6 +115,9 @@ TEST_F(KroCompare, EveryNameValueAndUnitReadsWholeWithoutOverlapping) {
             }
         }
     }
+    // Each column's notes are heard by their label; the window says what it is for.
+    for (const std::string& fault : namingFaults(compare)) ADD_FAILURE() << fault;
+    EXPECT_EQ(compare.windowTitle(), QStringLiteral("Compare Kro Values"));
 }
 
 TEST_F(KroCompare, WithoutAnOldKroTheOldSideAsksForOne) {

@@ -9,6 +9,7 @@
 #include "motion/pages/pose_selection_window.h"
 #include "tests/motion/pages/pose_page_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_reader_names.h"
 #include "tests/support/whole_text.h"
 
 #include <QLabel>
@@ -219,6 +220,11 @@ TEST_F(PosePageTable, EveryLabelReadsWholeOnASmallScreen) {
         EXPECT_TRUE(showsWholeText(*label)) << wholeTextReport(*label);
         EXPECT_TRUE(horizontallyInsideItsParents(*label)) << wholeTextReport(*label);
     }
+    // The fields beside the table are heard by their labels.
+    EXPECT_EQ(heard(*page->wattsEdit, QAccessible::Name), "Watts: ");
+    EXPECT_EQ(heard(*page->notesEdit, QAccessible::Name), "Capture Notes: ");
+    EXPECT_EQ(heard(*page->measurementGroupCombo, QAccessible::Name), "Measurement Group: ");
+    for (const std::string& fault : namingFaults(*page)) ADD_FAILURE() << fault;
 }
 
 }  // namespace

@@ -18,10 +18,14 @@
 #include "tests/shell/selection_columns.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/outside_programs.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/whole_text.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -230,6 +234,7 @@ TEST_F(ActivityReportWidgetTest, AnEarlierSummaryIsPickedAndPutInTheSameWay) {
         {"cancel", QStringLiteral("Old"), QMessageBox::Cancel, QStringLiteral("Old")},
     };
     openTabs();
+    test::OpenedWindows windows;
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
         summary()->setPlainText(c.before);
@@ -250,6 +255,8 @@ TEST_F(ActivityReportWidgetTest, AnEarlierSummaryIsPickedAndPutInTheSameWay) {
         EXPECT_EQ(storedSummary(), c.after);
         EXPECT_EQ(asked.size(), c.before.isEmpty() ? 0u : 1u);
     }
+    EXPECT_EQ(windows.opened(), 3);
+    for (const std::string& fault : windows.faults()) ADD_FAILURE() << fault;
 }
 
 TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
@@ -287,10 +294,15 @@ TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftA
     part(QStringLiteral("Physical Assessment"))->setChecked(false);
     part(QStringLiteral("Pose Measurement Definitions"))->setChecked(true);
 
+    test::OpenedWindows windows;
     test::ModalScript modals;
     modals.then([](QDialog* dialog) {
         auto* bilateral = qobject_cast<CreateBilateralReportDialog*>(dialog);
         ASSERT_NE(bilateral, nullptr);
+        // Each dialog says what to choose inside its window and reads whole.
+        for (const std::string& fault : test::namingFaults(*bilateral)) ADD_FAILURE() << fault;
+        for (const std::string& cut : test::cutLabels(*bilateral)) ADD_FAILURE() << cut;
+        for (const std::string& row : test::unevenButtonRows(*bilateral)) ADD_FAILURE() << row;
         ASSERT_EQ(bilateral->entries(0).size(), 1u);
         bilateral->entries(0)[0]->click();
         // Later, so that the title dialog it opens comes to the next step.
@@ -306,12 +318,16 @@ TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftA
     modals.then([](QDialog* dialog) {
         auto* snapshots = qobject_cast<CreateSnapshotReportDialog*>(dialog);
         ASSERT_NE(snapshots, nullptr);
+        for (const std::string& fault : test::namingFaults(*snapshots)) ADD_FAILURE() << fault;
+        for (const std::string& cut : test::cutLabels(*snapshots)) ADD_FAILURE() << cut;
         ASSERT_EQ(snapshots->entries(0).size(), 1u);
         snapshots->entries(0)[0]->click();
         snapshots->saveButton()->click();
     });
     click(QStringLiteral("Add Snapshot Report"));
     EXPECT_TRUE(modals.finished());
+    EXPECT_EQ(windows.opened(), 3) << "both dialogs and the title dialog";
+    for (const std::string& fault : windows.faults()) ADD_FAILURE() << fault;
     EXPECT_EQ(parts().mid(3, 2), (QStringList{QStringLiteral("Both sides"), QStringLiteral("Knee")}));
     EXPECT_TRUE(part(QStringLiteral("Both sides"))->isChecked());
     EXPECT_TRUE(part(QStringLiteral("Knee"))->isChecked());
@@ -500,6 +516,8 @@ TEST_F(ActivityReportWidgetTest, EveryControlIsInsideThePageAt1366x768) {
     for (int i = 0; i < 12; ++i) storeKro(QStringLiteral("Kro %1").arg(i), qPrintable(QStringLiteral("k%1.kro").arg(i)));
     DisplayProfile::instance()->setScreenSize(1366, 768);
     openTabs();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
+    QCoreApplication::processEvents();  // the parts' area takes its final size
     ActivityReportWidget* shown = page();
     const QRect pageRect = shown->rect();
     auto* parts = shown->findChild<QScrollArea*>();
@@ -512,6 +530,17 @@ TEST_F(ActivityReportWidgetTest, EveryControlIsInsideThePageAt1366x768) {
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->accessibleName().toStdString();
     }
+    for (const std::string& fault : test::namingFaults(*shown)) ADD_FAILURE() << fault;
+    for (const std::string& cut : test::cutLabels(*shown)) ADD_FAILURE() << cut;
+
+    for (const std::string& row : test::unevenButtonRows(*shown)) ADD_FAILURE() << row;
+    // The Kro rows read in the size of the other parts' rows.
+    QSet<qreal> partSizes;
+    for (QCheckBox* box : shown->findChild<QScrollArea*>()->widget()->findChildren<QCheckBox*>()) {
+        for (QLabel* label : shown->findChildren<QLabel*>())
+            if (label->buddy() == box) partSizes.insert(label->font().pointSizeF());
+    }
+    EXPECT_EQ(partSizes.size(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "assessment/assessment_activity_data.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/outside_programs.h"
+#include "tests/support/screen_reader_names.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,7 +79,12 @@ protected:
 };
 
 TEST_F(ReportCreationTest, WritesTheReportAndShowsItFinished) {
-    makeReport(nullptr, chosen(), contents);
+    QWidget page;
+    page.setWindowTitle(QStringLiteral("Report"));
+    test::OpenedWindows windows;
+    makeReport(&page, chosen(), contents);
+    EXPECT_EQ(windows.opened(), 1) << "the progress window";
+    for (const std::string& fault : windows.faults()) ADD_FAILURE() << fault;
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(test::pdfPageCount(chosen()), 1);
