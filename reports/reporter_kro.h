@@ -1,7 +1,8 @@
 #pragma once
 // One bike measurement page: every code goes to its Kro record, which answers
 // all ranges itself (its geometry and components, and the client, session, site
-// and bike frame through them), in millimetres with units.
+// and bike frame through them), in millimetres with units. Its fit measurements
+// read as the Show Values screen shows them, number and unit.
 
 #include "reports/reporter.h"
 

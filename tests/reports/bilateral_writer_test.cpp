@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <memory>
+#include <utility>
 
 namespace quarn {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 const KZ::path_parts noTemplate(KZ::string8("unused.html"));
 
 constexpr int shinCode = 22300;  // the analysis's mean shin length
+constexpr int kneeFlexionCode = 32341;
+constexpr int cadenceCode = 61130;
 
 class BilateralWriterTest : public test::WritersTest {
 protected:
@@ -53,8 +56,17 @@ TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEm
     EXPECT_EQ(writer.textOfParam(262000), QString());
     EXPECT_EQ(writer.textOfParam(263001),
               QStringLiteral("reporter_bilateral::textOfParam Unknown Parameter code: 263001"));
-    EXPECT_EQ(writer.textOfParam(163001), QStringLiteral("250"));
+    EXPECT_EQ(writer.textOfParam(163001), QStringLiteral("250 watts"));
     EXPECT_EQ(writer.textOfParam(200000 + shinCode), QStringLiteral("-"));
+    // Measurements read as the pose page's table shows them: its number, then
+    // the unit of its column.
+    poseDynamics analysis;
+    analysis.Analyze(pair.left.get());
+    for (const auto& [code, unit] : {std::pair{shinCode, "mm"}, {kneeFlexionCode, "deg"}, {cadenceCode, "rpm"}}) {
+        const QString shown = analysis.textOfParam(code, true, false);
+        ASSERT_NE(shown, QStringLiteral("-")) << code;
+        EXPECT_EQ(writer.textOfParam(100000 + code), shown + QLatin1Char(' ') + QLatin1String(unit)) << code;
+    }
     EXPECT_TRUE(writer.textOfParam(100000 + shinCode).startsWith(QStringLiteral("400")))
         << writer.textOfParam(100000 + shinCode).toStdString();
     // Below the left range the cover ranges answer: 100000 to 109999 the bike frame.
@@ -88,10 +100,11 @@ TEST_P(BilateralWattsTest, OneWattsTextForThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, BilateralWattsTest,
-                         ::testing::Values(WattsCase{nullptr, nullptr, "Error1"}, WattsCase{"", nullptr, "Error2"},
-                                           WattsCase{nullptr, "190", "190"}, WattsCase{"", "", "Unknown"},
-                                           WattsCase{"", "200", "200"}, WattsCase{"180", "210", "210"},
-                                           WattsCase{"230", "210", "230"}, WattsCase{"200 W", "200", "200"},
+                         ::testing::Values(WattsCase{nullptr, nullptr, "Unknown"}, WattsCase{"", nullptr, "Unknown"},
+                                           WattsCase{nullptr, "", "Unknown"}, WattsCase{nullptr, "190", "190 watts"},
+                                           WattsCase{"", "", "Unknown"}, WattsCase{"", "200", "200 watts"},
+                                           WattsCase{"180", "210", "210 watts"}, WattsCase{"230", "210", "230 watts"},
+                                           WattsCase{"200 W", "200", "200 watts"},
                                            WattsCase{"high", "", "high"}, WattsCase{"<b>", "", "&lt;b&gt;"}));
 
 TEST_F(BilateralWriterTest, EachAskForAKneePictureDrawsItAgain) {
