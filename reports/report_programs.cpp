@@ -3,8 +3,11 @@
 #include "platform/file_stamp.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace quarn {
 
@@ -49,6 +52,19 @@ bool removeFile(const QString& path) {
     return !left.exists() && !left.isSymLink();
 }
 
+// Removes the temporary files a merger ended by force left beside `outputPath`
+// (".<name>.XXXXXX"): one stopped too late to clean up, or killed.
+void removeMergeLeftovers(const QString& outputPath) {
+    const QFileInfo output(outputPath);
+    const QRegularExpression leftover(QStringLiteral("\\A\\.") + QRegularExpression::escape(output.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+    const QDir folder = output.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (leftover.match(name).hasMatch() && !QFile::remove(folder.filePath(name)))
+            qWarning().noquote() << QStringLiteral("Error removing file: ") + folder.filePath(name);
+    }
+}
+
 // The merge list; empty when written, else the reason.
 QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
     QByteArray lines;
@@ -81,9 +97,11 @@ QString ReportPrograms::convertPage(const PdfPage& page) const {
 
 QString ReportPrograms::merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const {
     if (QString failure = writeMergeList(listPath, pdfs); !failure.isEmpty()) return failure;
+    removeMergeLeftovers(outputPath);
     const platform::FileStamp before = platform::fileStamp(outputPath);
     const platform::OutsideProgramRun run = runner_.run(
         QStringLiteral("pdfmerge"), {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
+    if (run.outcome != Outcome::Exited) removeMergeLeftovers(outputPath);
     if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
     if (run.exitCode != 0) {
         const QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <string>
 
@@ -206,6 +208,28 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
     const QString text = test::pdfText(output);
     EXPECT_LT(text.indexOf("Cover page"), text.indexOf("Definition one"));
     EXPECT_GE(text.indexOf("Cover page"), 0);
+}
+
+// A merge stopped at its time limit while it waits for an input that never
+// comes (a pipe nobody writes) leaves only the chosen file, as it was; so does
+// one that finds the temporary file of an earlier, killed merge beside it.
+TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
+    store(path("work/report_0.pdf"), QByteArray::fromStdString(test::textPdf({"Cover page"})));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("work/pipe.pdf")).constData(), 0600), 0);
+    const QString output = path("chosen/Report.pdf");
+    store(output, "the report before");
+    store(path("chosen/.Report.pdf.Ab12Cd"), "an earlier merge's leftover");
+    store(path("chosen/.Other.pdf.Ab12Cd"), "not this report's");
+    const platform::OutsideProgramRunner programs = runner(1000);
+    const WkhtmltopdfConverter converter;
+
+    const QString reason = ReportPrograms(programs, converter)
+                               .merge({path("work/report_0.pdf"), path("work/pipe.pdf")}, path("work/mergeCmd.txt"), output);
+
+    EXPECT_TRUE(reason.contains(QStringLiteral("did not finish"))) << reason.toStdString();
+    EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".Other.pdf.Ab12Cd", "Report.pdf"}));
+    EXPECT_EQ(test::fileBytes(output), QByteArray("the report before"));
 }
 
 struct MergeCase {
