@@ -339,34 +339,25 @@ void ActivityReportWidget::slotOpenSessionFolderButtonClicked() {
 
 void ActivityReportWidget::slotAddBilateralReportButtonClicked() {
     CreateBilateralReportDialog dialog;
-    connect(&dialog, &CreateBilateralReportDialog::signalBilateralReportCreated, this,
-            &ActivityReportWidget::slotBilateralReportCreated);
-    dialog.exec();
-}
-
-void ActivityReportWidget::slotBilateralReportCreated(MotionPair* pair) {
-    qDebug() << "!!!"
-             << "ActivityReportWidget::slotBilateralReportCreated";
-    addPairRow(bilateralGrid, bilateralRows, pair);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (std::unique_ptr<MotionPair> pair = dialog.takePair()) {
+        qDebug() << "!!!"
+                 << "ActivityReportWidget::slotAddBilateralReportButtonClicked";
+        addPairRow(bilateralGrid, bilateralRows, std::move(pair));
+    }
 }
 
 void ActivityReportWidget::slotAddSnapshotReportButtonClicked() {
     CreateSnapshotReportDialog dialog;
-    connect(&dialog, &CreateSnapshotReportDialog::signalSnapshotReportCreated, this,
-            &ActivityReportWidget::slotSnapshotReportCreated);
-    dialog.exec();
-}
-
-void ActivityReportWidget::slotSnapshotReportCreated(SnapshotPair* pair) {
-    addPairRow(snapshotGrid, snapshotRows, pair);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (std::unique_ptr<SnapshotPair> pair = dialog.takePair()) addPairRow(snapshotGrid, snapshotRows, std::move(pair));
 }
 
 template <class Pair>
-void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair) {
-    std::unique_ptr<Pair> owned(pair);
-    QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, owned->title, displayFont(2));
+void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, std::unique_ptr<Pair> pair) {
+    QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, pair->title, displayFont(2));
     box->setChecked(true);
-    rows.push_back({box, std::move(owned)});
+    rows.push_back({box, std::move(pair)});
 }
 
 }  // namespace quarn

@@ -49,10 +49,9 @@ private slots:
     void slotLoadSummaryButtonClicked();
     void slotSummarySelected(const QString& summary);
     void slotOpenSessionFolderButtonClicked();
+    // Each runs its dialog and adds the page it puts together as a ticked row.
     void slotAddBilateralReportButtonClicked();
-    void slotBilateralReportCreated(MotionPair* pair);
     void slotAddSnapshotReportButtonClicked();
-    void slotSnapshotReportCreated(SnapshotPair* pair);
 
 private:
     // A row of a part grid: its check box and what the page it stands for is
@@ -72,7 +71,7 @@ private:
     QGridLayout* addPartGrid();
     // Takes `pair` over as a ticked row below the others of `grid`.
     template <class Pair>
-    void addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair);
+    void addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, std::unique_ptr<Pair> pair);
     void populateReportItems();
     void arrangeLayout();
 
