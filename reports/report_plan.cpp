@@ -193,10 +193,16 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
             page.fill = [](const QString&) { return tr("No report template folder is chosen in the fitter profile."); };
         }
     }
-    if (contents.kroDefinitions)
-        plan.definitions << planner.templatePath(QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
-    if (contents.poseDefinitions)
-        plan.definitions << planner.templatePath(QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
+    // The documents come on both paper sizes, so a report is one size throughout.
+    const bool letter = reportPageSize(settings.pageSize) == PageSize::Letter;
+    if (contents.kroDefinitions) {
+        plan.definitions << planner.templatePath(letter ? QStringLiteral("Bike-Measurement-Definitions_V7_Letter.pdf")
+                                                        : QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
+    }
+    if (contents.poseDefinitions) {
+        plan.definitions << planner.templatePath(letter ? QStringLiteral("Cyclist-Measurement-Definitions_V7_Letter.pdf")
+                                                        : QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
+    }
     return plan;
 }
 

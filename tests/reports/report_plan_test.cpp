@@ -205,8 +205,9 @@ TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {
     EXPECT_EQ(plan.pages[0].margins, PageMargins::Zero);
     EXPECT_EQ(plan.pages[1].margins, PageMargins::Default);
     EXPECT_TRUE(plan.pages[1].readablePaths.contains(appData + "snapshot1.png"));
-    EXPECT_EQ(plan.definitions, (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7.pdf",
-                                             settings.templateFolder + "/Cyclist-Measurement-Definitions_V7.pdf"}));
+    // The definition documents of the same paper.
+    EXPECT_EQ(plan.definitions, (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7_Letter.pdf",
+                                             settings.templateFolder + "/Cyclist-Measurement-Definitions_V7_Letter.pdf"}));
 }
 
 TEST_F(ReportPlanTest, WithoutATemplateFolderEveryPageFailsAndNoEmptyPathIsReadable) {

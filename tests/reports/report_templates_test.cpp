@@ -127,15 +127,18 @@ QStringList listedNames(const Catalogue& catalogue) {
 struct DefinitionCase {
     const char* family;
     bool bike;
+    bool letter;
 };
 
 class DefinitionFileTest : public ::testing::TestWithParam<DefinitionCase> {};
 
-TEST_P(DefinitionFileTest, IsA4AndNamesEveryMeasurementOfItsCatalogue) {
+TEST_P(DefinitionFileTest, IsOfItsPaperSizeAndNamesEveryMeasurementOfItsCatalogue) {
     const DefinitionCase& c = GetParam();
-    const QString pdf = test::stagedTemplateFolder(c.family) +
-                        (c.bike ? bikeDefinitionsFileName : cyclistDefinitionsFileName);
-    EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(QStringLiteral("(A4)"))) << pdf.toStdString();
+    const QString name = c.bike ? (c.letter ? bikeLetterDefinitionsFileName : bikeDefinitionsFileName)
+                                : (c.letter ? cyclistLetterDefinitionsFileName : cyclistDefinitionsFileName);
+    const QString pdf = test::stagedTemplateFolder(c.family) + name;
+    const QString paper = c.letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)");
+    EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(paper)) << pdf.toStdString();
     const QStringList names = c.bike ? listedNames(bikeFitCodes()) : listedNames(poseCodes());
     EXPECT_EQ(names.size(), c.bike ? 27 : 34);
     const QString text = test::pdfText(pdf).simplified();
@@ -143,10 +146,14 @@ TEST_P(DefinitionFileTest, IsA4AndNamesEveryMeasurementOfItsCatalogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, DefinitionFileTest,
-                         ::testing::Values(DefinitionCase{"Legacy_Reports", true},
-                                           DefinitionCase{"Legacy_Reports", false},
-                                           DefinitionCase{"Tarvel_Reports", true},
-                                           DefinitionCase{"Tarvel_Reports", false}));
+                         ::testing::Values(DefinitionCase{"Legacy_Reports", true, false},
+                                           DefinitionCase{"Legacy_Reports", false, false},
+                                           DefinitionCase{"Tarvel_Reports", true, false},
+                                           DefinitionCase{"Tarvel_Reports", false, false},
+                                           DefinitionCase{"Legacy_Reports", true, true},
+                                           DefinitionCase{"Legacy_Reports", false, true},
+                                           DefinitionCase{"Tarvel_Reports", true, true},
+                                           DefinitionCase{"Tarvel_Reports", false, true}));
 
 // Every listed bike measurement has its picture among the report resources.
 TEST(BikeDefinitionPictures, EveryListedMeasurementHasAStagedPicture) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 
 
 namespace quarn {
@@ -113,6 +114,30 @@ TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMad
     EXPECT_TRUE(boxes[0].text.startsWith("You have selected the Tarvel option"));
     EXPECT_FALSE(QFile::exists(workFile("report_0.html")));
     EXPECT_EQ(test::fileBytes(chosen()), before);
+}
+
+// The paper name pdfinfo gives each page ("A4", "letter"), in page order.
+QStringList paperOfEachPage(const QString& pdf) {
+    const test::ToolRun run = test::runTool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", pdf});
+    static const QRegularExpression size(QStringLiteral("^Page +[0-9]+ size: .*\\((\\w+)\\)$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList papers;
+    for (auto it = size.globalMatch(QString::fromUtf8(run.output)); it.hasNext();) papers << it.next().captured(1);
+    return papers;
+}
+
+TEST_F(ReportCreationTest, ALetterReportIsLetterThroughout) {
+    fitter.reportTemplateLocation =
+        QStringLiteral(QUARN_SEED_STAGE "/Resources/ReportTemplates/Legacy_Reports/English_USA");
+    fitter.reportPageSize = QStringLiteral("Letter");
+    contents.kroDefinitions = true;
+    contents.poseDefinitions = true;
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    const QStringList papers = paperOfEachPage(chosen());
+    EXPECT_GE(papers.size(), 3);
+    EXPECT_EQ(papers.filter(QStringLiteral("letter")), papers);
 }
 
 }  // namespace
