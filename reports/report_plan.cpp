@@ -125,7 +125,11 @@ public:
             };
             plan.pages.push_back(std::move(assessment));
         } else {
+            // A ticked part is never left out in silence.
             qWarning() << "ERROR: no assessment activity to create report from";
+            ReportPage missing = page(ReportStep::Assessment, name, QString());
+            missing.fill = [](const QString&) { return tr("No assessment is saved in this session."); };
+            plan.pages.push_back(std::move(missing));
         }
         return true;
     }
@@ -172,6 +176,12 @@ private:
 
 PageSize reportPageSize(const QString& stored) {
     return stored == QStringLiteral("Letter") ? PageSize::Letter : PageSize::A4;
+}
+
+bool sessionHasAssessment(const QString& sessionFolder) {
+    if (sessionFolder.isEmpty()) return false;
+    return QFileInfo::exists(findFixedFile(sessionFolder + QLatin1Char('/'), QStringLiteral("info.assessment"))) ||
+           QFileInfo::exists(pelkAssessmentPath(sessionFolder));
 }
 
 ReportPlan planReport(const ReportContents& contents, const ReportSettings& settings) {

@@ -50,6 +50,9 @@ struct ReportPlan {
 // "Letter", as stored, is Letter; any other text is A4.
 PageSize reportPageSize(const QString& stored);
 
+// Whether the session folder holds an assessment of either family.
+bool sessionHasAssessment(const QString& sessionFolder);
+
 ReportPlan planReport(const ReportContents& contents, const ReportSettings& settings);
 
 }  // namespace quarn

@@ -15,6 +15,7 @@
 #include "reports/pages/create_bilateral_report_dialog.h"
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/report_creation.h"
+#include "reports/report_plan.h"
 #include "reports/pages/summary_selection_window.h"
 
 #include <QCheckBox>
@@ -162,8 +163,11 @@ void ActivityReportWidget::populateReportItems() {
     coverBox->setChecked(true);
     coverBox->setEnabled(false);  // every report opens with its cover
     makeHeading(tr("Assessment"));
-    assessmentBox = addPartRow(addPartGrid(), 0, tr("Physical Assessment"), displayFont(2));
+    QGridLayout* assessmentGrid = addPartGrid();
+    assessmentBox = addPartRow(assessmentGrid, 0, tr("Physical Assessment"), displayFont(2));
+    assessmentLabel = qobject_cast<QLabel*>(assessmentGrid->itemAtPosition(0, 1)->widget());
     assessmentBox->setChecked(true);
+    showAssessmentAvailability();
     makeHeading(tr("Kros"));
     kroGrid = addPartGrid();
     makeHeading(tr("3D Bilateral Pose Reports"));
@@ -193,6 +197,16 @@ void ActivityReportWidget::arrangeLayout() {
     pageGrid->addWidget(loadSummaryButton, 3, 21, 1, 3, Qt::AlignTop);
 }
 
+void ActivityReportWidget::showAssessmentAvailability() {
+    const bool saved = sessionHasAssessment(sessionFolder());
+    if (saved && !assessmentBox->isEnabled()) assessmentBox->setChecked(true);
+    if (!saved) assessmentBox->setChecked(false);
+    assessmentBox->setEnabled(saved);
+    assessmentLabel->setText(saved ? tr("Physical Assessment")
+                                   : tr("Physical Assessment: no assessment is saved in this session"));
+    assessmentBox->setAccessibleDescription(saved ? QString() : tr("No assessment is saved in this session."));
+}
+
 void ActivityReportWidget::clearRows() {
     for (QGridLayout* grid : {kroGrid, bilateralGrid, snapshotGrid}) {
         while (QLayoutItem* item = grid->takeAt(0)) {
@@ -209,6 +223,7 @@ void ActivityReportWidget::refresh() {
     clearRows();
     getSessionKroActivities();
     showKroRows();
+    showAssessmentAvailability();
     const Session* session = GlobalData::instance()->activeSession;
     // The edit's change writes the session file again.
     fitSummaryEdit->setPlainText(session ? session->postSessionNotes : QString());

@@ -84,6 +84,9 @@ private:
     // showKroRows gives each its unticked box in the Kro grid.
     void getSessionKroActivities();
     void showKroRows();
+    // The assessment row says when the session has no assessment to print, and
+    // then cannot be ticked; once there is one again it is ticked as at first.
+    void showAssessmentAvailability();
     // Deletes every row of the three grids with what it stands for.
     void clearRows();
     // Puts `text` into the summary: at once when it is empty, else as the
@@ -109,6 +112,7 @@ private:
     QVBoxLayout* partsColumn;
     QCheckBox* coverBox;
     QCheckBox* assessmentBox;
+    QLabel* assessmentLabel;
     QGridLayout* kroGrid;
     QGridLayout* bilateralGrid;
     QGridLayout* snapshotGrid;

@@ -165,12 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
         AssessmentCase{"CurrentLetter", nullptr, true, true, "Letter", "report_assessment_letter_t.html", ""},
         AssessmentCase{"CurrentLowerCaseLetter", nullptr, true, true, "letter", "report_assessment_a4_t.html", ""},
         AssessmentCase{"CurrentA4", nullptr, true, true, "A4", "report_assessment_a4_t.html", ""},
-        AssessmentCase{"None", nullptr, false, true, "A4", "", ""},
         AssessmentCase{"LegacyForATarvelFitter", "info.assessment", false, true, "A4", "",
                        "You have selected the Tarvel option in your fitter profile"},
         AssessmentCase{"CurrentForALegacyFitter", nullptr, true, false, "A4", "",
                        "You have not selected the Tarvel option in your fitter profile"}),
     [](const ::testing::TestParamInfo<AssessmentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReportPlanTest, ATickedAssessmentWithNoneSavedFailsItsPageSayingSo) {
+    contents.assessment = true;
+
+    const ReportPlan plan = planReport(contents, settings);
+
+    ASSERT_EQ(plan.pages.size(), 2u);
+    EXPECT_EQ(plan.pages[1].step, ReportStep::Assessment);
+    EXPECT_EQ(plan.pages[1].fill(folder("report_1.html")), QStringLiteral("No assessment is saved in this session."));
+    EXPECT_FALSE(sessionHasAssessment(settings.sessionFolder));
+}
 
 TEST_F(ReportPlanTest, AnAssessmentFileThatDoesNotReadFailsItsPage) {
     store(settings.sessionFolder + "/info.assessment", "<assessment><notes>cut off");

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -233,6 +234,28 @@ TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
     EXPECT_TRUE(log.hasLineWith({QStringLiteral("ActivityReportWidget::getSessionKroActivities"),
                                  QStringLiteral(" Error reading in Kro Activity from file: "),
                                  sessionFolder + QStringLiteral("/damaged.kro")}));
+}
+
+TEST_F(ActivityReportWidgetTest, TheAssessmentRowSaysWhenThereIsNoneAndCannotBeTickedThen) {
+    openTabs();
+    QCheckBox* box = part(QStringLiteral("Physical Assessment"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->accessibleDescription().isEmpty());
+    const auto labelOf = [box]() {
+        for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == box) return label->text();
+        return QString();
+    };
+    EXPECT_TRUE(labelOf().contains(QStringLiteral("no assessment is saved"))) << labelOf().toStdString();
+
+    AssessmentActivityData assessment;
+    store(assessment, sessionFolder, "info.assessment");
+    leaveReportTab();
+    enterReportTab();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(labelOf(), QStringLiteral("Physical Assessment"));
 }
 
 TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftAndTicksOfTheFixedPartsStay) {
