@@ -6,7 +6,9 @@
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
 #include "core/records/record_io.h"
+#include "core/records/file_name_check.h"
 #include "core/records/session.h"
+#include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
@@ -45,6 +47,38 @@ QString sessionFolder() {
     const Session* session = GlobalData::instance()->activeSession;
     if (!session || session->file_name().empty()) return QString();
     return QFileInfo(toQString(session->file_name())).absolutePath();
+}
+
+// The name a new report is offered under: the client's name and the session's
+// date, with what no file name may hold left out.
+QString proposedReportName(const Session* session) {
+    QStringList parts;
+    if (session != nullptr && session->client() != nullptr) {
+        const UserClient* client = session->client();
+        parts << QStringList{client->firstName, client->lastName}.join(QLatin1Char(' ')).simplified();
+    }
+    if (session != nullptr && session->startTime.isValid())
+        parts << session->startTime.date().toString(Qt::ISODate);
+    QString name;
+    for (const QChar c : parts.join(QLatin1Char(' '))) {
+        const FileNameProblem problem = fileNameProblem(QString(c));
+        if (problem != FileNameProblem::ForbiddenCharacter && problem != FileNameProblem::ControlCharacter) name += c;
+    }
+    name = name.simplified() + QStringLiteral(".pdf");
+    return isValidFileName(name) ? name : QStringLiteral("Report.pdf");
+}
+
+// Where the save dialog opens: the folder of the last report when it is still
+// there, else the session's folder, with the proposed name.
+QString reportFileProposal(const UserOperator* fitter, const Session* session) {
+    QString folder;
+    if (fitter != nullptr && !fitter->reportPDFLocation.isEmpty()) {
+        const QFileInfo last(fitter->reportPDFLocation);
+        if (last.absoluteDir().exists()) folder = last.absolutePath();
+    }
+    if (folder.isEmpty()) folder = sessionFolder();
+    const QString name = proposedReportName(session);
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
 }  // namespace
@@ -246,7 +280,7 @@ QString ActivityReportWidget::askReportFile() {
     platform::SaveFileRequest where;
     where.parent = this;
     where.caption = tr("Where would you like to save the report?");
-    where.directory = fitter ? fitter->reportPDFLocation : QString();
+    where.directory = reportFileProposal(fitter, GlobalData::instance()->activeSession);
     where.filter = tr("PDF (*.pdf)");
     QString chosen = platform::askSaveFileName(where);
     if (chosen.isEmpty()) return QString();
