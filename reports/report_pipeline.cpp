@@ -1,5 +1,6 @@
 #include "reports/report_pipeline.h"
 
+#include "core/records/record_io.h"
 #include "reports/report_programs.h"
 #include "reports/reporter.h"
 
@@ -56,8 +57,8 @@ int reportStepPercent(ReportStep step) {
 }
 
 QString fillReportPage(reporter& writer, const QString& htmlPath) {
-    if (const char* error = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString()))))
-        return QString::fromUtf8(error);
+    const KZ::file_result filled = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString())));
+    if (!filled) return reporter::failureText(filled);
     // A record or picture the writer could not use leaves the page unfit to show.
     return writer.failure();
 }
@@ -114,8 +115,8 @@ ReportFailure ReportPipeline::run(const std::vector<ReportPage>& pages, const QS
             PdfPage pdfPage{htmlPath(number), pdfPath(number), page.pageSize, page.margins, page.readablePaths};
             const QString filled = page.fill ? page.fill(pdfPage.htmlPath) : tr("The page has no writer.");
             if (!filled.isEmpty()) return fail(page.name, filled);
-            if (QString converted = programs_.convertPage(pdfPage); !converted.isEmpty())
-                return fail(page.name, converted);
+            if (const KZ::file_result converted = programs_.convertPage(pdfPage); !converted)
+                return fail(page.name, toQString(converted.text()));
             pdfs << pdfPage.pdfPath;
             ++number;
         }
@@ -126,8 +127,8 @@ ReportFailure ReportPipeline::run(const std::vector<ReportPage>& pages, const QS
         if (!QFileInfo(definition).isFile())
             return fail(QFileInfo(definition).fileName(), tr("The file %1 is missing.").arg(definition));
     }
-    if (QString merged = programs_.merge(pdfs + definitions, mergeListPath(), outputPath); !merged.isEmpty())
-        return fail(QFileInfo(outputPath).fileName(), merged);
+    if (const KZ::file_result merged = programs_.merge(pdfs + definitions, mergeListPath(), outputPath); !merged)
+        return fail(QFileInfo(outputPath).fileName(), toQString(merged.text()));
     show(ReportStep::Finished);
     return {};
 }

@@ -128,7 +128,7 @@ TEST_F(PageWritersTest, AFilledCoverShowsTypedMarkupAsText) {
     typeEverywhere(test::typedMarkup);
     store(path("cover.html"), "<p>~100;</p><p>~310;</p>\n");
     reporter_cover cover(KZ::path_parts(KZ::string8(path("cover.html"))));
-    ASSERT_EQ(cover.createReport(KZ::path_parts(KZ::string8(path("report_0.html")))), nullptr);
+    ASSERT_TRUE(cover.createReport(KZ::path_parts(KZ::string8(path("report_0.html")))).ok());
     const std::string shown = test::shownMarkup.toStdString();
     EXPECT_EQ(stored(path("report_0.html")), "\xEF\xBB\xBF<p>" + shown + "</p><p>" + shown + "</p>\r\n");
 }

@@ -149,7 +149,7 @@ protected:
         const KZ::path_parts output = partsOf(html);
         Filled filled;
         auto run = [&](reporter& writer, std::initializer_list<int> samples, std::initializer_list<int> pictures) {
-            EXPECT_EQ(writer.createReport(output), nullptr);
+            EXPECT_TRUE(writer.createReport(output).ok());
             for (int code : samples) filled.samples << writer.textOfParam(code);
             for (int code : pictures) filled.pictures << writer.textOfParam(code);
         };

@@ -149,7 +149,7 @@ void BM_Merge(benchmark::State& state) {
     for (std::size_t n = 0; n < plan.pages.size(); ++n) pdfs << pipeline.pdfPath(static_cast<int>(n));
     pdfs << plan.definitions;
     for (auto _ : state) {
-        if (!programs.programs.merge(pdfs, pipeline.mergeListPath(), output).isEmpty())
+        if (!programs.programs.merge(pdfs, pipeline.mergeListPath(), output).ok())
             state.SkipWithError("the merge failed");
     }
 }
