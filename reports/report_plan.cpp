@@ -60,7 +60,8 @@ public:
     explicit Planner(const ReportSettings& settings) : settings_(settings) {}
 
     // A page of `step` filled from the template file `templateName`; the page
-    // shows the template and resource folders, the site logo and `pictures`.
+    // shows the template and resource folders, the site logo and `pictures`,
+    // which its writer draws into its own work files.
     ReportPage page(ReportStep step, const QString& name, const QString& templateName,
                     const QStringList& pictures = {}) const {
         ReportPage page;
@@ -71,7 +72,7 @@ public:
         for (const QString& path : {settings_.templateFolder, settings_.resourcesFolder, settings_.siteLogo}) {
             if (!path.isEmpty()) page.readablePaths << path;
         }
-        for (const QString& picture : pictures) page.readablePaths << settings_.appDataFolder + picture;
+        page.pictures = pictures;
         return page;
     }
 
@@ -81,11 +82,14 @@ public:
         return folder + name;
     }
 
-    // Fills the page with the writer `makeWriter` makes for the page's template.
+    // Fills the page with the writer `makeWriter` makes for the page's template
+    // and the paths of its pictures in the order the page names them.
     template <class MakeWriter>
     static void fillWith(ReportPage& page, MakeWriter makeWriter) {
-        page.fill = [makeWriter, templatePath = page.templatePath](const QString& htmlPath) {
-            auto writer = makeWriter(pathParts(templatePath));
+        page.fill = [makeWriter, templatePath = page.templatePath, pictures = page.pictures](const QString& htmlPath) {
+            QStringList picturePaths;
+            for (const QString& picture : pictures) picturePaths << pagePicturePath(htmlPath, picture);
+            auto writer = makeWriter(pathParts(templatePath), picturePaths);
             return fillReportPage(writer, htmlPath);
         };
     }
@@ -147,7 +151,7 @@ public:
             return;
         }
         ReportPage page = this->page(ReportStep::Kro, name, QString::fromLatin1(templateName));
-        fillWith(page, [kro](const KZ::path_parts& path) { return reporter_kro(kro, path); });
+        fillWith(page, [kro](const KZ::path_parts& path, const QStringList&) { return reporter_kro(kro, path); });
         plan.pages.push_back(std::move(page));
     }
 
@@ -155,7 +159,9 @@ public:
         ReportPage page = this->page(ReportStep::Pose, tr("Pose page \"%1\"").arg(pair->title),
                                      QStringLiteral("report_fit_bilateral.html"),
                                      {QStringLiteral("kneeTracingImageLeft.png"), QStringLiteral("kneeTracingImageRight.png")});
-        fillWith(page, [pair](const KZ::path_parts& path) { return reporter_bilateral(pair, path); });
+        fillWith(page, [pair](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_bilateral(pair, path, pictures[0], pictures[1]);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -164,7 +170,9 @@ public:
                                      QStringLiteral("report_views_t.html"),
                                      {QStringLiteral("snapshot1.png"), QStringLiteral("snapshot2.png")});
         page.margins = PageMargins::Default;
-        fillWith(page, [pair](const KZ::path_parts& path) { return reporter_snapshot(&pair->top, &pair->bottom, path); });
+        fillWith(page, [pair](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_snapshot(&pair->top, &pair->bottom, path, pictures[0], pictures[1]);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -188,7 +196,7 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
     const Planner planner(settings);
     ReportPlan plan;
     ReportPage cover = planner.page(ReportStep::Cover, tr("Cover page"), QStringLiteral("cover_page.html"));
-    Planner::fillWith(cover, [](const KZ::path_parts& path) { return reporter_cover(path); });
+    Planner::fillWith(cover, [](const KZ::path_parts& path, const QStringList&) { return reporter_cover(path); });
     plan.pages.push_back(std::move(cover));
     if (contents.assessment && !planner.addAssessment(plan)) {
         plan.pages.clear();

@@ -24,7 +24,6 @@ struct ReportSettings {
     QString sessionFolder;
     int frameClass = 0;  // the session's bike frame class
     QString resourcesFolder;
-    QString appDataFolder;  // where the writers draw the pages' pictures
     QString siteLogo;       // empty: none
 };
 

@@ -1,7 +1,6 @@
 #include "reports/reporter_bilateral.h"
 
 #include "core/records/html_text.h"
-#include "core/records/record_context.h"
 #include "core/records/record_io.h"
 #include "core/records/session_measurement.h"
 #include "motion/knee_tracing_image.h"
@@ -51,8 +50,12 @@ QString wattsWithUnit(const QString& watts) {
 
 }  // namespace
 
-reporter_bilateral::reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath)
-    : reporter(templatePath), pair_(pair) {
+reporter_bilateral::reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath, QString leftPicturePath,
+                                       QString rightPicturePath)
+    : reporter(templatePath),
+      pair_(pair),
+      leftPicturePath_(std::move(leftPicturePath)),
+      rightPicturePath_(std::move(rightPicturePath)) {
     if (pair_ == nullptr) return;
     rightAnalysis_ = refresh(pair_->right);
     leftAnalysis_ = refresh(pair_->left);
@@ -74,8 +77,7 @@ std::unique_ptr<poseDynamics> reporter_bilateral::refresh(std::unique_ptr<Motion
     return analysis;
 }
 
-QString reporter_bilateral::kneeTracingPicture(const Motion& pose, const char* fileName, const char* sideName) {
-    const QString path = contextAppDataFolder() + QLatin1Char('/') + QLatin1String(fileName);
+QString reporter_bilateral::kneeTracingPicture(const Motion& pose, const QString& path, const char* sideName) {
     // A picture left by an earlier report must never stand in for this one.
     if (QFile::exists(path)) {
         if (!QFile::remove(path)) {
@@ -121,9 +123,9 @@ QString reporter_bilateral::textOfParam(int code) {
         case leftNotesCode:
             return left != nullptr ? textToHtml(left->notes) : QStringLiteral("-");
         case rightPictureCode:
-            return right != nullptr ? kneeTracingPicture(*right, "kneeTracingImageRight.png", "right") : QString();
+            return right != nullptr ? kneeTracingPicture(*right, rightPicturePath_, "right") : QString();
         case leftPictureCode:
-            return left != nullptr ? kneeTracingPicture(*left, "kneeTracingImageLeft.png", "left") : QString();
+            return left != nullptr ? kneeTracingPicture(*left, leftPicturePath_, "left") : QString();
         case rightWattsCode:
             return htmlSafe(QStringLiteral("reporter_bilateral::textOfParam Unknown Parameter code: 263001"));
         case wattsCode:

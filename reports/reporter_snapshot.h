@@ -1,6 +1,6 @@
 #pragma once
 // The snapshot page: two captioned snapshots one above the other, their pictures
-// scaled to the page's width into PNG files of the application-data folder.
+// scaled to the page's width into the page's own PNG work files.
 
 #include "reports/reporter.h"
 
@@ -14,7 +14,8 @@ public:
     // pictures 640 pixels wide; a side without a picture gets no file. A file
     // that cannot be removed or written is a failure. The snapshots are not owned
     // and must outlive the writer.
-    reporter_snapshot(const Snapshot* top, const Snapshot* bottom, const KZ::path_parts& templatePath);
+    reporter_snapshot(const Snapshot* top, const Snapshot* bottom, const KZ::path_parts& templatePath,
+                      QString topPicturePath, QString bottomPicturePath);
 
     QString textOfParam(int code) override;
 

@@ -15,7 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
+
+#include <thread>
 
 namespace quarn {
 
@@ -37,7 +41,6 @@ ReportSettings settingsOf(const UserOperator& op) {
         if (session->bikeFrame() != nullptr) settings.frameClass = session->bikeFrame()->frameClass();
     }
     settings.resourcesFolder = global->reportResourcesFolder;
-    settings.appDataFolder = global->appDataFolder;
     settings.siteLogo = site::instance().shopLogoPath;
     return settings;
 }
@@ -55,9 +58,12 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
         return;
     }
 
+    // The run goes on off the interface thread while this one keeps the window
+    // painted and answering screen readers; the window is modal, so nothing the
+    // pages are made from changes meanwhile.
     ReportProgressWindow window;
+    window.setWindowModality(Qt::ApplicationModal);
     window.show();
-    QCoreApplication::processEvents();
 
     const QString appData = GlobalData::instance()->appDataFolder;
     const platform::OutsideProgramRunner runner(appData + QStringLiteral("Scripts"),
@@ -65,8 +71,19 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     const WkhtmltopdfConverter converter;
     const ReportPrograms programs(runner, converter);
     ReportPipeline pipeline(programs, appData);
-    pipeline.setStepObserver([&window](ReportStep step) { window.showStep(step); });
-    const ReportFailure failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+    pipeline.setStepObserver([shown = QPointer<ReportProgressWindow>(&window)](ReportStep step) {
+        QMetaObject::invokeMethod(
+            shown.data(), [shown, step] { if (shown) shown->showStep(step); }, Qt::QueuedConnection);
+    });
+    QEventLoop running;
+    ReportFailure failure;
+    std::thread run([&] {
+        failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+        QMetaObject::invokeMethod(&running, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    running.exec();
+    run.join();
+    QCoreApplication::sendPostedEvents(&window);  // the last step shows before the pause or the box
     if (failure.failed()) {
         platform::showWarning(page, tr("Report failed"),
                               tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));

@@ -15,7 +15,7 @@ ReportProgressWindow::ReportProgressWindow()
     setFixedSize(500, 100);
     const QFont font = DisplayProfile::instance()->displayFont(3);
     stepLabel->setFont(font);
-    stepLabel->setAccessibleName(tr("Report step"));
+    // The label's name is the step it shows, so a screen reader hears each one.
     progressBar->setFont(font);
     progressBar->setRange(0, 100);
     progressBar->setAccessibleName(tr("Report progress"));
@@ -27,8 +27,6 @@ ReportProgressWindow::ReportProgressWindow()
 void ReportProgressWindow::showStep(ReportStep step) {
     stepLabel->setText(reportStepText(step));
     if (const int percent = reportStepPercent(step); percent >= 0) progressBar->setValue(percent);
-    // The run does not return to the event loop until it ends.
-    repaint();
 }
 
 }  // namespace quarn

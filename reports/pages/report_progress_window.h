@@ -1,6 +1,6 @@
 #pragma once
-// The small window that shows how far a report is while it is being made. The
-// report is made without the event loop running, so each step is painted at once.
+// The small window that shows how far a report is while it is being made off
+// the interface thread: the step in words and a bar, both read by screen readers.
 
 #include "reports/report_pipeline.h"
 
@@ -17,7 +17,7 @@ class ReportProgressWindow : public QWidget {
 public:
     ReportProgressWindow();
 
-    // Shows the step's text and how far the run is, and paints it now.
+    // Shows the step's text and how far the run is.
     void showStep(ReportStep step);
 
 private:

@@ -32,7 +32,6 @@ protected:
         settings.pageSize = QStringLiteral("A4");
         settings.sessionFolder = folder("session");
         settings.resourcesFolder = folder("resources/");
-        settings.appDataFolder = appData;
         settings.siteLogo = folder("logo.png");
         QDir().mkpath(settings.templateFolder);
         QDir().mkpath(settings.sessionFolder);
@@ -214,7 +213,7 @@ TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {
     }
     EXPECT_EQ(plan.pages[0].margins, PageMargins::Zero);
     EXPECT_EQ(plan.pages[1].margins, PageMargins::Default);
-    EXPECT_TRUE(plan.pages[1].readablePaths.contains(appData + "snapshot1.png"));
+    EXPECT_EQ(plan.pages[1].pictures, (QStringList{"snapshot1.png", "snapshot2.png"}));
     // The definition documents of the same paper.
     EXPECT_EQ(plan.definitions, (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7_Letter.pdf",
                                              settings.templateFolder + "/Cyclist-Measurement-Definitions_V7_Letter.pdf"}));

@@ -174,7 +174,7 @@ protected:
             }
             case PageWriter::Bilateral: {
                 MotionPair pair(storedPose("left", false), storedPose("right", true), test::typedMarkup);
-                reporter_bilateral writer(&pair, input);
+                reporter_bilateral writer(&pair, input, appData + QStringLiteral("left.png"), appData + QStringLiteral("right.png"));
                 run(writer, {100000 + 32341, 200000 + 32341, 163001, 101}, {162000, 262000});
                 break;
             }
@@ -211,7 +211,7 @@ protected:
             case PageWriter::Snapshot: {
                 const Snapshot top = storedSnapshot(QStringLiteral("Knee over pedal"), Qt::darkCyan);
                 const Snapshot bottom = storedSnapshot(QStringLiteral("Cleat position"), Qt::darkYellow);
-                reporter_snapshot writer(&top, &bottom, input);
+                reporter_snapshot writer(&top, &bottom, input, appData + QStringLiteral("top.png"), appData + QStringLiteral("bottom.png"));
                 run(writer, {530, 531, 101}, {520, 521});
                 break;
             }

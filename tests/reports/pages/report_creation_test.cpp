@@ -6,8 +6,10 @@
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/outside_programs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QRegularExpression>
 
 
@@ -114,6 +116,42 @@ TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMad
     EXPECT_TRUE(boxes[0].text.startsWith("You have selected the Tarvel option"));
     EXPECT_FALSE(QFile::exists(workFile("report_0.html")));
     EXPECT_EQ(test::fileBytes(chosen()), before);
+}
+
+// While a page is being converted the interface thread runs its event loop: the
+// progress window shows the step, and a screen reader reads it by the label's
+// name. The stand-in converter waits until the test has looked.
+TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
+    const QString ready = scratchPath("page.pdf");
+    QFile pdf(ready);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray::fromStdString(test::textPdf({"Converted"})));
+    pdf.close();
+    QDir().mkpath(scratchPath("appdata/Scripts/wkhtmltopdf"));
+    const QByteArray go = QFile::encodeName(scratchPath("go"));
+    ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/wkhtmltopdf/wkhtmltopdf"),
+                                  "while [ ! -e '" + go + "' ]; do sleep 0.01; done\n"
+                                  "for last; do :; done\ncp '" + QFile::encodeName(ready) + "' \"$last\""));
+    QStringList seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "progressWindow" || !window->isVisible()) continue;
+            auto* step = window->findChild<QLabel*>();
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(step);
+            if (step->text() == "Creating cover page" && readable != nullptr) {
+                seen << readable->text(QAccessible::Name);
+                QFile(QString::fromLocal8Bit(go)).open(QIODevice::WriteOnly);
+                look.stop();
+            }
+        }
+    });
+    look.start(5);
+    makeReport(nullptr, chosen(), contents);
+
+    EXPECT_EQ(seen, QStringList{"Creating cover page"});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(test::pdfText(chosen()).contains("Converted"));
 }
 
 // The paper name pdfinfo gives each page ("A4", "letter"), in page order.
