@@ -105,10 +105,11 @@ public:
                 return false;
             }
             ReportPage assessment = page(ReportStep::Assessment, name, QStringLiteral("report_assessment_t.html"));
-            assessment.fill = [legacy, templatePath = assessment.templatePath](const QString& htmlPath) {
+            assessment.fill = [legacy, records = settings_.records,
+                               templatePath = assessment.templatePath](const QString& htmlPath) {
                 AssessmentActivityData record;
                 if (QString failure = readRecord(record, legacy); !failure.isEmpty()) return failure;
-                reporter_assessment writer(&record, pathParts(templatePath));
+                reporter_assessment writer(records, &record, pathParts(templatePath));
                 return fillReportPage(writer, htmlPath);
             };
             plan.pages.push_back(std::move(assessment));
@@ -121,10 +122,11 @@ public:
                                              ? QStringLiteral("report_assessment_letter_t.html")
                                              : QStringLiteral("report_assessment_a4_t.html");
             ReportPage assessment = page(ReportStep::Assessment, name, templateName);
-            assessment.fill = [current, templatePath = assessment.templatePath](const QString& htmlPath) {
+            assessment.fill = [current, records = settings_.records,
+                               templatePath = assessment.templatePath](const QString& htmlPath) {
                 PelkAssessmentRecord record;
                 if (QString failure = readRecord(record, current); !failure.isEmpty()) return failure;
-                reporter_pelk_assessment writer(&record, pathParts(templatePath));
+                reporter_pelk_assessment writer(records, &record, pathParts(templatePath));
                 return fillReportPage(writer, htmlPath);
             };
             plan.pages.push_back(std::move(assessment));
@@ -151,7 +153,9 @@ public:
             return;
         }
         ReportPage page = this->page(ReportStep::Kro, name, QString::fromLatin1(templateName));
-        fillWith(page, [kro](const KZ::path_parts& path, const QStringList&) { return reporter_kro(kro, path); });
+        fillWith(page, [kro, records = settings_.records](const KZ::path_parts& path, const QStringList&) {
+            return reporter_kro(records, kro, path);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -159,8 +163,8 @@ public:
         ReportPage page = this->page(ReportStep::Pose, tr("Pose page \"%1\"").arg(pair->title),
                                      QStringLiteral("report_fit_bilateral.html"),
                                      {QStringLiteral("kneeTracingImageLeft.png"), QStringLiteral("kneeTracingImageRight.png")});
-        fillWith(page, [pair](const KZ::path_parts& path, const QStringList& pictures) {
-            return reporter_bilateral(pair, path, pictures[0], pictures[1]);
+        fillWith(page, [pair, records = settings_.records](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_bilateral(records, pair, path, pictures[0], pictures[1]);
         });
         plan.pages.push_back(std::move(page));
     }
@@ -170,8 +174,8 @@ public:
                                      QStringLiteral("report_views_t.html"),
                                      {QStringLiteral("snapshot1.png"), QStringLiteral("snapshot2.png")});
         page.margins = PageMargins::Default;
-        fillWith(page, [pair](const KZ::path_parts& path, const QStringList& pictures) {
-            return reporter_snapshot(&pair->top, &pair->bottom, path, pictures[0], pictures[1]);
+        fillWith(page, [pair, records = settings_.records](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_snapshot(records, &pair->top, &pair->bottom, path, pictures[0], pictures[1]);
         });
         plan.pages.push_back(std::move(page));
     }
@@ -196,7 +200,9 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
     const Planner planner(settings);
     ReportPlan plan;
     ReportPage cover = planner.page(ReportStep::Cover, tr("Cover page"), QStringLiteral("cover_page.html"));
-    Planner::fillWith(cover, [](const KZ::path_parts& path, const QStringList&) { return reporter_cover(path); });
+    Planner::fillWith(cover, [records = settings.records](const KZ::path_parts& path, const QStringList&) {
+        return reporter_cover(records, path);
+    });
     plan.pages.push_back(std::move(cover));
     if (contents.assessment && !planner.addAssessment(plan)) {
         plan.pages.clear();

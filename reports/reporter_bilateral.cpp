@@ -50,9 +50,10 @@ QString wattsWithUnit(const QString& watts) {
 
 }  // namespace
 
-reporter_bilateral::reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath, QString leftPicturePath,
-                                       QString rightPicturePath)
+reporter_bilateral::reporter_bilateral(ReportRecords records, MotionPair* pair, const KZ::path_parts& templatePath,
+                                       QString leftPicturePath, QString rightPicturePath)
     : reporter(templatePath),
+      records_(std::move(records)),
       pair_(pair),
       leftPicturePath_(std::move(leftPicturePath)),
       rightPicturePath_(std::move(rightPicturePath)) {
@@ -141,7 +142,7 @@ QString reporter_bilateral::textOfParam(int code) {
     if (u >= firstLeftCode) {
         return analysisText(left != nullptr ? leftAnalysis_.get() : nullptr, static_cast<int>(u - leftOffset));
     }
-    return coverRangeText(code, askedBy);
+    return coverRangeText(records_, code, askedBy);
 }
 
 }  // namespace quarn

@@ -5,6 +5,7 @@
 // right), notes, watts and knee-path pictures side by side.
 
 #include "motion/pose_dynamics.h"
+#include "reports/cover_ranges.h"
 #include "reports/reporter.h"
 
 #include <memory>
@@ -21,8 +22,8 @@ public:
     // capture without an analysis. The pair is not owned and may be null.
     // The knee-path pictures are drawn into the files `leftPicturePath` and
     // `rightPicturePath`.
-    reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath, QString leftPicturePath,
-                       QString rightPicturePath);
+    reporter_bilateral(ReportRecords records, MotionPair* pair, const KZ::path_parts& templatePath,
+                       QString leftPicturePath, QString rightPicturePath);
     ~reporter_bilateral() override;
 
     QString textOfParam(int code) override;
@@ -35,6 +36,7 @@ private:
     QString kneeTracingPicture(const Motion& pose, const QString& path, const char* sideName);
     QString wattsText() const;
 
+    ReportRecords records_;
     MotionPair* pair_;
     QString leftPicturePath_;
     QString rightPicturePath_;

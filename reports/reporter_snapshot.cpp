@@ -17,9 +17,11 @@ constexpr int bottomCaptionCode = 531;
 
 }  // namespace
 
-reporter_snapshot::reporter_snapshot(const Snapshot* top, const Snapshot* bottom, const KZ::path_parts& templatePath,
-                                     QString topPicturePath, QString bottomPicturePath)
+reporter_snapshot::reporter_snapshot(ReportRecords records, const Snapshot* top, const Snapshot* bottom,
+                                     const KZ::path_parts& templatePath, QString topPicturePath,
+                                     QString bottomPicturePath)
     : reporter(templatePath),
+      records_(std::move(records)),
       top_(top),
       bottom_(bottom),
       topPath_(std::move(topPicturePath)),
@@ -53,7 +55,7 @@ QString reporter_snapshot::textOfParam(int code) {
         case bottomCaptionCode:
             return bottom_->picture.isNull() ? QStringLiteral("No photo selected") : htmlSafe(bottom_->caption());
         default:
-            return coverRangeText(code, "reporter_snapshot::textOfParam");
+            return coverRangeText(records_, code, "reporter_snapshot::textOfParam");
     }
 }
 

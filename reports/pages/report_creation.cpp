@@ -39,9 +39,14 @@ ReportSettings settingsOf(const UserOperator& op) {
     if (session != nullptr) {
         settings.sessionFolder = QFileInfo(toQString(session->file_name())).absolutePath();
         if (session->bikeFrame() != nullptr) settings.frameClass = session->bikeFrame()->frameClass();
+        settings.records.session = session;
+        settings.records.client = session->client();
+        settings.records.bikeFrame = session->bikeFrame();
     }
     settings.resourcesFolder = global->reportResourcesFolder;
     settings.siteLogo = site::instance().shopLogoPath;
+    settings.records.studio = &site::instance();
+    settings.records.programText = [global](int code) { return global->textOfParam(code); };
     return settings;
 }
 

@@ -44,7 +44,7 @@ protected:
 TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEmpty) {
     MotionPair pair(storedPose("left", QStringLiteral("250")), nullptr, QStringLiteral("Before & after"));
     const Motion* stale = pair.left.get();
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
 
     ASSERT_TRUE(pair.left);
     EXPECT_NE(pair.left.get(), stale);  // the pair now holds the copy read again
@@ -76,7 +76,7 @@ TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEm
 }
 
 TEST_F(BilateralWriterTest, WithoutAPairEveryCodeIsMarked) {
-    reporter_bilateral writer(nullptr, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), nullptr, noTemplate, leftPicture(), rightPicture());
     for (int code : {13, 100, 162000, 163001, 210000}) {
         EXPECT_EQ(writer.textOfParam(code), QStringLiteral("**??????**")) << code;
     }
@@ -96,7 +96,7 @@ TEST_P(BilateralWattsTest, OneWattsTextForThePage) {
         return watts ? storedPose(name, QString::fromUtf8(watts), false) : nullptr;
     };
     MotionPair pair(pose("l", c.left), pose("r", c.right), QStringLiteral("Watts"));
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_EQ(writer.textOfParam(163001), QString::fromUtf8(c.shown));
 }
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, BilateralWattsTest,
 
 TEST_F(BilateralWriterTest, EachAskForAKneePictureDrawsItAgain) {
     MotionPair pair(storedPose("left", QString()), nullptr, QStringLiteral("Knees"));
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
 
     EXPECT_EQ(writer.textOfParam(162000), leftPicture());
     const QImage first(leftPicture());
@@ -133,7 +133,7 @@ TEST_F(BilateralWriterTest, APoseFileThatNoLongerReadsIsAFailureNamingIt) {
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write("<motion><frame>");
     }
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_TRUE(writer.failure().contains(rightPath)) << writer.failure().toStdString();
     EXPECT_EQ(writer.textOfParam(200000 + shinCode), QStringLiteral("-"));  // nothing measured is shown
 }
@@ -146,7 +146,7 @@ TEST_F(BilateralWriterTest, AKneePictureThatCannotBeReplacedIsAFailureNamingIt) 
     ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
     inside.close();
 
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     writer.textOfParam(162000);
     EXPECT_TRUE(writer.failure().contains(leftPicture())) << writer.failure().toStdString();
 }
@@ -156,7 +156,7 @@ TEST_F(BilateralWriterTest, TypedMarkupInTitleAndNotesStaysText) {
     left->notes = test::typedMarkup + QStringLiteral("\n");
     ASSERT_TRUE(left->write_file().is_okay());
     MotionPair pair(std::move(left), nullptr, test::typedMarkup);
-    reporter_bilateral writer(&pair, noTemplate, leftPicture(), rightPicture());
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_EQ(writer.textOfParam(13), test::shownMarkup);
     EXPECT_EQ(writer.textOfParam(163000), test::shownMarkup + QStringLiteral("<br>"));
     EXPECT_EQ(writer.textOfParam(163001), test::shownMarkup);

@@ -33,6 +33,7 @@ protected:
         settings.sessionFolder = folder("session");
         settings.resourcesFolder = folder("resources/");
         settings.siteLogo = folder("logo.png");
+        settings.records = records();
         QDir().mkpath(settings.templateFolder);
         QDir().mkpath(settings.sessionFolder);
     }

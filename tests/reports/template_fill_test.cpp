@@ -91,13 +91,9 @@ protected:
         WritersTest::SetUp();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         installBikeGeometryMaker();
-        RecordContext context;
-        context.activeSession = [this] { return &session; };
-        context.appDataFolder = [this] { return appData; };
-        context.programTextOfParam = [](int code) {
+        programText = [](int code) {
             return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
         };
-        setRecordContext(std::move(context));
 
         typeEverywhere(test::typedMarkup);
         client.lastName = QStringLiteral("Lee");
@@ -155,7 +151,7 @@ protected:
         };
         switch (page.writer) {
             case PageWriter::Cover: {
-                reporter_cover writer(input);
+                reporter_cover writer(records(), input);
                 run(writer, {101, 309, 400, 70070}, {});
                 break;
             }
@@ -168,13 +164,13 @@ protected:
                 kro.notes = test::typedMarkup;
                 kro.bikePoints = test::SyntheticBike(XYZ::rigidTransform{}).tracedPoints();
                 kro.geometry().DeriveGeometryFromData(kro.bikePoints);
-                reporter_kro writer(&kro, input);
+                reporter_kro writer(records(), &kro, input);
                 run(writer, {72020, 72040, 70070, 101}, {});
                 break;
             }
             case PageWriter::Bilateral: {
                 MotionPair pair(storedPose("left", false), storedPose("right", true), test::typedMarkup);
-                reporter_bilateral writer(&pair, input, appData + QStringLiteral("left.png"), appData + QStringLiteral("right.png"));
+                reporter_bilateral writer(records(), &pair, input, appData + QStringLiteral("left.png"), appData + QStringLiteral("right.png"));
                 run(writer, {100000 + 32341, 200000 + 32341, 163001, 101}, {162000, 262000});
                 break;
             }
@@ -189,7 +185,7 @@ protected:
                     exercise->notes = test::typedMarkup;
                 }
                 record.goals = record.injuries = record.notesMain = test::typedMarkup;
-                reporter_assessment writer(&record, input);
+                reporter_assessment writer(records(), &record, input);
                 run(writer, {101, 121}, {});
                 filled.samples << record.exercises.front()->title << record.exercises.back()->title;
                 break;
@@ -204,14 +200,14 @@ protected:
                             value.kind == PageValue::Kind::Choice ? value.options.last() : test::typedMarkup;
                     }
                 }
-                reporter_pelk_assessment writer(&record, input);
+                reporter_pelk_assessment writer(records(), &record, input);
                 run(writer, {81013, 81014, 81133, 81312}, {});
                 break;
             }
             case PageWriter::Snapshot: {
                 const Snapshot top = storedSnapshot(QStringLiteral("Knee over pedal"), Qt::darkCyan);
                 const Snapshot bottom = storedSnapshot(QStringLiteral("Cleat position"), Qt::darkYellow);
-                reporter_snapshot writer(&top, &bottom, input, appData + QStringLiteral("top.png"), appData + QStringLiteral("bottom.png"));
+                reporter_snapshot writer(records(), &top, &bottom, input, appData + QStringLiteral("top.png"), appData + QStringLiteral("bottom.png"));
                 run(writer, {530, 531, 101}, {520, 521});
                 break;
             }

@@ -20,6 +20,7 @@
 #include "core/records/bike_frame.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
+#include "core/records/site.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "reports/motion_pair.h"
@@ -96,6 +97,11 @@ struct FullReport {
         settings.pageSize = QStringLiteral("A4");
         settings.sessionFolder = folder;
         settings.frameClass = 0;
+        settings.records.client = &client;
+        settings.records.bikeFrame = &frame;
+        settings.records.session = &session;
+        settings.records.studio = &site::instance();
+        settings.records.programText = [global](int code) { return global->textOfParam(code); };
         settings.resourcesFolder = global->reportResourcesFolder;
     }
 
