@@ -9,7 +9,9 @@
 #include "assessment/page_description.h"
 #include "assessment/pelk_assessment.h"
 #include "core/records/activity_kro_data.h"
+#include "core/records/session_measurement.h"
 #include "digitizing/bike_geometry.h"
+#include "digitizing/bike_measurement_table.h"
 #include "reports/motion_pair.h"
 #include "reports/pdf_converter.h"
 #include "reports/reporter_assessment.h"
@@ -270,6 +272,63 @@ TEST_P(TemplateFillTest, FillsAndConvertsAtBothPageSizes) {
         }
     }
 }
+
+// A bike page of a traced frame, converted as the report converts it, reads as
+// the Show Values screen of the same record: each measurement's name, then its
+// value text and unit label.
+struct BikeValuesCase {
+    const char* file;
+    int frameClass;
+};
+
+class BikePageValuesTest : public test::WritersTest, public ::testing::WithParamInterface<BikeValuesCase> {
+protected:
+    void SetUp() override {
+        WritersTest::SetUp();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        installBikeGeometryMaker();
+        programText = [](int code) {
+            return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
+        };
+    }
+    void TearDown() override {
+        setBikeGeometryMaker({});
+        WritersTest::TearDown();
+    }
+};
+
+TEST_P(BikePageValuesTest, ShowsTheTextsOfTheShowValuesScreen) {
+    frame.setFrameClass(GetParam().frameClass);
+    ActivityKroData kro(&frame);
+    kro.bikePoints = test::SyntheticBike(XYZ::rigidTransform{}).tracedPoints();
+    const BikeMeasurementInit table(&kro, &frame);  // what the screen shows, derived as it derives it
+    const QString folder = test::stagedTemplateFolder("Legacy_Reports");
+    reporter_kro writer(records(), &kro, partsOf(folder + QString::fromLatin1(GetParam().file)));
+    PdfPage page;
+    page.htmlPath = appData + QStringLiteral("report_0.html");
+    page.pdfPath = appData + QStringLiteral("report_0.pdf");
+    page.readablePaths = QStringList{folder, test::stagedResourcesFolder()};
+    ASSERT_TRUE(writer.createReport(partsOf(page.htmlPath)).ok());
+    ASSERT_EQ(convert(page).exitCode, 0);
+
+    const QString text = test::pdfText(page.pdfPath).simplified();
+    int numbers = 0;
+    for (int i = 0; i < BikeMeasurementInit::measurementCount; ++i) {
+        const SessionMeasurement& shown = table.measurement(i);
+        if (shown.name.isEmpty()) continue;
+        QString expected = shown.name + QLatin1Char(' ') + shown.valueText();
+        if (shown.valueText() != QStringLiteral("N/A")) {
+            expected += QLatin1Char(' ') + unitLabel(shown.unitType());
+            ++numbers;
+        }
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_GE(numbers, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, BikePageValuesTest,
+                         ::testing::Values(BikeValuesCase{"report_bike_t_road.html", 0},
+                                           BikeValuesCase{"report_bike_t_tt.html", 1}));
 
 INSTANTIATE_TEST_SUITE_P(Seed, TemplateFillTest, ::testing::ValuesIn(test::templatePages),
                          [](const ::testing::TestParamInfo<TemplatePage>& info) {
