@@ -224,8 +224,9 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
                                                         : QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
     }
     if (contents.poseDefinitions) {
-        plan.definitions << planner.templatePath(letter ? QStringLiteral("Cyclist-Measurement-Definitions_V7_Letter.pdf")
-                                                        : QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
+        plan.definitions << planner.templatePath(letter
+                                                     ? QStringLiteral("Cyclist-Measurement-Definitions_V7_Letter.pdf")
+                                                     : QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
     }
     return plan;
 }

@@ -117,7 +117,8 @@ KZ::file_result ReportPrograms::merge(const QStringList& pdfs, const QString& li
         return failure(outputPath, "write", tr("%1 could not join the pages: %2").arg(programName(run), reason));
     }
     const platform::FileStamp after = platform::fileStamp(outputPath);
-    if (!after.exists || after == before) return failure(outputPath, "write", tr("%1 did not write it.").arg(programName(run)));
+    if (!after.exists || after == before)
+        return failure(outputPath, "write", tr("%1 did not write it.").arg(programName(run)));
     return {};
 }
 

@@ -27,7 +27,8 @@ QString reporter_kro::textOfParam(int code) {
     const BikeFitCode* measurement = bikeFitCodes().find(code);
     const BikeGeometry* geometry = measurement != nullptr ? bikeGeometryOf(*record_) : nullptr;
     if (geometry != nullptr) {
-        const SessionMeasurement shown(code, QString(), QString(), measurement->unit, (geometry->*measurement->value)());
+        const SessionMeasurement shown(code, QString(), QString(), measurement->unit,
+                                       (geometry->*measurement->value)());
         return htmlSafe(withUnitLabel(shown.valueText(), measurement->unit));
     }
     if (code >= 0 && code < firstRecordCode) return coverRangeText(records_, code, "ActivityKroData::textOfParam");

@@ -5,20 +5,20 @@
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
-#include "core/records/record_io.h"
 #include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
-#include "reports/snapshot_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/report_creation.h"
-#include "reports/report_plan.h"
 #include "reports/pages/summary_selection_window.h"
+#include "reports/report_plan.h"
+#include "reports/snapshot_pair.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -57,8 +57,7 @@ QString proposedReportName(const Session* session) {
         const UserClient* client = session->client();
         parts << QStringList{client->firstName, client->lastName}.join(QLatin1Char(' ')).simplified();
     }
-    if (session != nullptr && session->startTime.isValid())
-        parts << session->startTime.date().toString(Qt::ISODate);
+    if (session != nullptr && session->startTime.isValid()) parts << session->startTime.date().toString(Qt::ISODate);
     QString name;
     for (const QChar c : parts.join(QLatin1Char(' '))) {
         const FileNameProblem problem = fileNameProblem(QString(c));

@@ -96,8 +96,8 @@ void CreateBilateralReportDialog::slotSaveButtonClicked() {
         platform::askQuestion(this, tr("No poses selected"), tr("You must select at least one pose"), QMessageBox::Ok);
         return;
     }
-    pair_ = std::make_unique<MotionPair>(takeTicked(leftPoses_, left), takeTicked(rightPoses_, right),
-                                         titleDialog.title());
+    pair_ =
+        std::make_unique<MotionPair>(takeTicked(leftPoses_, left), takeTicked(rightPoses_, right), titleDialog.title());
     accept();
 }
 

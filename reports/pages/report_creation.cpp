@@ -78,7 +78,11 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     ReportPipeline pipeline(programs, appData);
     pipeline.setStepObserver([shown = QPointer<ReportProgressWindow>(&window)](ReportStep step) {
         QMetaObject::invokeMethod(
-            shown.data(), [shown, step] { if (shown) shown->showStep(step); }, Qt::QueuedConnection);
+            shown.data(),
+            [shown, step] {
+                if (shown) shown->showStep(step);
+            },
+            Qt::QueuedConnection);
     });
     QEventLoop running;
     ReportFailure failure;

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Poses, BilateralWattsTest,
                                            WattsCase{nullptr, "", "Unknown"}, WattsCase{nullptr, "190", "190 watts"},
                                            WattsCase{"", "", "Unknown"}, WattsCase{"", "200", "200 watts"},
                                            WattsCase{"180", "210", "210 watts"}, WattsCase{"230", "210", "230 watts"},
-                                           WattsCase{"200 W", "200", "200 watts"},
-                                           WattsCase{"high", "", "high"}, WattsCase{"<b>", "", "&lt;b&gt;"}));
+                                           WattsCase{"200 W", "200", "200 watts"}, WattsCase{"high", "", "high"},
+                                           WattsCase{"<b>", "", "&lt;b&gt;"}));
 
 TEST_F(BilateralWriterTest, EachAskForAKneePictureDrawsItAgain) {
     MotionPair pair(storedPose("left", QString()), nullptr, QStringLiteral("Knees"));

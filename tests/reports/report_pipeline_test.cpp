@@ -121,11 +121,13 @@ TEST_F(ReportPipelineTest, NumbersThePagesInReportOrderAndJoinsThemWithTheDefini
 // Pages made at once may finish in any order; the report keeps its own. The
 // first page's conversion waits until the last page's PDF is there.
 TEST_F(ReportPipelineTest, PagesFinishedOutOfOrderAreJoinedInReportOrder) {
-    standIn("wkhtmltopdf", "for a; do last=$a; done\n"
-                           "case \"$last\" in */report_0.pdf)\n"
-                           "  while [ ! -e \"${last%_0.pdf}_2.pdf\" ]; do sleep 0.01; done;;\n"
-                           "esac\n"
-                           "exec " + QStandardPaths::findExecutable("wkhtmltopdf").toUtf8() + " \"$@\"");
+    standIn("wkhtmltopdf",
+            "for a; do last=$a; done\n"
+            "case \"$last\" in */report_0.pdf)\n"
+            "  while [ ! -e \"${last%_0.pdf}_2.pdf\" ]; do sleep 0.01; done;;\n"
+            "esac\n"
+            "exec " +
+                QStandardPaths::findExecutable("wkhtmltopdf").toUtf8() + " \"$@\"");
     const std::vector<ReportPage> pages{page(ReportStep::Cover, "CoverPage"), page(ReportStep::Kro, "KroPage"),
                                         page(ReportStep::Snapshot, "SnapshotPage")};
 
@@ -140,16 +142,16 @@ TEST_F(ReportPipelineTest, PagesFinishedOutOfOrderAreJoinedInReportOrder) {
 
 // Of several failing pages the first in report order is named, whichever ended first.
 TEST_F(ReportPipelineTest, TheFirstFailingPageInReportOrderIsNamed) {
-    standIn("wkhtmltopdf", "for a; do last=$a; done\n"
-                           "case \"$last\" in */report_0.pdf)\n"
-                           "  while [ ! -e \"${last%/*}/second.done\" ]; do sleep 0.01; done;;\n"
-                           "*/report_1.pdf) : > \"${last%/*}/second.done\";;\n"
-                           "esac\n"
-                           "exit 0");
+    standIn("wkhtmltopdf",
+            "for a; do last=$a; done\n"
+            "case \"$last\" in */report_0.pdf)\n"
+            "  while [ ! -e \"${last%/*}/second.done\" ]; do sleep 0.01; done;;\n"
+            "*/report_1.pdf) : > \"${last%/*}/second.done\";;\n"
+            "esac\n"
+            "exit 0");
 
-    const ReportFailure failure =
-        run({page(ReportStep::Cover, "CoverPage"), page(ReportStep::Kro, "KroPage")}, {},
-            platform::OutsideProgramRunner::defaultTimeLimitMs, 2);
+    const ReportFailure failure = run({page(ReportStep::Cover, "CoverPage"), page(ReportStep::Kro, "KroPage")}, {},
+                                      platform::OutsideProgramRunner::defaultTimeLimitMs, 2);
 
     EXPECT_EQ(failure.page, QStringLiteral("CoverPage"));
     EXPECT_TRUE(failure.reason.contains("wrote no PDF file")) << failure.reason.toStdString();

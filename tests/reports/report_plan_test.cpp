@@ -216,8 +216,9 @@ TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {
     EXPECT_EQ(plan.pages[1].margins, PageMargins::Default);
     EXPECT_EQ(plan.pages[1].pictures, (QStringList{"snapshot1.png", "snapshot2.png"}));
     // The definition documents of the same paper.
-    EXPECT_EQ(plan.definitions, (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7_Letter.pdf",
-                                             settings.templateFolder + "/Cyclist-Measurement-Definitions_V7_Letter.pdf"}));
+    EXPECT_EQ(plan.definitions,
+              (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7_Letter.pdf",
+                           settings.templateFolder + "/Cyclist-Measurement-Definitions_V7_Letter.pdf"}));
 }
 
 TEST_F(ReportPlanTest, WithoutATemplateFolderEveryPageFailsAndNoEmptyPathIsReadable) {

@@ -227,10 +227,10 @@ TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
     const platform::OutsideProgramRunner programs = runner(1000);
     const WkhtmltopdfConverter converter;
 
-    const QString reason = toQString(
-        ReportPrograms(programs, converter)
-            .merge({path("work/report_0.pdf"), path("work/pipe.pdf")}, path("work/mergeCmd.txt"), output)
-            .text());
+    const QString reason =
+        toQString(ReportPrograms(programs, converter)
+                      .merge({path("work/report_0.pdf"), path("work/pipe.pdf")}, path("work/mergeCmd.txt"), output)
+                      .text());
 
     EXPECT_TRUE(reason.contains(QStringLiteral("did not finish"))) << reason.toStdString();
     EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name),

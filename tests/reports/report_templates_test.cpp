@@ -1,13 +1,13 @@
 // The report templates and definition files as the seed ships them: what a
 // template may hold, and that the definitions name every measurement.
 
+#include "tests/reports/report_templates.h"
 #include "core/records/bike_frame.h"
 #include "core/records/user_client.h"
 #include "digitizing/bike_fit_codes.h"
 #include "digitizing/bike_measurement_table.h"
 #include "motion/pose_codes.h"
 #include "reports/definitions/measurement_definitions.h"
-#include "tests/reports/report_templates.h"
 #include "tests/support/outside_programs.h"
 
 #include <gtest/gtest.h>
@@ -145,15 +145,12 @@ TEST_P(DefinitionFileTest, IsOfItsPaperSizeAndNamesEveryMeasurementOfItsCatalogu
     for (const QString& name : names) EXPECT_TRUE(text.contains(name)) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seed, DefinitionFileTest,
-                         ::testing::Values(DefinitionCase{"Legacy_Reports", true, false},
-                                           DefinitionCase{"Legacy_Reports", false, false},
-                                           DefinitionCase{"Tarvel_Reports", true, false},
-                                           DefinitionCase{"Tarvel_Reports", false, false},
-                                           DefinitionCase{"Legacy_Reports", true, true},
-                                           DefinitionCase{"Legacy_Reports", false, true},
-                                           DefinitionCase{"Tarvel_Reports", true, true},
-                                           DefinitionCase{"Tarvel_Reports", false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Seed, DefinitionFileTest,
+    ::testing::Values(DefinitionCase{"Legacy_Reports", true, false}, DefinitionCase{"Legacy_Reports", false, false},
+                      DefinitionCase{"Tarvel_Reports", true, false}, DefinitionCase{"Tarvel_Reports", false, false},
+                      DefinitionCase{"Legacy_Reports", true, true}, DefinitionCase{"Legacy_Reports", false, true},
+                      DefinitionCase{"Tarvel_Reports", true, true}, DefinitionCase{"Tarvel_Reports", false, true}));
 
 // Every listed bike measurement has its picture among the report resources.
 TEST(BikeDefinitionPictures, EveryListedMeasurementHasAStagedPicture) {
@@ -208,9 +205,11 @@ TEST_P(BikePageTest, RowsAreTheMeasurementTableOfItsClass) {
         const QString path = test::stagedTemplateFolder(family) + QString::fromLatin1(c.file);
         const LabelledCodes rows = measurementRows(readText(path));
         for (const auto& [label, code] : rows)
-            EXPECT_TRUE(expected.count({label, code})) << path.toStdString() << ": " << label.toStdString() << " ~" << code;
+            EXPECT_TRUE(expected.count({label, code}))
+                << path.toStdString() << ": " << label.toStdString() << " ~" << code;
         for (const auto& [label, code] : expected)
-            EXPECT_TRUE(rows.count({label, code})) << path.toStdString() << " lacks " << label.toStdString() << " ~" << code;
+            EXPECT_TRUE(rows.count({label, code}))
+                << path.toStdString() << " lacks " << label.toStdString() << " ~" << code;
     }
 }
 

@@ -172,7 +172,8 @@ protected:
             }
             case PageWriter::Bilateral: {
                 MotionPair pair(storedPose("left", false), storedPose("right", true), test::typedMarkup);
-                reporter_bilateral writer(records(), &pair, input, appData + QStringLiteral("left.png"), appData + QStringLiteral("right.png"));
+                reporter_bilateral writer(records(), &pair, input, appData + QStringLiteral("left.png"),
+                                          appData + QStringLiteral("right.png"));
                 run(writer, {100000 + 32341, 200000 + 32341, 163001, 101}, {162000, 262000});
                 break;
             }
@@ -209,7 +210,8 @@ protected:
             case PageWriter::Snapshot: {
                 const Snapshot top = storedSnapshot(QStringLiteral("Knee over pedal"), Qt::darkCyan);
                 const Snapshot bottom = storedSnapshot(QStringLiteral("Cleat position"), Qt::darkYellow);
-                reporter_snapshot writer(records(), &top, &bottom, input, appData + QStringLiteral("top.png"), appData + QStringLiteral("bottom.png"));
+                reporter_snapshot writer(records(), &top, &bottom, input, appData + QStringLiteral("top.png"),
+                                         appData + QStringLiteral("bottom.png"));
                 run(writer, {530, 531, 101}, {520, 521});
                 break;
             }

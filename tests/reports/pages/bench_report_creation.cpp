@@ -23,11 +23,11 @@
 #include "core/records/site.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
+#include "platform/parallel_work.h"
 #include "reports/motion_pair.h"
 #include "reports/report_plan.h"
 #include "reports/report_programs.h"
 #include "reports/snapshot_pair.h"
-#include "platform/parallel_work.h"
 #include "tests/motion/synthetic_ride.h"
 #include "tests/support/isolated_environment.h"
 
@@ -127,7 +127,8 @@ void BM_FullReport(benchmark::State& state) {
     FullReport report;
     Programs programs;
     ReportPipeline pipeline(programs.programs, GlobalData::instance()->appDataFolder);
-    const int concurrent = state.range(0) > 0 ? static_cast<int>(state.range(0)) : static_cast<int>(platform::usableCores());
+    const int concurrent =
+        state.range(0) > 0 ? static_cast<int>(state.range(0)) : static_cast<int>(platform::usableCores());
     pipeline.setConcurrentPages(concurrent);
     const QString output = report.folder + QStringLiteral("/Report.pdf");
     for (auto _ : state) {

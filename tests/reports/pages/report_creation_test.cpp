@@ -9,9 +9,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QRegularExpression>
-
+#include <QTimer>
 
 namespace quarn {
 namespace {
@@ -130,8 +129,10 @@ TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
     QDir().mkpath(scratchPath("appdata/Scripts/wkhtmltopdf"));
     const QByteArray go = QFile::encodeName(scratchPath("go"));
     ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/wkhtmltopdf/wkhtmltopdf"),
-                                  "while [ ! -e '" + go + "' ]; do sleep 0.01; done\n"
-                                  "for last; do :; done\ncp '" + QFile::encodeName(ready) + "' \"$last\""));
+                                  "while [ ! -e '" + go +
+                                      "' ]; do sleep 0.01; done\n"
+                                      "for last; do :; done\ncp '" +
+                                      QFile::encodeName(ready) + "' \"$last\""));
     QStringList seen;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {

@@ -5,8 +5,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 
 #include <algorithm>
 #include <memory>
