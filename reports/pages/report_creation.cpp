@@ -88,17 +88,16 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     ReportFailure failure;
     std::thread run([&] {
         failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+        // Time to read "Report finished", while the window stays live.
+        if (!failure.failed()) platform::sleepMs(1000);
         QMetaObject::invokeMethod(&running, &QEventLoop::quit, Qt::QueuedConnection);
     });
     running.exec();
     run.join();
-    QCoreApplication::sendPostedEvents(&window);  // the last step shows before the pause or the box
+    QCoreApplication::sendPostedEvents(&window);  // the last step shows before the box
     if (failure.failed()) {
         platform::showWarning(page, tr("Report failed"),
                               tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));
-    } else {
-        // Time to read "Report finished".
-        platform::sleepMs(1000);
     }
     window.close();
 }

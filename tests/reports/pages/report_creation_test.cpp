@@ -52,8 +52,12 @@ protected:
         GlobalData::instance()->appDataFolder = savedAppData;
         DialogsTest::TearDown();
     }
-    // The sleep after a finished report: what the progress window shows then.
-    void sleepMs(int) override { progressTexts.push_back(progressText()); }
+    // The pause after a finished report, which the report's own thread takes:
+    // what the progress window shows then, read on the interface thread.
+    void sleepMs(int) override {
+        QMetaObject::invokeMethod(
+            qApp, [this] { progressTexts.push_back(progressText()); }, Qt::BlockingQueuedConnection);
+    }
 
     QString scratchPath(const QString& name) const { return QString::fromStdString(scratch().string()) + "/" + name; }
     QString chosen() const { return scratchPath("reports/Client report.pdf"); }
