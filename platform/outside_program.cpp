@@ -15,6 +15,9 @@ namespace quarn::platform {
 
 namespace {
 
+// How long a program asked to stop has to end before it is killed.
+constexpr int stopGraceMs = 2000;
+
 bool isProgram(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && file.isExecutable();
@@ -73,8 +76,13 @@ OutsideProgramRun OutsideProgramRunner::run(const QString& name, const QStringLi
     }
     const int left = static_cast<int>(std::max<qint64>(0, timeLimitMs_ - clock.elapsed()));
     if (!process.waitForFinished(left)) {
-        process.kill();
-        process.waitForFinished(-1);
+        // Asked first, so it can remove what it was writing; killed only when
+        // it does not end.
+        process.terminate();
+        if (!process.waitForFinished(stopGraceMs)) {
+            process.kill();
+            process.waitForFinished(-1);
+        }
         result.outcome = OutsideProgramRun::Outcome::TimedOut;
         qWarning().noquote() << result.program +
                                     QStringLiteral(" still ran after %1 ms and was stopped").arg(timeLimitMs_);

@@ -4,7 +4,8 @@
 // A program is looked for in the "Scripts" folder first, each in a folder of its
 // own ("Scripts/<name>/<name>", beside whatever files it brings), then beside
 // QuarnApp, then on PATH. It is started from an argument list, never through a
-// shell, reads nothing, and has a time limit, after which it is killed. What it
+// shell, reads nothing, and has a time limit, after which it is asked to stop
+// (SIGTERM) and killed when it does not end soon after. What it
 // writes on its error output goes to the log; its normal output is dropped.
 
 #include <QString>
@@ -16,7 +17,7 @@ struct OutsideProgramRun {
     enum class Outcome {
         NotFound,    // no program of that name in any of the places
         NotStarted,  // found, but it could not be started
-        TimedOut,    // still running at the time limit: killed
+        TimedOut,    // still running at the time limit: stopped
         Crashed,     // ended by a signal
         Exited,      // ended by itself, with exitCode
     };

@@ -1,7 +1,6 @@
 #include "reports/cover_ranges.h"
 
 #include "core/records/bike_frame.h"
-#include "core/records/record_context.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/site.h"
@@ -20,23 +19,21 @@ QString htmlSafe(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString coverRangeText(int code, const char* askedBy) {
+QString coverRangeText(const ReportRecords& records, int code, const char* askedBy) {
     const auto u = static_cast<unsigned>(code);
-    const Session* session = contextSession();
     if (u >= 70000u) {
-        if (session != nullptr && session->bikeFrame() != nullptr)
-            return htmlSafe(session->bikeFrame()->textOfParam(code));
+        if (records.bikeFrame != nullptr) return htmlSafe(records.bikeFrame->textOfParam(code));
     } else if (u >= 400u) {
-        return htmlSafe(site::instance().textOfParam(code));
+        if (records.studio != nullptr) return htmlSafe(records.studio->textOfParam(code));
     } else if (u >= 300u) {
-        if (session != nullptr) {
-            const QString text = session->textOfParam(code);
+        if (records.session != nullptr) {
+            const QString text = records.session->textOfParam(code);
             return code == fitSummaryCode ? text : htmlSafe(text);
         }
     } else if (u < 100u) {
-        if (const auto& program = recordContext().programTextOfParam) return htmlSafe(program(code));
-    } else if (session != nullptr && session->client() != nullptr) {
-        return htmlSafe(session->client()->textOfParam(code));
+        if (records.programText) return htmlSafe(records.programText(code));
+    } else if (records.client != nullptr) {
+        return htmlSafe(records.client->textOfParam(code));
     }
     return htmlSafe(unknownCodeText(askedBy, code));
 }

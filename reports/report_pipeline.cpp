@@ -1,9 +1,11 @@
 #include "reports/report_pipeline.h"
 
+#include "core/records/record_io.h"
 #include "reports/report_programs.h"
 #include "reports/reporter.h"
 
 #include "foundation/string8.h"
+#include "platform/parallel_work.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,6 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace quarn {
 
@@ -56,14 +64,22 @@ int reportStepPercent(ReportStep step) {
 }
 
 QString fillReportPage(reporter& writer, const QString& htmlPath) {
-    if (const char* error = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString()))))
-        return QString::fromUtf8(error);
+    const KZ::file_result filled = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString())));
+    if (!filled) return reporter::failureText(filled);
     // A record or picture the writer could not use leaves the page unfit to show.
     return writer.failure();
 }
 
+QString pagePicturePath(const QString& htmlPath, const QString& name) {
+    QString base = htmlPath;
+    if (base.endsWith(QStringLiteral(".html"))) base.chop(5);
+    return base + QLatin1Char('_') + name;
+}
+
 ReportPipeline::ReportPipeline(const ReportPrograms& programs, QString workFolder)
-    : programs_(programs), workFolder_(QDir(workFolder).absolutePath()) {}
+    : programs_(programs),
+      workFolder_(QDir(workFolder).absolutePath()),
+      concurrentPages_(static_cast<int>(platform::usableCores())) {}
 
 QString ReportPipeline::htmlPath(int number) const {
     return workFolder_ + QStringLiteral("/report_%1.html").arg(number);
@@ -83,7 +99,8 @@ void ReportPipeline::show(ReportStep step) const {
 
 void ReportPipeline::removeWorkFiles() const {
     // Only the run's own files: the folder holds the operator files and much else.
-    static const QRegularExpression workFile(QStringLiteral("^(report_[0-9]+\\.(html|pdf)|mergeCmd\\.txt)$"));
+    static const QRegularExpression workFile(
+        QStringLiteral("^(report_[0-9]+(\\.(html|pdf)|_[A-Za-z0-9]+\\.png)|mergeCmd\\.txt)$"));
     const QDir folder(workFolder_);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!workFile.match(name).hasMatch()) continue;
@@ -99,35 +116,99 @@ ReportFailure ReportPipeline::fail(const QString& page, const QString& reason) c
     return {page, reason};
 }
 
+QString ReportPipeline::makePage(const ReportPage& page, int number) const {
+    qDebug().noquote() << "template path: " + page.templatePath;
+    PdfPage pdfPage{htmlPath(number), pdfPath(number), page.pageSize, page.margins, page.readablePaths};
+    for (const QString& picture : page.pictures) pdfPage.readablePaths << pagePicturePath(pdfPage.htmlPath, picture);
+    const QString filled = page.fill ? page.fill(pdfPage.htmlPath) : tr("The page has no writer.");
+    if (!filled.isEmpty()) return filled;
+    if (const KZ::file_result converted = programs_.convertPage(pdfPage); !converted)
+        return toQString(converted.text());
+    return {};
+}
+
+namespace {
+
+// The outcomes of the pages of one run, filled in by the threads that make them
+// and awaited in report order.
+class PageOutcomes {
+public:
+    explicit PageOutcomes(std::size_t count) : failures_(count), done_(count, false) {}
+
+    void set(std::size_t page, QString failure) {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            failures_[page] = std::move(failure);
+            done_[page] = true;
+        }
+        changed_.notify_all();
+    }
+    // Waits until the page is made: empty when it was, else why not.
+    QString await(std::size_t page) {
+        std::unique_lock<std::mutex> lock(guard_);
+        changed_.wait(lock, [&] { return done_[page]; });
+        return failures_[page];
+    }
+
+private:
+    std::mutex guard_;
+    std::condition_variable changed_;
+    std::vector<QString> failures_;
+    std::vector<bool> done_;
+};
+
+}  // namespace
+
 ReportFailure ReportPipeline::run(const std::vector<ReportPage>& pages, const QStringList& definitions,
                                   const QString& outputPath) const {
     show(ReportStep::Preparing);
     removeWorkFiles();
 
-    QStringList pdfs;
-    int number = 0;
+    // The report order: by step, then as given; a page's number is its place.
+    std::vector<const ReportPage*> ordered;
     for (ReportStep step : pageSteps) {
+        for (const ReportPage& page : pages)
+            if (page.step == step) ordered.push_back(&page);
+    }
+    PageOutcomes outcomes(ordered.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&] {
+        for (std::size_t n = next++; n < ordered.size(); n = next++)
+            outcomes.set(n, stopped ? QString() : makePage(*ordered[n], static_cast<int>(n)));
+    };
+    std::vector<std::thread> workers;
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(concurrentPages_), ordered.size());
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+
+    // Each step is shown until its pages are made; the first page in report
+    // order that failed stops the run, and pages not yet begun are left.
+    ReportFailure failure;
+    std::size_t awaited = 0;
+    for (ReportStep step : pageSteps) {
+        if (failure.failed()) break;
         show(step);
-        for (const ReportPage& page : pages) {
-            if (page.step != step) continue;
-            qDebug().noquote() << "template path: " + page.templatePath;
-            PdfPage pdfPage{htmlPath(number), pdfPath(number), page.pageSize, page.margins, page.readablePaths};
-            const QString filled = page.fill ? page.fill(pdfPage.htmlPath) : tr("The page has no writer.");
-            if (!filled.isEmpty()) return fail(page.name, filled);
-            if (QString converted = programs_.convertPage(pdfPage); !converted.isEmpty())
-                return fail(page.name, converted);
-            pdfs << pdfPage.pdfPath;
-            ++number;
+        for (; awaited < ordered.size() && ordered[awaited]->step == step; ++awaited) {
+            if (QString reason = outcomes.await(awaited); !reason.isEmpty()) {
+                stopped = true;
+                failure = {ordered[awaited]->name, reason};
+                break;
+            }
         }
     }
+    for (std::thread& worker : workers) worker.join();
+    if (failure.failed()) return fail(failure.page, failure.reason);
+
+    QStringList pdfs;
+    for (std::size_t n = 0; n < ordered.size(); ++n) pdfs << pdfPath(static_cast<int>(n));
 
     show(ReportStep::Merging);
     for (const QString& definition : definitions) {
         if (!QFileInfo(definition).isFile())
             return fail(QFileInfo(definition).fileName(), tr("The file %1 is missing.").arg(definition));
     }
-    if (QString merged = programs_.merge(pdfs + definitions, mergeListPath(), outputPath); !merged.isEmpty())
-        return fail(QFileInfo(outputPath).fileName(), merged);
+    if (const KZ::file_result merged = programs_.merge(pdfs + definitions, mergeListPath(), outputPath); !merged)
+        return fail(QFileInfo(outputPath).fileName(), toQString(merged.text()));
     show(ReportStep::Finished);
     return {};
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Turns the pages of a client's report into one PDF file. Each page is filled by
-// its writer into a numbered HTML work file ("report_<n>.html") and converted into
-// "report_<n>.pdf", one page after another; the pages' PDF files, then the
-// measurement-definition documents, are joined into the chosen file.
+// its writer into a numbered HTML work file ("report_<n>.html", its pictures
+// "report_<n>_<name>") and converted into "report_<n>.pdf"; several pages are
+// made at once, each from its own work files. The pages' PDF files, in report
+// order, then the measurement-definition documents, are joined into the chosen
+// file.
 //
 // Any failure stops the run: the chosen file stays as it was and the failure names
-// the page and the reason. The run goes on in the calling thread and tells its
-// observer each step, so a window can show how far it is.
+// the first page in report order that failed, and the reason. The run goes on in
+// the calling thread (pages on threads of their own) and tells its observer each
+// step, from the calling thread, so a window can show how far it is.
 
 #include "reports/pdf_converter.h"
 
@@ -39,7 +42,12 @@ struct ReportPage {
     PageSize pageSize = PageSize::A4;
     PageMargins margins = PageMargins::Zero;
     QStringList readablePaths;  // the folders and files besides itself the page shows
+    QStringList pictures;       // the names of the pictures its writer draws (pagePicturePath)
 };
+
+// The work file of the picture `name` of the page whose HTML file is `htmlPath`:
+// "report_<n>_<name>" beside it.
+QString pagePicturePath(const QString& htmlPath, const QString& name);
 
 // Fills `writer`'s template into `htmlPath`: empty when the page is whole, else why not.
 QString fillReportPage(reporter& writer, const QString& htmlPath);
@@ -58,6 +66,10 @@ public:
     // Called at every step, Finished or Failed last.
     void setStepObserver(std::function<void(ReportStep)> observer) { observer_ = std::move(observer); }
 
+    // How many pages are made at once: the usable cores unless set; 1 makes them
+    // one after another.
+    void setConcurrentPages(int count) { concurrentPages_ = count < 1 ? 1 : count; }
+
     // Makes `pages` (in the order of their steps, then in the order given) and
     // joins them and then `definitions` into `outputPath`.
     ReportFailure run(const std::vector<ReportPage>& pages, const QStringList& definitions,
@@ -69,6 +81,8 @@ public:
 
 private:
     void show(ReportStep step) const;
+    // Fills and converts the page numbered `number`: empty when done, else why not.
+    QString makePage(const ReportPage& page, int number) const;
     // Removes the work files of an earlier run.
     void removeWorkFiles() const;
     ReportFailure fail(const QString& page, const QString& reason) const;
@@ -76,6 +90,7 @@ private:
     const ReportPrograms& programs_;
     QString workFolder_;
     std::function<void(ReportStep)> observer_;
+    int concurrentPages_;
 };
 
 }  // namespace quarn

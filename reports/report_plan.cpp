@@ -60,7 +60,8 @@ public:
     explicit Planner(const ReportSettings& settings) : settings_(settings) {}
 
     // A page of `step` filled from the template file `templateName`; the page
-    // shows the template and resource folders, the site logo and `pictures`.
+    // shows the template and resource folders, the site logo and `pictures`,
+    // which its writer draws into its own work files.
     ReportPage page(ReportStep step, const QString& name, const QString& templateName,
                     const QStringList& pictures = {}) const {
         ReportPage page;
@@ -71,7 +72,7 @@ public:
         for (const QString& path : {settings_.templateFolder, settings_.resourcesFolder, settings_.siteLogo}) {
             if (!path.isEmpty()) page.readablePaths << path;
         }
-        for (const QString& picture : pictures) page.readablePaths << settings_.appDataFolder + picture;
+        page.pictures = pictures;
         return page;
     }
 
@@ -81,11 +82,14 @@ public:
         return folder + name;
     }
 
-    // Fills the page with the writer `makeWriter` makes for the page's template.
+    // Fills the page with the writer `makeWriter` makes for the page's template
+    // and the paths of its pictures in the order the page names them.
     template <class MakeWriter>
     static void fillWith(ReportPage& page, MakeWriter makeWriter) {
-        page.fill = [makeWriter, templatePath = page.templatePath](const QString& htmlPath) {
-            auto writer = makeWriter(pathParts(templatePath));
+        page.fill = [makeWriter, templatePath = page.templatePath, pictures = page.pictures](const QString& htmlPath) {
+            QStringList picturePaths;
+            for (const QString& picture : pictures) picturePaths << pagePicturePath(htmlPath, picture);
+            auto writer = makeWriter(pathParts(templatePath), picturePaths);
             return fillReportPage(writer, htmlPath);
         };
     }
@@ -101,10 +105,11 @@ public:
                 return false;
             }
             ReportPage assessment = page(ReportStep::Assessment, name, QStringLiteral("report_assessment_t.html"));
-            assessment.fill = [legacy, templatePath = assessment.templatePath](const QString& htmlPath) {
+            assessment.fill = [legacy, records = settings_.records,
+                               templatePath = assessment.templatePath](const QString& htmlPath) {
                 AssessmentActivityData record;
                 if (QString failure = readRecord(record, legacy); !failure.isEmpty()) return failure;
-                reporter_assessment writer(&record, pathParts(templatePath));
+                reporter_assessment writer(records, &record, pathParts(templatePath));
                 return fillReportPage(writer, htmlPath);
             };
             plan.pages.push_back(std::move(assessment));
@@ -117,15 +122,20 @@ public:
                                              ? QStringLiteral("report_assessment_letter_t.html")
                                              : QStringLiteral("report_assessment_a4_t.html");
             ReportPage assessment = page(ReportStep::Assessment, name, templateName);
-            assessment.fill = [current, templatePath = assessment.templatePath](const QString& htmlPath) {
+            assessment.fill = [current, records = settings_.records,
+                               templatePath = assessment.templatePath](const QString& htmlPath) {
                 PelkAssessmentRecord record;
                 if (QString failure = readRecord(record, current); !failure.isEmpty()) return failure;
-                reporter_pelk_assessment writer(&record, pathParts(templatePath));
+                reporter_pelk_assessment writer(records, &record, pathParts(templatePath));
                 return fillReportPage(writer, htmlPath);
             };
             plan.pages.push_back(std::move(assessment));
         } else {
+            // A ticked part is never left out in silence.
             qWarning() << "ERROR: no assessment activity to create report from";
+            ReportPage missing = page(ReportStep::Assessment, name, QString());
+            missing.fill = [](const QString&) { return tr("No assessment is saved in this session."); };
+            plan.pages.push_back(std::move(missing));
         }
         return true;
     }
@@ -143,7 +153,9 @@ public:
             return;
         }
         ReportPage page = this->page(ReportStep::Kro, name, QString::fromLatin1(templateName));
-        fillWith(page, [kro](const KZ::path_parts& path) { return reporter_kro(kro, path); });
+        fillWith(page, [kro, records = settings_.records](const KZ::path_parts& path, const QStringList&) {
+            return reporter_kro(records, kro, path);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -151,7 +163,9 @@ public:
         ReportPage page = this->page(ReportStep::Pose, tr("Pose page \"%1\"").arg(pair->title),
                                      QStringLiteral("report_fit_bilateral.html"),
                                      {QStringLiteral("kneeTracingImageLeft.png"), QStringLiteral("kneeTracingImageRight.png")});
-        fillWith(page, [pair](const KZ::path_parts& path) { return reporter_bilateral(pair, path); });
+        fillWith(page, [pair, records = settings_.records](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_bilateral(records, pair, path, pictures[0], pictures[1]);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -160,7 +174,9 @@ public:
                                      QStringLiteral("report_views_t.html"),
                                      {QStringLiteral("snapshot1.png"), QStringLiteral("snapshot2.png")});
         page.margins = PageMargins::Default;
-        fillWith(page, [pair](const KZ::path_parts& path) { return reporter_snapshot(&pair->top, &pair->bottom, path); });
+        fillWith(page, [pair, records = settings_.records](const KZ::path_parts& path, const QStringList& pictures) {
+            return reporter_snapshot(records, &pair->top, &pair->bottom, path, pictures[0], pictures[1]);
+        });
         plan.pages.push_back(std::move(page));
     }
 
@@ -174,11 +190,19 @@ PageSize reportPageSize(const QString& stored) {
     return stored == QStringLiteral("Letter") ? PageSize::Letter : PageSize::A4;
 }
 
+bool sessionHasAssessment(const QString& sessionFolder) {
+    if (sessionFolder.isEmpty()) return false;
+    return QFileInfo::exists(findFixedFile(sessionFolder + QLatin1Char('/'), QStringLiteral("info.assessment"))) ||
+           QFileInfo::exists(pelkAssessmentPath(sessionFolder));
+}
+
 ReportPlan planReport(const ReportContents& contents, const ReportSettings& settings) {
     const Planner planner(settings);
     ReportPlan plan;
     ReportPage cover = planner.page(ReportStep::Cover, tr("Cover page"), QStringLiteral("cover_page.html"));
-    Planner::fillWith(cover, [](const KZ::path_parts& path) { return reporter_cover(path); });
+    Planner::fillWith(cover, [records = settings.records](const KZ::path_parts& path, const QStringList&) {
+        return reporter_cover(records, path);
+    });
     plan.pages.push_back(std::move(cover));
     if (contents.assessment && !planner.addAssessment(plan)) {
         plan.pages.clear();
@@ -193,10 +217,17 @@ ReportPlan planReport(const ReportContents& contents, const ReportSettings& sett
             page.fill = [](const QString&) { return tr("No report template folder is chosen in the fitter profile."); };
         }
     }
-    if (contents.kroDefinitions)
-        plan.definitions << planner.templatePath(QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
-    if (contents.poseDefinitions)
-        plan.definitions << planner.templatePath(QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
+    // The documents come on both paper sizes, so a report is one size throughout.
+    const bool letter = reportPageSize(settings.pageSize) == PageSize::Letter;
+    if (contents.kroDefinitions) {
+        plan.definitions << planner.templatePath(letter ? QStringLiteral("Bike-Measurement-Definitions_V7_Letter.pdf")
+                                                        : QStringLiteral("Bike-Measurement-Definitions_V7.pdf"));
+    }
+    if (contents.poseDefinitions) {
+        plan.definitions << planner.templatePath(letter
+                                                     ? QStringLiteral("Cyclist-Measurement-Definitions_V7_Letter.pdf")
+                                                     : QStringLiteral("Cyclist-Measurement-Definitions_V7.pdf"));
+    }
     return plan;
 }
 

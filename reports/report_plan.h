@@ -3,6 +3,7 @@
 // each page from which template, on what paper, and what each page may show.
 // The records are read again as each page is made.
 
+#include "reports/cover_ranges.h"
 #include "reports/report_pipeline.h"
 
 #include <QString>
@@ -16,7 +17,8 @@ class ActivityKroData;
 struct MotionPair;
 struct SnapshotPair;
 
-// Where the pages come from: the operator's settings and the active session's.
+// Where the pages come from: the operator's settings, the session's and the
+// records the report is about.
 struct ReportSettings {
     QString templateFolder;  // the operator's template folder, as stored
     QString pageSize;        // the operator's page size, as stored
@@ -24,8 +26,8 @@ struct ReportSettings {
     QString sessionFolder;
     int frameClass = 0;  // the session's bike frame class
     QString resourcesFolder;
-    QString appDataFolder;  // where the writers draw the pages' pictures
     QString siteLogo;       // empty: none
+    ReportRecords records;
 };
 
 // What the fitter ticked, besides the cover, which every report has. The records
@@ -49,6 +51,9 @@ struct ReportPlan {
 
 // "Letter", as stored, is Letter; any other text is A4.
 PageSize reportPageSize(const QString& stored);
+
+// Whether the session folder holds an assessment of either family.
+bool sessionHasAssessment(const QString& sessionFolder);
 
 ReportPlan planReport(const ReportContents& contents, const ReportSettings& settings);
 

@@ -1,10 +1,14 @@
 #include "reports/report_programs.h"
 
+#include "core/records/record_io.h"
 #include "platform/file_stamp.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace quarn {
 
@@ -49,6 +53,23 @@ bool removeFile(const QString& path) {
     return !left.exists() && !left.isSymLink();
 }
 
+KZ::file_result failure(const QString& file, const char* operation, const QString& reason) {
+    return KZ::file_result::failed(toString8(file), operation, toString8(reason));
+}
+
+// Removes the temporary files a merger ended by force left beside `outputPath`
+// (".<name>.XXXXXX"): one stopped too late to clean up, or killed.
+void removeMergeLeftovers(const QString& outputPath) {
+    const QFileInfo output(outputPath);
+    const QRegularExpression leftover(QStringLiteral("\\A\\.") + QRegularExpression::escape(output.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+    const QDir folder = output.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (leftover.match(name).hasMatch() && !QFile::remove(folder.filePath(name)))
+            qWarning().noquote() << QStringLiteral("Error removing file: ") + folder.filePath(name);
+    }
+}
+
 // The merge list; empty when written, else the reason.
 QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
     QByteArray lines;
@@ -61,7 +82,7 @@ QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
     const bool written =
         list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(lines) == lines.size() && list.flush();
     list.close();
-    if (!written) return tr("The list file %1 cannot be written.").arg(listPath);
+    if (!written) return list.errorString();
     return {};
 }
 
@@ -70,27 +91,34 @@ QString writeMergeList(const QString& listPath, const QStringList& pdfs) {
 ReportPrograms::ReportPrograms(const platform::OutsideProgramRunner& runner, const PdfConverter& converter)
     : runner_(runner), converter_(converter) {}
 
-QString ReportPrograms::convertPage(const PdfPage& page) const {
-    if (!removeFile(page.pdfPath)) return tr("The old file %1 cannot be removed.").arg(page.pdfPath);
+KZ::file_result ReportPrograms::convertPage(const PdfPage& page) const {
+    if (!removeFile(page.pdfPath)) return failure(page.pdfPath, "remove", tr("The old file cannot be removed."));
     const ProgramCommand command = converter_.command(page);
     const platform::OutsideProgramRun run = runner_.run(command.program, command.arguments, command.environment);
-    if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
-    if (!startsAsPdf(page.pdfPath)) return tr("%1 wrote no PDF file for %2.").arg(programName(run), page.htmlPath);
+    if (QString reason = endFailure(run, runner_.timeLimitMs()); !reason.isEmpty())
+        return failure(page.htmlPath, "convert", reason);
+    if (!startsAsPdf(page.pdfPath))
+        return failure(page.htmlPath, "convert", tr("%1 wrote no PDF file.").arg(programName(run)));
     return {};
 }
 
-QString ReportPrograms::merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const {
-    if (QString failure = writeMergeList(listPath, pdfs); !failure.isEmpty()) return failure;
+KZ::file_result ReportPrograms::merge(const QStringList& pdfs, const QString& listPath,
+                                      const QString& outputPath) const {
+    if (QString reason = writeMergeList(listPath, pdfs); !reason.isEmpty()) return failure(listPath, "write", reason);
+    removeMergeLeftovers(outputPath);
     const platform::FileStamp before = platform::fileStamp(outputPath);
     const platform::OutsideProgramRun run = runner_.run(
         QStringLiteral("pdfmerge"), {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
-    if (QString failure = endFailure(run, runner_.timeLimitMs()); !failure.isEmpty()) return failure;
+    if (run.outcome != Outcome::Exited) removeMergeLeftovers(outputPath);
+    if (QString reason = endFailure(run, runner_.timeLimitMs()); !reason.isEmpty())
+        return failure(outputPath, "write", reason);
     if (run.exitCode != 0) {
         const QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);
-        return tr("%1 could not join the pages: %2").arg(programName(run), reason);
+        return failure(outputPath, "write", tr("%1 could not join the pages: %2").arg(programName(run), reason));
     }
     const platform::FileStamp after = platform::fileStamp(outputPath);
-    if (!after.exists || after == before) return tr("%1 did not write %2.").arg(programName(run), outputPath);
+    if (!after.exists || after == before)
+        return failure(outputPath, "write", tr("%1 did not write it.").arg(programName(run)));
     return {};
 }
 

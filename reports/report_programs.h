@@ -5,6 +5,7 @@
 // 1 whenever a picture is missing or blocked, yet writes the page); the merger
 // when it exited with 0 and its output is a new file.
 
+#include "foundation/failure.h"
 #include "platform/outside_program.h"
 #include "reports/pdf_converter.h"
 
@@ -19,13 +20,16 @@ public:
     ReportPrograms(const platform::OutsideProgramRunner& runner, const PdfConverter& converter);
 
     // Converts one page. The page's PDF file is removed first, so an earlier one
-    // never passes for this page's. Empty when done, else the reason for the fitter.
-    QString convertPage(const PdfPage& page) const;
+    // never passes for this page's. Success, or the page's HTML file and why its
+    // conversion failed.
+    KZ::file_result convertPage(const PdfPage& page) const;
 
     // Joins `pdfs`, in order, into `outputPath` through the list file `listPath`
     // ("<path>;all;include" a line, UTF-8, CR LF). The output is replaced only when
-    // the merger wrote it whole. Empty when done, else the reason for the fitter.
-    QString merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const;
+    // the merger wrote it whole; a temporary file a merger stopped by force left
+    // beside it is removed, before the run and after. Success, or the output (or
+    // the list file) and why it was not written.
+    KZ::file_result merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const;
 
 private:
     const platform::OutsideProgramRunner& runner_;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDebug>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -16,6 +17,12 @@ const char* const reporter::reportCannotBeOpened = "The report file cannot be op
 const char* const reporter::reportGeneratedAnError = "Creating the report file generated an error.";
 
 namespace {
+
+// The failure of `operation` on `file` with the system's reason; a stream that
+// failed without setting errno gets the generic input/output error.
+KZ::file_result systemFailure(const KZ::path_parts& file, const char* operation) {
+    return KZ::file_result::from_errno(file.full_path(), operation, errno != 0 ? errno : EIO);
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
@@ -79,11 +86,20 @@ void reporter::fail(const QString& message) {
     if (failure_.isEmpty()) failure_ = message;
 }
 
-const char* reporter::createReport(const KZ::path_parts& outputPath) {
+QString reporter::failureText(const KZ::file_result& failure) {
+    const char* meaning = failure.operation() == "open"     ? templateCannotBeOpened
+                          : failure.operation() == "create" ? reportCannotBeOpened
+                                                            : reportGeneratedAnError;
+    return QString::fromUtf8(meaning) + QLatin1Char(' ') + QString::fromUtf8(failure.text().c_str());
+}
+
+KZ::file_result reporter::createReport(const KZ::path_parts& outputPath) {
+    errno = 0;
     KZ::ifstream8 in(templatePath_.full_path());
-    if (!in.good()) return templateCannotBeOpened;
+    if (!in.good()) return systemFailure(templatePath_, "open");
+    errno = 0;
     KZ::ofstream8 out(outputPath.full_path(), std::ios::out | std::ios::trunc);
-    if (!out.good()) return reportCannotBeOpened;
+    if (!out.good()) return systemFailure(outputPath, "create");
 
     KZ::string8 line;
     for (;;) {
@@ -91,15 +107,17 @@ const char* reporter::createReport(const KZ::path_parts& outputPath) {
         // The end of the file ends the last line (a last line without LF is one too);
         // a read that fails anywhere else is an error.
         const bool atEnd = in.fail() && in.eof() && !in.bad();
-        if (!in.good() && !atEnd) return reportGeneratedAnError;
+        if (!in.good() && !atEnd) return systemFailure(templatePath_, "read");
         if (atEnd && line.empty()) break;
+        errno = 0;
         fillLine(out, line, *this);
         // A write that failed (a full disk) must not pass for a finished page.
-        if (!out.good()) return reportGeneratedAnError;
+        if (!out.good()) return systemFailure(outputPath, "write");
         if (atEnd) break;
     }
+    errno = 0;
     out.close();
-    return out.good() ? nullptr : reportGeneratedAnError;
+    return out.good() ? KZ::file_result() : systemFailure(outputPath, "write");
 }
 
 }  // namespace quarn

@@ -7,6 +7,7 @@
 // replaced by the writer's text for its code. Texts are written as they come: the
 // writers make them HTML-safe.
 
+#include "foundation/failure.h"
 #include "foundation/path_parts.h"
 
 #include <QString>
@@ -15,10 +16,13 @@ namespace quarn {
 
 class reporter {
 public:
-    // Returned by createReport.
-    static const char* const templateCannotBeOpened;  // nothing was written
+    // What a failed createReport means, by its operation: the template could not
+    // be opened ("open": nothing was written), the report file could not be made
+    // ("create"), or reading or writing failed on the way ("read", "write": the
+    // file keeps what was written).
+    static const char* const templateCannotBeOpened;
     static const char* const reportCannotBeOpened;
-    static const char* const reportGeneratedAnError;  // the file keeps what was written
+    static const char* const reportGeneratedAnError;
 
     explicit reporter(const KZ::path_parts& templatePath);
     virtual ~reporter();
@@ -30,9 +34,13 @@ public:
     virtual QString textOfParam(int code) = 0;
 
     // Writes the filled template to `outputPath` (replacing it): the UTF-8
-    // byte-order mark, then every template line followed by CR LF. Null when the
-    // whole file was written, otherwise one of the three texts above.
-    const char* createReport(const KZ::path_parts& outputPath);
+    // byte-order mark, then every template line followed by CR LF. Success when
+    // the whole file was written, else the file, the operation and the reason.
+    KZ::file_result createReport(const KZ::path_parts& outputPath);
+
+    // The text of a failed createReport: one of the three texts above, then the
+    // file and the reason.
+    static QString failureText(const KZ::file_result& failure);
 
     // What the writer could not do for its page (a record file it could not read,
     // a picture it could not write), naming the file; empty when nothing failed.

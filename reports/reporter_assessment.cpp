@@ -2,9 +2,7 @@
 
 #include "assessment/assessment_activity_data.h"
 #include "core/records/html_text.h"
-#include "core/records/record_context.h"
 #include "core/records/record_io.h"
-#include "core/records/session.h"
 #include "core/records/user_client.h"
 #include "reports/cover_ranges.h"
 
@@ -21,8 +19,9 @@ const char* const askedBy = "reporter_assessment::textOfParam";
 
 }  // namespace
 
-reporter_assessment::reporter_assessment(const AssessmentActivityData* record, const KZ::path_parts& templatePath)
-    : reporter(templatePath), record_(record) {}
+reporter_assessment::reporter_assessment(ReportRecords records, const AssessmentActivityData* record,
+                                         const KZ::path_parts& templatePath)
+    : reporter(templatePath), records_(std::move(records)), record_(record) {}
 
 QString reporter_assessment::textOfParam(int code) {
     const auto u = static_cast<unsigned>(code);
@@ -35,11 +34,10 @@ QString reporter_assessment::textOfParam(int code) {
     if (code == notesCode) return textToHtml(record_->notesMain);
     if (code == goalsCode) return textToHtml(record_->goals);
     if (code == injuriesCode) return textToHtml(record_->injuries);
-    if (u < 100u) return coverRangeText(code, askedBy);
+    if (u < 100u) return coverRangeText(records_, code, askedBy);
     // This page asks the client for everything else, 300 to 79999 too.
-    const Session* session = contextSession();
-    if (session == nullptr || session->client() == nullptr) return htmlSafe(unknownCodeText(askedBy, code));
-    return htmlSafe(session->client()->textOfParam(code));
+    if (records_.client == nullptr) return htmlSafe(unknownCodeText(askedBy, code));
+    return htmlSafe(records_.client->textOfParam(code));
 }
 
 }  // namespace quarn

@@ -1,11 +1,13 @@
 #include "reports/reporter_bilateral.h"
 
 #include "core/records/html_text.h"
-#include "core/records/record_context.h"
 #include "core/records/record_io.h"
+#include "core/records/session_measurement.h"
 #include "motion/knee_tracing_image.h"
+#include "motion/pose_codes.h"
 #include "reports/cover_ranges.h"
 #include "reports/motion_pair.h"
+#include "reports/shown_value.h"
 
 #include <QDebug>
 #include <QFile>
@@ -30,14 +32,31 @@ constexpr unsigned rightOffset = 200000;
 
 const char* const askedBy = "reporter_bilateral::textOfParam";
 
+// A pose measurement as the pose page's table shows it: its value, then the
+// unit of its column.
 QString analysisText(const poseDynamics* analysis, int code) {
-    return analysis != nullptr ? htmlSafe(analysis->textOfParam(code, true, true)) : QStringLiteral("-");
+    if (analysis == nullptr) return QStringLiteral("-");
+    const auto* measurement = poseCodes().find(code);
+    if (measurement == nullptr) return htmlSafe(analysis->textOfParam(code, true, true));
+    return htmlSafe(withUnitLabel(analysis->textOfParam(code, true, false), measurement->unit));
+}
+
+// Watts as the fitter typed them, with the unit when they are a number.
+QString wattsWithUnit(const QString& watts) {
+    bool number = false;
+    watts.trimmed().toDouble(&number);
+    return number ? withUnitLabel(watts.trimmed(), unitWatts) : watts;
 }
 
 }  // namespace
 
-reporter_bilateral::reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath)
-    : reporter(templatePath), pair_(pair) {
+reporter_bilateral::reporter_bilateral(ReportRecords records, MotionPair* pair, const KZ::path_parts& templatePath,
+                                       QString leftPicturePath, QString rightPicturePath)
+    : reporter(templatePath),
+      records_(std::move(records)),
+      pair_(pair),
+      leftPicturePath_(std::move(leftPicturePath)),
+      rightPicturePath_(std::move(rightPicturePath)) {
     if (pair_ == nullptr) return;
     rightAnalysis_ = refresh(pair_->right);
     leftAnalysis_ = refresh(pair_->left);
@@ -59,8 +78,7 @@ std::unique_ptr<poseDynamics> reporter_bilateral::refresh(std::unique_ptr<Motion
     return analysis;
 }
 
-QString reporter_bilateral::kneeTracingPicture(const Motion& pose, const char* fileName, const char* sideName) {
-    const QString path = contextAppDataFolder() + QLatin1Char('/') + QLatin1String(fileName);
+QString reporter_bilateral::kneeTracingPicture(const Motion& pose, const QString& path, const char* sideName) {
     // A picture left by an earlier report must never stand in for this one.
     if (QFile::exists(path)) {
         if (!QFile::remove(path)) {
@@ -85,15 +103,13 @@ QString reporter_bilateral::kneeTracingPicture(const Motion& pose, const char* f
 QString reporter_bilateral::wattsText() const {
     const Motion* left = pair_->left.get();
     const Motion* right = pair_->right.get();
-    if (left == nullptr && right == nullptr) return QStringLiteral("Error1");
-    if (left == nullptr || right == nullptr) {
-        const QString& watts = (left != nullptr ? left : right)->watts;
-        return watts.isEmpty() ? QStringLiteral("Error2") : watts;
-    }
-    if (left->watts.isEmpty() && right->watts.isEmpty()) return QStringLiteral("Unknown");
-    if (left->watts.isEmpty()) return right->watts;
-    if (right->watts.isEmpty()) return left->watts;
-    return left->watts.toInt() > right->watts.toInt() ? left->watts : right->watts;
+    // Watts nobody entered are unknown, on a one-sided page as on a two-sided one.
+    const QString leftWatts = left != nullptr ? left->watts : QString();
+    const QString rightWatts = right != nullptr ? right->watts : QString();
+    if (leftWatts.isEmpty() && rightWatts.isEmpty()) return QStringLiteral("Unknown");
+    if (leftWatts.isEmpty()) return wattsWithUnit(rightWatts);
+    if (rightWatts.isEmpty()) return wattsWithUnit(leftWatts);
+    return wattsWithUnit(leftWatts.toInt() > rightWatts.toInt() ? leftWatts : rightWatts);
 }
 
 QString reporter_bilateral::textOfParam(int code) {
@@ -108,9 +124,9 @@ QString reporter_bilateral::textOfParam(int code) {
         case leftNotesCode:
             return left != nullptr ? textToHtml(left->notes) : QStringLiteral("-");
         case rightPictureCode:
-            return right != nullptr ? kneeTracingPicture(*right, "kneeTracingImageRight.png", "right") : QString();
+            return right != nullptr ? kneeTracingPicture(*right, rightPicturePath_, "right") : QString();
         case leftPictureCode:
-            return left != nullptr ? kneeTracingPicture(*left, "kneeTracingImageLeft.png", "left") : QString();
+            return left != nullptr ? kneeTracingPicture(*left, leftPicturePath_, "left") : QString();
         case rightWattsCode:
             return htmlSafe(QStringLiteral("reporter_bilateral::textOfParam Unknown Parameter code: 263001"));
         case wattsCode:
@@ -126,7 +142,7 @@ QString reporter_bilateral::textOfParam(int code) {
     if (u >= firstLeftCode) {
         return analysisText(left != nullptr ? leftAnalysis_.get() : nullptr, static_cast<int>(u - leftOffset));
     }
-    return coverRangeText(code, askedBy);
+    return coverRangeText(records_, code, askedBy);
 }
 
 }  // namespace quarn

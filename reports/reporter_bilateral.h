@@ -5,6 +5,7 @@
 // right), notes, watts and knee-path pictures side by side.
 
 #include "motion/pose_dynamics.h"
+#include "reports/cover_ranges.h"
 #include "reports/reporter.h"
 
 #include <memory>
@@ -19,7 +20,10 @@ public:
     // fresh copies into the pair in place of the old ones, which are freed; a
     // file that no longer reads is a failure, and that side keeps its old
     // capture without an analysis. The pair is not owned and may be null.
-    reporter_bilateral(MotionPair* pair, const KZ::path_parts& templatePath);
+    // The knee-path pictures are drawn into the files `leftPicturePath` and
+    // `rightPicturePath`.
+    reporter_bilateral(ReportRecords records, MotionPair* pair, const KZ::path_parts& templatePath,
+                       QString leftPicturePath, QString rightPicturePath);
     ~reporter_bilateral() override;
 
     QString textOfParam(int code) override;
@@ -28,12 +32,14 @@ private:
     // Reads one side's capture again and analyses the fresh copy; null when the
     // side has no capture or its file no longer reads.
     std::unique_ptr<poseDynamics> refresh(std::unique_ptr<Motion>& pose);
-    // Draws the capture's knee path into the file `fileName` of the
-    // application-data folder and answers the file's path.
-    QString kneeTracingPicture(const Motion& pose, const char* fileName, const char* sideName);
+    // Draws the capture's knee path into the file `path` and answers the path.
+    QString kneeTracingPicture(const Motion& pose, const QString& path, const char* sideName);
     QString wattsText() const;
 
+    ReportRecords records_;
     MotionPair* pair_;
+    QString leftPicturePath_;
+    QString rightPicturePath_;
     std::unique_ptr<poseDynamics> leftAnalysis_;
     std::unique_ptr<poseDynamics> rightAnalysis_;
 };

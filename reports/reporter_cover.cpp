@@ -4,8 +4,11 @@
 
 namespace quarn {
 
+reporter_cover::reporter_cover(ReportRecords records, const KZ::path_parts& templatePath)
+    : reporter(templatePath), records_(std::move(records)) {}
+
 QString reporter_cover::textOfParam(int code) {
-    return coverRangeText(code, "reporter_cover::textOfParam");
+    return coverRangeText(records_, code, "reporter_cover::textOfParam");
 }
 
 }  // namespace quarn

@@ -1,8 +1,11 @@
 #pragma once
-// One bike measurement page: every code goes to its Kro record, which answers
-// all ranges itself (its geometry and components, and the client, session, site
-// and bike frame through them), in millimetres with units.
+// One bike measurement page: the Kro record answers its own codes (71000 and up:
+// its components, title, notes and geometry, in millimetres with units), the
+// report's records the codes below (the program, client, session, site and bike
+// frame, as the record itself routes them). Its fit measurements read as the
+// Show Values screen shows them, number and unit.
 
+#include "reports/cover_ranges.h"
 #include "reports/reporter.h"
 
 namespace quarn {
@@ -12,11 +15,12 @@ class ActivityKroData;
 class reporter_kro : public reporter {
 public:
     // The record is not owned and must outlive the writer.
-    reporter_kro(const ActivityKroData* record, const KZ::path_parts& templatePath);
+    reporter_kro(ReportRecords records, const ActivityKroData* record, const KZ::path_parts& templatePath);
 
     QString textOfParam(int code) override;
 
 private:
+    ReportRecords records_;
     const ActivityKroData* record_;
 };
 

@@ -16,16 +16,16 @@ const char* const askedBy = "reporter_pelk_assessment::textOfParam";
 
 }  // namespace
 
-reporter_pelk_assessment::reporter_pelk_assessment(const PelkAssessmentRecord* record,
+reporter_pelk_assessment::reporter_pelk_assessment(ReportRecords records, const PelkAssessmentRecord* record,
                                                    const KZ::path_parts& templatePath)
-    : reporter(templatePath), record_(record) {}
+    : reporter(templatePath), records_(std::move(records)), record_(record) {}
 
 QString reporter_pelk_assessment::textOfParam(int code) {
     const auto u = static_cast<unsigned>(code);
     // The fitter's answers are plain text; the page keeps their line breaks.
     if (u >= firstAssessmentCode) return textToHtml(record_->textOfParam(code));
     if (u >= firstUnknownCode) return htmlSafe(unknownCodeText(askedBy, code));
-    return coverRangeText(code, askedBy);
+    return coverRangeText(records_, code, askedBy);
 }
 
 }  // namespace quarn

@@ -1,6 +1,5 @@
 #include "reports/reporter_snapshot.h"
 
-#include "core/records/record_context.h"
 #include "reports/cover_ranges.h"
 #include "video/snapshot.h"
 
@@ -18,12 +17,15 @@ constexpr int bottomCaptionCode = 531;
 
 }  // namespace
 
-reporter_snapshot::reporter_snapshot(const Snapshot* top, const Snapshot* bottom, const KZ::path_parts& templatePath)
+reporter_snapshot::reporter_snapshot(ReportRecords records, const Snapshot* top, const Snapshot* bottom,
+                                     const KZ::path_parts& templatePath, QString topPicturePath,
+                                     QString bottomPicturePath)
     : reporter(templatePath),
+      records_(std::move(records)),
       top_(top),
       bottom_(bottom),
-      topPath_(contextAppDataFolder() + QStringLiteral("/snapshot1.png")),
-      bottomPath_(contextAppDataFolder() + QStringLiteral("/snapshot2.png")) {
+      topPath_(std::move(topPicturePath)),
+      bottomPath_(std::move(bottomPicturePath)) {
     // A picture an earlier page left must never stand in for this page's.
     for (const QString& path : {topPath_, bottomPath_}) {
         if (QFile::exists(path) && !QFile::remove(path))
@@ -53,7 +55,7 @@ QString reporter_snapshot::textOfParam(int code) {
         case bottomCaptionCode:
             return bottom_->picture.isNull() ? QStringLiteral("No photo selected") : htmlSafe(bottom_->caption());
         default:
-            return coverRangeText(code, "reporter_snapshot::textOfParam");
+            return coverRangeText(records_, code, "reporter_snapshot::textOfParam");
     }
 }
 

@@ -1,4 +1,5 @@
-// Draws the two measurement-definition PDF files of the report templates.
+// Draws the two measurement-definition PDF files of the report templates, each
+// on A4 and on Letter.
 //
 //   quarn_definition_pdfs <output folder> <font file>
 
@@ -25,8 +26,12 @@ int main(int argc, char** argv) {
     }
     const QString family = QFontDatabase::applicationFontFamilies(font).value(0);
     quarn::initResources();
-    if (!quarn::writeBikeDefinitions(folder + quarn::bikeDefinitionsFileName, family) ||
-        !quarn::writeCyclistDefinitions(folder + quarn::cyclistDefinitionsFileName, family)) {
+    using quarn::writeBikeDefinitions;
+    using quarn::writeCyclistDefinitions;
+    if (!writeBikeDefinitions(folder + quarn::bikeDefinitionsFileName, family, QPageSize::A4) ||
+        !writeCyclistDefinitions(folder + quarn::cyclistDefinitionsFileName, family, QPageSize::A4) ||
+        !writeBikeDefinitions(folder + quarn::bikeLetterDefinitionsFileName, family, QPageSize::Letter) ||
+        !writeCyclistDefinitions(folder + quarn::cyclistLetterDefinitionsFileName, family, QPageSize::Letter)) {
         std::fprintf(stderr, "cannot write the definition files into %s\n", argv[1]);
         return 1;
     }

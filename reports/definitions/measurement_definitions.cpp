@@ -30,13 +30,14 @@ QString page(const QString& title, const QString& introduction, const QString& b
            introduction.toHtmlEscaped() + QStringLiteral("</p>") + body + QStringLiteral("</body></html>");
 }
 
-bool print(QTextDocument& document, const QString& path, const QString& title, const QString& family) {
+bool print(QTextDocument& document, const QString& path, const QString& title, const QString& family,
+           QPageSize::PageSizeId size) {
     QFile::remove(path);
     QPdfWriter writer(path);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("QuarnApp"));
     writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QFont font(family);
     font.setPointSize(10);
     // No ligatures, so the names are found when the document is searched.
@@ -85,7 +86,7 @@ QString bikeMeasurementPicture(int code) {
     return {};
 }
 
-bool writeBikeDefinitions(const QString& path, const QString& family) {
+bool writeBikeDefinitions(const QString& path, const QString& family, QPageSize::PageSizeId size) {
     QTextDocument document;
     const auto& codes = bikeFitCodes();
     QString body;
@@ -103,10 +104,10 @@ bool writeBikeDefinitions(const QString& path, const QString& family) {
     }
     document.setHtml(page(QStringLiteral("Bike Measurement Definitions"),
                           QStringLiteral("How each measurement of the bike setup report is taken."), body));
-    return print(document, path, QStringLiteral("Bike Measurement Definitions"), family);
+    return print(document, path, QStringLiteral("Bike Measurement Definitions"), family, size);
 }
 
-bool writeCyclistDefinitions(const QString& path, const QString& family) {
+bool writeCyclistDefinitions(const QString& path, const QString& family, QPageSize::PageSizeId size) {
     QTextDocument document;
     const auto& codes = poseCodes();
     QString body;
@@ -118,7 +119,7 @@ bool writeCyclistDefinitions(const QString& path, const QString& family) {
     document.setHtml(page(QStringLiteral("Cyclist Measurement Definitions"),
                           QStringLiteral("How each measurement of the pose report is taken from the 3D capture."),
                           body));
-    return print(document, path, QStringLiteral("Cyclist Measurement Definitions"), family);
+    return print(document, path, QStringLiteral("Cyclist Measurement Definitions"), family, size);
 }
 
 }  // namespace quarn

@@ -6,18 +6,21 @@
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
 #include "core/records/record_file_state.h"
+#include "core/records/file_name_check.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
+#include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
-#include "reports/snapshot_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/report_creation.h"
 #include "reports/pages/summary_selection_window.h"
 #include "shell/damaged_file_notice.h"
+#include "reports/report_plan.h"
+#include "reports/snapshot_pair.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -46,6 +49,37 @@ QString sessionFolder() {
     const Session* session = GlobalData::instance()->activeSession;
     if (!session || session->file_name().empty()) return QString();
     return QFileInfo(toQString(session->file_name())).absolutePath();
+}
+
+// The name a new report is offered under: the client's name and the session's
+// date, with what no file name may hold left out.
+QString proposedReportName(const Session* session) {
+    QStringList parts;
+    if (session != nullptr && session->client() != nullptr) {
+        const UserClient* client = session->client();
+        parts << QStringList{client->firstName, client->lastName}.join(QLatin1Char(' ')).simplified();
+    }
+    if (session != nullptr && session->startTime.isValid()) parts << session->startTime.date().toString(Qt::ISODate);
+    QString name;
+    for (const QChar c : parts.join(QLatin1Char(' '))) {
+        const FileNameProblem problem = fileNameProblem(QString(c));
+        if (problem != FileNameProblem::ForbiddenCharacter && problem != FileNameProblem::ControlCharacter) name += c;
+    }
+    name = name.simplified() + QStringLiteral(".pdf");
+    return isValidFileName(name) ? name : QStringLiteral("Report.pdf");
+}
+
+// Where the save dialog opens: the folder of the last report when it is still
+// there, else the session's folder, with the proposed name.
+QString reportFileProposal(const UserOperator* fitter, const Session* session) {
+    QString folder;
+    if (fitter != nullptr && !fitter->reportPDFLocation.isEmpty()) {
+        const QFileInfo last(fitter->reportPDFLocation);
+        if (last.absoluteDir().exists()) folder = last.absolutePath();
+    }
+    if (folder.isEmpty()) folder = sessionFolder();
+    const QString name = proposedReportName(session);
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
 }  // namespace
@@ -167,8 +201,11 @@ void ActivityReportWidget::populateReportItems() {
     coverBox->setChecked(true);
     coverBox->setEnabled(false);  // every report opens with its cover
     makeHeading(tr("Assessment"));
-    assessmentBox = addPartRow(addPartGrid(), 0, tr("Physical Assessment"), displayFont(2));
+    QGridLayout* assessmentGrid = addPartGrid();
+    assessmentBox = addPartRow(assessmentGrid, 0, tr("Physical Assessment"), displayFont(2));
+    assessmentLabel = qobject_cast<QLabel*>(assessmentGrid->itemAtPosition(0, 1)->widget());
     assessmentBox->setChecked(true);
+    showAssessmentAvailability();
     makeHeading(tr("Kros"));
     kroGrid = addPartGrid();
     makeHeading(tr("3D Bilateral Pose Reports"));
@@ -198,6 +235,16 @@ void ActivityReportWidget::arrangeLayout() {
     pageGrid->addWidget(loadSummaryButton, 3, 21, 1, 3, Qt::AlignTop);
 }
 
+void ActivityReportWidget::showAssessmentAvailability() {
+    const bool saved = sessionHasAssessment(sessionFolder());
+    if (saved && !assessmentBox->isEnabled()) assessmentBox->setChecked(true);
+    if (!saved) assessmentBox->setChecked(false);
+    assessmentBox->setEnabled(saved);
+    assessmentLabel->setText(saved ? tr("Physical Assessment")
+                                   : tr("Physical Assessment: no assessment is saved in this session"));
+    assessmentBox->setAccessibleDescription(saved ? QString() : tr("No assessment is saved in this session."));
+}
+
 void ActivityReportWidget::clearRows() {
     for (QGridLayout* grid : {kroGrid, bilateralGrid, snapshotGrid}) {
         while (QLayoutItem* item = grid->takeAt(0)) {
@@ -214,6 +261,7 @@ void ActivityReportWidget::refresh() {
     clearRows();
     getSessionKroActivities();
     showKroRows();
+    showAssessmentAvailability();
     const Session* session = GlobalData::instance()->activeSession;
     checkSessionFile();
     // The edit's change writes the session file again.
@@ -237,7 +285,7 @@ QString ActivityReportWidget::askReportFile() {
     platform::SaveFileRequest where;
     where.parent = this;
     where.caption = tr("Where would you like to save the report?");
-    where.directory = fitter ? fitter->reportPDFLocation : QString();
+    where.directory = reportFileProposal(fitter, GlobalData::instance()->activeSession);
     where.filter = tr("PDF (*.pdf)");
     QString chosen = platform::askSaveFileName(where);
     if (chosen.isEmpty()) return QString();
@@ -359,34 +407,25 @@ void ActivityReportWidget::slotOpenSessionFolderButtonClicked() {
 
 void ActivityReportWidget::slotAddBilateralReportButtonClicked() {
     CreateBilateralReportDialog dialog(this);
-    connect(&dialog, &CreateBilateralReportDialog::signalBilateralReportCreated, this,
-            &ActivityReportWidget::slotBilateralReportCreated);
-    dialog.exec();
-}
-
-void ActivityReportWidget::slotBilateralReportCreated(MotionPair* pair) {
-    qDebug() << "!!!"
-             << "ActivityReportWidget::slotBilateralReportCreated";
-    addPairRow(bilateralGrid, bilateralRows, pair);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (std::unique_ptr<MotionPair> pair = dialog.takePair()) {
+        qDebug() << "!!!"
+                 << "ActivityReportWidget::slotAddBilateralReportButtonClicked";
+        addPairRow(bilateralGrid, bilateralRows, std::move(pair));
+    }
 }
 
 void ActivityReportWidget::slotAddSnapshotReportButtonClicked() {
     CreateSnapshotReportDialog dialog(this);
-    connect(&dialog, &CreateSnapshotReportDialog::signalSnapshotReportCreated, this,
-            &ActivityReportWidget::slotSnapshotReportCreated);
-    dialog.exec();
-}
-
-void ActivityReportWidget::slotSnapshotReportCreated(SnapshotPair* pair) {
-    addPairRow(snapshotGrid, snapshotRows, pair);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (std::unique_ptr<SnapshotPair> pair = dialog.takePair()) addPairRow(snapshotGrid, snapshotRows, std::move(pair));
 }
 
 template <class Pair>
-void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair) {
-    std::unique_ptr<Pair> owned(pair);
-    QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, owned->title, displayFont(2));
+void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, std::unique_ptr<Pair> pair) {
+    QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, pair->title, displayFont(2));
     box->setChecked(true);
-    rows.push_back({box, std::move(owned)});
+    rows.push_back({box, std::move(pair)});
 }
 
 }  // namespace quarn

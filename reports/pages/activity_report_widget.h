@@ -53,10 +53,9 @@ private slots:
     void slotLoadSummaryButtonClicked();
     void slotSummarySelected(const QString& summary);
     void slotOpenSessionFolderButtonClicked();
+    // Each runs its dialog and adds the page it puts together as a ticked row.
     void slotAddBilateralReportButtonClicked();
-    void slotBilateralReportCreated(MotionPair* pair);
     void slotAddSnapshotReportButtonClicked();
-    void slotSnapshotReportCreated(SnapshotPair* pair);
 
 private:
     // A row of a part grid: its check box and what the page it stands for is
@@ -76,7 +75,7 @@ private:
     QGridLayout* addPartGrid();
     // Takes `pair` over as a ticked row below the others of `grid`.
     template <class Pair>
-    void addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, Pair* pair);
+    void addPairRow(QGridLayout* grid, std::vector<Row<Pair>>& rows, std::unique_ptr<Pair> pair);
     void populateReportItems();
     void arrangeLayout();
 
@@ -89,6 +88,9 @@ private:
     // showKroRows gives each its unticked box in the Kro grid.
     void getSessionKroActivities();
     void showKroRows();
+    // The assessment row says when the session has no assessment to print, and
+    // then cannot be ticked; once there is one again it is ticked as at first.
+    void showAssessmentAvailability();
     // Deletes every row of the three grids with what it stands for.
     void clearRows();
     // Puts `text` into the summary: at once when it is empty, else as the
@@ -119,6 +121,7 @@ private:
     QVBoxLayout* partsColumn;
     QCheckBox* coverBox;
     QCheckBox* assessmentBox;
+    QLabel* assessmentLabel;
     QGridLayout* kroGrid;
     QGridLayout* bilateralGrid;
     QGridLayout* snapshotGrid;

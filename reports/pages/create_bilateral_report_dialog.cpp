@@ -45,6 +45,10 @@ CreateBilateralReportDialog::CreateBilateralReportDialog(QWidget* parent)
 
 CreateBilateralReportDialog::~CreateBilateralReportDialog() = default;
 
+std::unique_ptr<MotionPair> CreateBilateralReportDialog::takePair() {
+    return std::move(pair_);
+}
+
 void CreateBilateralReportDialog::getSessionPoseActivities() {
     WaitCursor wait;
     leftPoses_.clear();
@@ -93,9 +97,9 @@ void CreateBilateralReportDialog::slotSaveButtonClicked() {
         platform::askQuestion(this, tr("No poses selected"), tr("You must select at least one pose"), QMessageBox::Ok);
         return;
     }
-    auto* pair = new MotionPair(takeTicked(leftPoses_, left), takeTicked(rightPoses_, right), titleDialog.title());
-    emit signalBilateralReportCreated(pair);
-    close();
+    pair_ =
+        std::make_unique<MotionPair>(takeTicked(leftPoses_, left), takeTicked(rightPoses_, right), titleDialog.title());
+    accept();
 }
 
 }  // namespace quarn

@@ -21,12 +21,13 @@ public:
     explicit CreateBilateralReportDialog(QWidget* parent = nullptr);
     ~CreateBilateralReportDialog() override;
 
-signals:
-    // A page was put together; the receiver takes the pair and owns it.
-    void signalBilateralReportCreated(MotionPair* pair);
+    // The page put together when the dialog was accepted, handed over once;
+    // null otherwise.
+    std::unique_ptr<MotionPair> takePair();
 
 protected slots:
-    // Asks the page's title, then hands on the ticked captures and closes.
+    // Asks the page's title, then keeps the ticked captures as the page and
+    // closes as accepted.
     void slotSaveButtonClicked() override;
 
 private:
@@ -37,6 +38,7 @@ private:
     // on in a pair leaves its place empty.
     std::vector<std::unique_ptr<Motion>> leftPoses_;
     std::vector<std::unique_ptr<Motion>> rightPoses_;
+    std::unique_ptr<MotionPair> pair_;
 };
 
 }  // namespace quarn

@@ -26,6 +26,10 @@ CreateSnapshotReportDialog::CreateSnapshotReportDialog(QWidget* parent)
 
 CreateSnapshotReportDialog::~CreateSnapshotReportDialog() = default;
 
+std::unique_ptr<SnapshotPair> CreateSnapshotReportDialog::takePair() {
+    return std::move(pair_);
+}
+
 void CreateSnapshotReportDialog::getSnapshots() {
     snapshots_.clear();
     const QString folder = activeSessionFolder();
@@ -64,8 +68,8 @@ void CreateSnapshotReportDialog::slotSaveButtonClicked() {
     if (top >= 0) title = chosen(top).caption();
     if (top >= 0 && bottom >= 0) title += QStringLiteral(" & ");
     if (bottom >= 0) title += chosen(bottom).caption();
-    emit signalSnapshotReportCreated(new SnapshotPair(chosen(top), chosen(bottom), title));
-    close();
+    pair_ = std::make_unique<SnapshotPair>(chosen(top), chosen(bottom), title);
+    accept();
 }
 
 }  // namespace quarn

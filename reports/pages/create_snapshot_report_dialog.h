@@ -6,6 +6,7 @@
 #include "reports/pages/report_pair_dialog.h"
 #include "video/snapshot.h"
 
+#include <memory>
 #include <vector>
 
 namespace quarn {
@@ -20,12 +21,12 @@ public:
     explicit CreateSnapshotReportDialog(QWidget* parent = nullptr);
     ~CreateSnapshotReportDialog() override;
 
-signals:
-    // A page was put together; the receiver takes the pair and owns it.
-    void signalSnapshotReportCreated(SnapshotPair* pair);
+    // The page put together when the dialog was accepted, handed over once;
+    // null otherwise.
+    std::unique_ptr<SnapshotPair> takePair();
 
 protected slots:
-    // Hands on the ticked snapshots and closes.
+    // Keeps the ticked snapshots as the page and closes as accepted.
     void slotSaveButtonClicked() override;
 
 private:
@@ -34,6 +35,7 @@ private:
 
     // One record per snapshot, shared by its entries in both columns.
     std::vector<Snapshot> snapshots_;
+    std::unique_ptr<SnapshotPair> pair_;
 };
 
 }  // namespace quarn

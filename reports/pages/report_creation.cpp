@@ -15,7 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
+
+#include <thread>
 
 namespace quarn {
 
@@ -35,10 +39,14 @@ ReportSettings settingsOf(const UserOperator& op) {
     if (session != nullptr) {
         settings.sessionFolder = QFileInfo(toQString(session->file_name())).absolutePath();
         if (session->bikeFrame() != nullptr) settings.frameClass = session->bikeFrame()->frameClass();
+        settings.records.session = session;
+        settings.records.client = session->client();
+        settings.records.bikeFrame = session->bikeFrame();
     }
     settings.resourcesFolder = global->reportResourcesFolder;
-    settings.appDataFolder = global->appDataFolder;
     settings.siteLogo = site::instance().shopLogoPath;
+    settings.records.studio = &site::instance();
+    settings.records.programText = [global](int code) { return global->textOfParam(code); };
     return settings;
 }
 
@@ -55,9 +63,12 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
         return;
     }
 
+    // The run goes on off the interface thread while this one keeps the window
+    // painted and answering screen readers; the window is modal, so nothing the
+    // pages are made from changes meanwhile.
     ReportProgressWindow window(page);
+    window.setWindowModality(Qt::ApplicationModal);
     window.show();
-    QCoreApplication::processEvents();
 
     const QString appData = GlobalData::instance()->appDataFolder;
     const platform::OutsideProgramRunner runner(appData + QStringLiteral("Scripts"),
@@ -65,14 +76,28 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     const WkhtmltopdfConverter converter;
     const ReportPrograms programs(runner, converter);
     ReportPipeline pipeline(programs, appData);
-    pipeline.setStepObserver([&window](ReportStep step) { window.showStep(step); });
-    const ReportFailure failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+    pipeline.setStepObserver([shown = QPointer<ReportProgressWindow>(&window)](ReportStep step) {
+        QMetaObject::invokeMethod(
+            shown.data(),
+            [shown, step] {
+                if (shown) shown->showStep(step);
+            },
+            Qt::QueuedConnection);
+    });
+    QEventLoop running;
+    ReportFailure failure;
+    std::thread run([&] {
+        failure = pipeline.run(plan.pages, plan.definitions, pdfPath);
+        // Time to read "Report finished", while the window stays live.
+        if (!failure.failed()) platform::sleepMs(1000);
+        QMetaObject::invokeMethod(&running, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    running.exec();
+    run.join();
+    QCoreApplication::sendPostedEvents(&window);  // the last step shows before the box
     if (failure.failed()) {
         platform::showWarning(page, tr("Report failed"),
                               tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));
-    } else {
-        // Time to read "Report finished".
-        platform::sleepMs(1000);
     }
     window.close();
 }

@@ -15,6 +15,7 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
     setFixedSize(500, 100);
     const QFont font = DisplayProfile::instance()->displayFont(3);
     stepLabel->setFont(font);
+    // The label's name is the step it shows, so a screen reader hears each one.
     progressBar->setFont(font);
     progressBar->setRange(0, 100);
     progressBar->setAccessibleName(tr("Report progress"));
@@ -26,8 +27,6 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
 void ReportProgressWindow::showStep(ReportStep step) {
     stepLabel->setText(reportStepText(step));
     if (const int percent = reportStepPercent(step); percent >= 0) progressBar->setValue(percent);
-    // The run does not return to the event loop until it ends.
-    repaint();
 }
 
 }  // namespace quarn

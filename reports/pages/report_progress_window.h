@@ -1,6 +1,6 @@
 #pragma once
-// The small window that shows how far a report is while it is being made. The
-// report is made without the event loop running, so each step is painted at once.
+// The small window that shows how far a report is while it is being made off
+// the interface thread: the step in words and a bar, both read by screen readers.
 
 #include "reports/report_pipeline.h"
 
@@ -18,7 +18,7 @@ public:
     // A window of its own that stays over `parent`'s window.
     explicit ReportProgressWindow(QWidget* parent);
 
-    // Shows the step's text and how far the run is, and paints it now.
+    // Shows the step's text and how far the run is.
     void showStep(ReportStep step);
 
 private:

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <memory>
+#include <utility>
 
 namespace quarn {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 const KZ::path_parts noTemplate(KZ::string8("unused.html"));
 
 constexpr int shinCode = 22300;  // the analysis's mean shin length
+constexpr int kneeFlexionCode = 32341;
+constexpr int cadenceCode = 61130;
 
 class BilateralWriterTest : public test::WritersTest {
 protected:
@@ -35,12 +38,13 @@ protected:
     }
 
     QString leftPicture() const { return appData + QStringLiteral("/kneeTracingImageLeft.png"); }
+    QString rightPicture() const { return appData + QStringLiteral("/kneeTracingImageRight.png"); }
 };
 
 TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEmpty) {
     MotionPair pair(storedPose("left", QStringLiteral("250")), nullptr, QStringLiteral("Before & after"));
     const Motion* stale = pair.left.get();
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
 
     ASSERT_TRUE(pair.left);
     EXPECT_NE(pair.left.get(), stale);  // the pair now holds the copy read again
@@ -53,8 +57,17 @@ TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEm
     EXPECT_EQ(writer.textOfParam(262000), QString());
     EXPECT_EQ(writer.textOfParam(263001),
               QStringLiteral("reporter_bilateral::textOfParam Unknown Parameter code: 263001"));
-    EXPECT_EQ(writer.textOfParam(163001), QStringLiteral("250"));
+    EXPECT_EQ(writer.textOfParam(163001), QStringLiteral("250 watts"));
     EXPECT_EQ(writer.textOfParam(200000 + shinCode), QStringLiteral("-"));
+    // Measurements read as the pose page's table shows them: its number, then
+    // the unit of its column.
+    poseDynamics analysis;
+    analysis.Analyze(pair.left.get());
+    for (const auto& [code, unit] : {std::pair{shinCode, "mm"}, {kneeFlexionCode, "deg"}, {cadenceCode, "rpm"}}) {
+        const QString shown = analysis.textOfParam(code, true, false);
+        ASSERT_NE(shown, QStringLiteral("-")) << code;
+        EXPECT_EQ(writer.textOfParam(100000 + code), shown + QLatin1Char(' ') + QLatin1String(unit)) << code;
+    }
     EXPECT_TRUE(writer.textOfParam(100000 + shinCode).startsWith(QStringLiteral("400")))
         << writer.textOfParam(100000 + shinCode).toStdString();
     // Below the left range the cover ranges answer: 100000 to 109999 the bike frame.
@@ -63,7 +76,7 @@ TEST_F(BilateralWriterTest, OnlyALeftPoseFillsTheLeftColumnAndMarksTheRightOneEm
 }
 
 TEST_F(BilateralWriterTest, WithoutAPairEveryCodeIsMarked) {
-    reporter_bilateral writer(nullptr, noTemplate);
+    reporter_bilateral writer(records(), nullptr, noTemplate, leftPicture(), rightPicture());
     for (int code : {13, 100, 162000, 163001, 210000}) {
         EXPECT_EQ(writer.textOfParam(code), QStringLiteral("**??????**")) << code;
     }
@@ -83,20 +96,21 @@ TEST_P(BilateralWattsTest, OneWattsTextForThePage) {
         return watts ? storedPose(name, QString::fromUtf8(watts), false) : nullptr;
     };
     MotionPair pair(pose("l", c.left), pose("r", c.right), QStringLiteral("Watts"));
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_EQ(writer.textOfParam(163001), QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, BilateralWattsTest,
-                         ::testing::Values(WattsCase{nullptr, nullptr, "Error1"}, WattsCase{"", nullptr, "Error2"},
-                                           WattsCase{nullptr, "190", "190"}, WattsCase{"", "", "Unknown"},
-                                           WattsCase{"", "200", "200"}, WattsCase{"180", "210", "210"},
-                                           WattsCase{"230", "210", "230"}, WattsCase{"200 W", "200", "200"},
-                                           WattsCase{"high", "", "high"}, WattsCase{"<b>", "", "&lt;b&gt;"}));
+                         ::testing::Values(WattsCase{nullptr, nullptr, "Unknown"}, WattsCase{"", nullptr, "Unknown"},
+                                           WattsCase{nullptr, "", "Unknown"}, WattsCase{nullptr, "190", "190 watts"},
+                                           WattsCase{"", "", "Unknown"}, WattsCase{"", "200", "200 watts"},
+                                           WattsCase{"180", "210", "210 watts"}, WattsCase{"230", "210", "230 watts"},
+                                           WattsCase{"200 W", "200", "200 watts"}, WattsCase{"high", "", "high"},
+                                           WattsCase{"<b>", "", "&lt;b&gt;"}));
 
 TEST_F(BilateralWriterTest, EachAskForAKneePictureDrawsItAgain) {
     MotionPair pair(storedPose("left", QString()), nullptr, QStringLiteral("Knees"));
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
 
     EXPECT_EQ(writer.textOfParam(162000), leftPicture());
     const QImage first(leftPicture());
@@ -119,7 +133,7 @@ TEST_F(BilateralWriterTest, APoseFileThatNoLongerReadsIsAFailureNamingIt) {
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write("<motion><frame>");
     }
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_TRUE(writer.failure().contains(rightPath)) << writer.failure().toStdString();
     EXPECT_EQ(writer.textOfParam(200000 + shinCode), QStringLiteral("-"));  // nothing measured is shown
 }
@@ -132,7 +146,7 @@ TEST_F(BilateralWriterTest, AKneePictureThatCannotBeReplacedIsAFailureNamingIt) 
     ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
     inside.close();
 
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     writer.textOfParam(162000);
     EXPECT_TRUE(writer.failure().contains(leftPicture())) << writer.failure().toStdString();
 }
@@ -142,7 +156,7 @@ TEST_F(BilateralWriterTest, TypedMarkupInTitleAndNotesStaysText) {
     left->notes = test::typedMarkup + QStringLiteral("\n");
     ASSERT_TRUE(left->write_file().is_okay());
     MotionPair pair(std::move(left), nullptr, test::typedMarkup);
-    reporter_bilateral writer(&pair, noTemplate);
+    reporter_bilateral writer(records(), &pair, noTemplate, leftPicture(), rightPicture());
     EXPECT_EQ(writer.textOfParam(13), test::shownMarkup);
     EXPECT_EQ(writer.textOfParam(163000), test::shownMarkup + QStringLiteral("<br>"));
     EXPECT_EQ(writer.textOfParam(163001), test::shownMarkup);

@@ -29,8 +29,8 @@ class CoverRangesTest : public test::WritersTest, public ::testing::WithParamInt
 TEST_P(CoverRangesTest, EachRangeAsksItsRecord) {
     const RangeCase& c = GetParam();
     AssessmentActivityData assessment;
-    reporter_cover cover(noTemplate);
-    reporter_assessment legacy(&assessment, noTemplate);
+    reporter_cover cover(records(), noTemplate);
+    reporter_assessment legacy(records(), &assessment, noTemplate);
     EXPECT_EQ(cover.textOfParam(c.code), QString::fromUtf8(c.cover));
     EXPECT_EQ(legacy.textOfParam(c.code), QString::fromUtf8(c.legacy));
 }
@@ -52,12 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         return (code < 0 ? std::string("Minus") : std::string("Code")) + std::to_string(code < 0 ? -code : code);
     });
 
-TEST_F(PageWritersTest, CoverWithoutASessionSaysTheCodeIsUnknown) {
-    RecordContext context;
-    setRecordContext(context);
-    reporter_cover cover(noTemplate);
-    EXPECT_EQ(cover.textOfParam(100), QStringLiteral("reporter_cover::textOfParam Unknown Parameter code: 100"));
-    EXPECT_EQ(cover.textOfParam(70020), QStringLiteral("reporter_cover::textOfParam Unknown Parameter code: 70020"));
+// The pages read the records they are given, never the program's active session.
+TEST_F(PageWritersTest, CoverAnswersFromTheGivenRecordsAndWithoutThemSaysTheCodeIsUnknown) {
+    setRecordContext(RecordContext{});
+    reporter_cover given(records(), noTemplate);
+    EXPECT_EQ(given.textOfParam(100), QStringLiteral("Ann"));
+    EXPECT_EQ(given.textOfParam(70020), QStringLiteral("Alpha, Road"));
+    reporter_cover none(ReportRecords{}, noTemplate);
+    EXPECT_EQ(none.textOfParam(100), QStringLiteral("reporter_cover::textOfParam Unknown Parameter code: 100"));
+    EXPECT_EQ(none.textOfParam(70020), QStringLiteral("reporter_cover::textOfParam Unknown Parameter code: 70020"));
+    EXPECT_EQ(none.textOfParam(400), QStringLiteral("reporter_cover::textOfParam Unknown Parameter code: 400"));
 }
 
 TEST_F(PageWritersTest, LegacyAssessmentGivesOneBlockPerExerciseThenClosesTheRestInAComment) {
@@ -72,7 +76,7 @@ TEST_F(PageWritersTest, LegacyAssessmentGivesOneBlockPerExerciseThenClosesTheRes
     assessment.goals = QStringLiteral("Ride\nfar");
     assessment.injuries = QStringLiteral("knee-pain");
     assessment.notesMain = QStringLiteral("a\tb");
-    reporter_assessment writer(&assessment, noTemplate);
+    reporter_assessment writer(records(), &assessment, noTemplate);
 
     for (int i = 0; i < 5; ++i) {
         const QString block = writer.textOfParam(80000 + i);
@@ -88,7 +92,7 @@ TEST_F(PageWritersTest, LegacyAssessmentGivesOneBlockPerExerciseThenClosesTheRes
 TEST_F(PageWritersTest, KroPageAsksItsRecordForEveryCode) {
     ActivityKroData kro(&frame);
     kro.title = QStringLiteral("Before");
-    reporter_kro writer(&kro, noTemplate);
+    reporter_kro writer(records(), &kro, noTemplate);
     EXPECT_EQ(writer.textOfParam(73000), QStringLiteral("Before"));
     EXPECT_EQ(writer.textOfParam(100), QStringLiteral("Ann"));
     EXPECT_EQ(writer.textOfParam(70020), QStringLiteral("Alpha, Road"));
@@ -102,7 +106,7 @@ TEST_F(PageWritersTest, TypedMarkupNeverBecomesMarkup) {
     session.postSessionNotes = test::typedMarkup + QStringLiteral("\n");
     const QString notesHtml = test::shownMarkup + QStringLiteral("<br>");
 
-    reporter_cover cover(noTemplate);
+    reporter_cover cover(records(), noTemplate);
     for (int code : {100, 309, 400, 70020}) {
         EXPECT_TRUE(cover.textOfParam(code).startsWith(test::shownMarkup)) << code;
     }
@@ -111,7 +115,7 @@ TEST_F(PageWritersTest, TypedMarkupNeverBecomesMarkup) {
     ActivityKroData kro(&frame);
     kro.title = test::typedMarkup;
     kro.notes = test::typedMarkup + QStringLiteral("\n");
-    reporter_kro kroWriter(&kro, noTemplate);
+    reporter_kro kroWriter(records(), &kro, noTemplate);
     EXPECT_EQ(kroWriter.textOfParam(73000), test::shownMarkup);
     EXPECT_EQ(kroWriter.textOfParam(73001), notesHtml);
     EXPECT_EQ(kroWriter.textOfParam(310), notesHtml);
@@ -119,7 +123,7 @@ TEST_F(PageWritersTest, TypedMarkupNeverBecomesMarkup) {
 
     AssessmentActivityData assessment;
     assessment.goals = test::typedMarkup + QStringLiteral("\n");
-    reporter_assessment legacy(&assessment, noTemplate);
+    reporter_assessment legacy(records(), &assessment, noTemplate);
     EXPECT_EQ(legacy.textOfParam(100), test::shownMarkup);
     EXPECT_EQ(legacy.textOfParam(121), notesHtml);
 }
@@ -127,8 +131,8 @@ TEST_F(PageWritersTest, TypedMarkupNeverBecomesMarkup) {
 TEST_F(PageWritersTest, AFilledCoverShowsTypedMarkupAsText) {
     typeEverywhere(test::typedMarkup);
     store(path("cover.html"), "<p>~100;</p><p>~310;</p>\n");
-    reporter_cover cover(KZ::path_parts(KZ::string8(path("cover.html"))));
-    ASSERT_EQ(cover.createReport(KZ::path_parts(KZ::string8(path("report_0.html")))), nullptr);
+    reporter_cover cover(records(), KZ::path_parts(KZ::string8(path("cover.html"))));
+    ASSERT_TRUE(cover.createReport(KZ::path_parts(KZ::string8(path("report_0.html")))).ok());
     const std::string shown = test::shownMarkup.toStdString();
     EXPECT_EQ(stored(path("report_0.html")), "\xEF\xBB\xBF<p>" + shown + "</p><p>" + shown + "</p>\r\n");
 }

@@ -14,7 +14,7 @@ class PelkWriterTest : public test::WritersTest {};
 
 TEST_F(PelkWriterTest, LowCodesAreTheProgramsAndTheRestBelowTheAssessmentUnknown) {
     PelkAssessmentRecord record;
-    reporter_pelk_assessment writer(&record, noTemplate);
+    reporter_pelk_assessment writer(records(), &record, noTemplate);
     EXPECT_EQ(writer.textOfParam(12), QStringLiteral("program 12"));
     EXPECT_EQ(writer.textOfParam(20),
               QStringLiteral("reporter_pelk_assessment::textOfParam Unknown Parameter code: 20"));
@@ -29,7 +29,7 @@ TEST_F(PelkWriterTest, AnswersAreShownAsTypedEvenWithMarkupInThem) {
     for (QStringList& page : record.values) {
         for (QString& value : page) value = test::typedMarkup + QStringLiteral("\n");
     }
-    reporter_pelk_assessment writer(&record, noTemplate);
+    reporter_pelk_assessment writer(records(), &record, noTemplate);
     int shown = 0;
     for (int code = 80000; code < 82000; ++code) {
         const QString text = writer.textOfParam(code);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,13 @@ protected:
     }
 
     ReportFailure run(const std::vector<ReportPage>& pages, const QStringList& definitions = {},
-                      int timeLimitMs = platform::OutsideProgramRunner::defaultTimeLimitMs) {
+                      int timeLimitMs = platform::OutsideProgramRunner::defaultTimeLimitMs, int concurrentPages = 4) {
         const platform::OutsideProgramRunner runner(path("Scripts"),
                                                     QFileInfo(QStringLiteral(QUARN_PDFMERGE)).absolutePath(), timeLimitMs);
         const WkhtmltopdfConverter converter;
         const ReportPrograms programs(runner, converter);
         ReportPipeline pipeline(programs, path("work"));
+        pipeline.setConcurrentPages(concurrentPages);
         pipeline.setStepObserver([this](ReportStep step) { steps.push_back(step); });
         return pipeline.run(pages, definitions, output());
     }
@@ -114,6 +116,46 @@ TEST_F(ReportPipelineTest, NumbersThePagesInReportOrderAndJoinsThemWithTheDefini
                                            ReportStep::Kro,       ReportStep::Pose,     ReportStep::Snapshot,
                                            ReportStep::Merging,   ReportStep::Finished};
     EXPECT_EQ(steps, expected);
+}
+
+// Pages made at once may finish in any order; the report keeps its own. The
+// first page's conversion waits until the last page's PDF is there.
+TEST_F(ReportPipelineTest, PagesFinishedOutOfOrderAreJoinedInReportOrder) {
+    standIn("wkhtmltopdf",
+            "for a; do last=$a; done\n"
+            "case \"$last\" in */report_0.pdf)\n"
+            "  while [ ! -e \"${last%_0.pdf}_2.pdf\" ]; do sleep 0.01; done;;\n"
+            "esac\n"
+            "exec " +
+                QStandardPaths::findExecutable("wkhtmltopdf").toUtf8() + " \"$@\"");
+    const std::vector<ReportPage> pages{page(ReportStep::Cover, "CoverPage"), page(ReportStep::Kro, "KroPage"),
+                                        page(ReportStep::Snapshot, "SnapshotPage")};
+
+    const ReportFailure failure = run(pages, {}, platform::OutsideProgramRunner::defaultTimeLimitMs, 3);
+
+    ASSERT_FALSE(failure.failed()) << failure.reason.toStdString();
+    const QString text = test::pdfText(output()).simplified();
+    EXPECT_GE(text.indexOf("CoverPage Text7"), 0);
+    EXPECT_LT(text.indexOf("CoverPage Text7"), text.indexOf("KroPage Text7"));
+    EXPECT_LT(text.indexOf("KroPage Text7"), text.indexOf("SnapshotPage Text7"));
+}
+
+// Of several failing pages the first in report order is named, whichever ended first.
+TEST_F(ReportPipelineTest, TheFirstFailingPageInReportOrderIsNamed) {
+    standIn("wkhtmltopdf",
+            "for a; do last=$a; done\n"
+            "case \"$last\" in */report_0.pdf)\n"
+            "  while [ ! -e \"${last%/*}/second.done\" ]; do sleep 0.01; done;;\n"
+            "*/report_1.pdf) : > \"${last%/*}/second.done\";;\n"
+            "esac\n"
+            "exit 0");
+
+    const ReportFailure failure = run({page(ReportStep::Cover, "CoverPage"), page(ReportStep::Kro, "KroPage")}, {},
+                                      platform::OutsideProgramRunner::defaultTimeLimitMs, 2);
+
+    EXPECT_EQ(failure.page, QStringLiteral("CoverPage"));
+    EXPECT_TRUE(failure.reason.contains("wrote no PDF file")) << failure.reason.toStdString();
+    EXPECT_EQ(test::fileBytes(output()), before);
 }
 
 TEST_F(ReportPipelineTest, RemovesOnlyItsOwnWorkFilesAndNeverJoinsAnEarlierPage) {
@@ -166,21 +208,28 @@ TEST_P(ReportPipelineFailure, StopsTheRunNamesThePageAndLeavesTheChosenFile) {
     }
     QStringList definitions{path("templates/Here.pdf")};
     if (c.missingDefinition) definitions << path("templates/Gone.pdf");
-    test::LogCapture log;
+    // The same outcome whether the pages are made one after another or at once.
+    for (int concurrent : {1, 4}) {
+        SCOPED_TRACE(concurrent);
+        store(output(), before);
+        QFile::remove(path("work/mergeCmd.txt"));
+        steps.clear();
+        test::LogCapture log;
 
-    const ReportFailure failure = run(pages, definitions, c.timeLimitMs);
+        const ReportFailure failure = run(pages, definitions, c.timeLimitMs, concurrent);
 
-    EXPECT_EQ(failure.page, QString::fromUtf8(c.page));
-    EXPECT_TRUE(failure.reason.contains(QString::fromUtf8(c.reasonPart))) << failure.reason.toStdString();
-    EXPECT_EQ(test::fileBytes(output()), before);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), ReportStep::Failed);
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), ReportStep::Finished), 0);
-    // Nothing is joined after a page or a document failed.
-    if (failure.page != QStringLiteral("Report.pdf")) {
-        EXPECT_FALSE(QFile::exists(path("work/mergeCmd.txt")));
+        EXPECT_EQ(failure.page, QString::fromUtf8(c.page));
+        EXPECT_TRUE(failure.reason.contains(QString::fromUtf8(c.reasonPart))) << failure.reason.toStdString();
+        EXPECT_EQ(test::fileBytes(output()), before);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), ReportStep::Failed);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), ReportStep::Finished), 0);
+        // Nothing is joined after a page or a document failed.
+        if (failure.page != QStringLiteral("Report.pdf")) {
+            EXPECT_FALSE(QFile::exists(path("work/mergeCmd.txt")));
+        }
+        EXPECT_TRUE(log.hasLineWith({QString::fromUtf8(c.page), QString::fromUtf8(c.reasonPart)}));
     }
-    EXPECT_TRUE(log.hasLineWith({QString::fromUtf8(c.page), QString::fromUtf8(c.reasonPart)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

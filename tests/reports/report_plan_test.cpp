@@ -32,8 +32,8 @@ protected:
         settings.pageSize = QStringLiteral("A4");
         settings.sessionFolder = folder("session");
         settings.resourcesFolder = folder("resources/");
-        settings.appDataFolder = appData;
         settings.siteLogo = folder("logo.png");
+        settings.records = records();
         QDir().mkpath(settings.templateFolder);
         QDir().mkpath(settings.sessionFolder);
     }
@@ -165,12 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
         AssessmentCase{"CurrentLetter", nullptr, true, true, "Letter", "report_assessment_letter_t.html", ""},
         AssessmentCase{"CurrentLowerCaseLetter", nullptr, true, true, "letter", "report_assessment_a4_t.html", ""},
         AssessmentCase{"CurrentA4", nullptr, true, true, "A4", "report_assessment_a4_t.html", ""},
-        AssessmentCase{"None", nullptr, false, true, "A4", "", ""},
         AssessmentCase{"LegacyForATarvelFitter", "info.assessment", false, true, "A4", "",
                        "You have selected the Tarvel option in your fitter profile"},
         AssessmentCase{"CurrentForALegacyFitter", nullptr, true, false, "A4", "",
                        "You have not selected the Tarvel option in your fitter profile"}),
     [](const ::testing::TestParamInfo<AssessmentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReportPlanTest, ATickedAssessmentWithNoneSavedFailsItsPageSayingSo) {
+    contents.assessment = true;
+
+    const ReportPlan plan = planReport(contents, settings);
+
+    ASSERT_EQ(plan.pages.size(), 2u);
+    EXPECT_EQ(plan.pages[1].step, ReportStep::Assessment);
+    EXPECT_EQ(plan.pages[1].fill(folder("report_1.html")), QStringLiteral("No assessment is saved in this session."));
+    EXPECT_FALSE(sessionHasAssessment(settings.sessionFolder));
+}
 
 TEST_F(ReportPlanTest, AnAssessmentFileThatDoesNotReadFailsItsPage) {
     store(settings.sessionFolder + "/info.assessment", "<assessment><notes>cut off");
@@ -204,9 +214,11 @@ TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {
     }
     EXPECT_EQ(plan.pages[0].margins, PageMargins::Zero);
     EXPECT_EQ(plan.pages[1].margins, PageMargins::Default);
-    EXPECT_TRUE(plan.pages[1].readablePaths.contains(appData + "snapshot1.png"));
-    EXPECT_EQ(plan.definitions, (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7.pdf",
-                                             settings.templateFolder + "/Cyclist-Measurement-Definitions_V7.pdf"}));
+    EXPECT_EQ(plan.pages[1].pictures, (QStringList{"snapshot1.png", "snapshot2.png"}));
+    // The definition documents of the same paper.
+    EXPECT_EQ(plan.definitions,
+              (QStringList{settings.templateFolder + "/Bike-Measurement-Definitions_V7_Letter.pdf",
+                           settings.templateFolder + "/Cyclist-Measurement-Definitions_V7_Letter.pdf"}));
 }
 
 TEST_F(ReportPlanTest, WithoutATemplateFolderEveryPageFailsAndNoEmptyPathIsReadable) {

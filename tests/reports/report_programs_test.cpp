@@ -2,6 +2,8 @@
 // wkhtmltopdf and the pdfmerge built beside QuarnApp, judged by what they leave.
 #include "reports/report_programs.h"
 
+#include "core/records/record_io.h"
+
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/outside_programs.h"
@@ -12,6 +14,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <ostream>
 #include <string>
@@ -104,7 +108,7 @@ TEST_P(WkhtmltopdfPage, ShowsOnlyPicturesItMayReadAndRunsNoScript) {
     const WkhtmltopdfConverter converter;
     test::LogCapture log;
 
-    EXPECT_EQ(ReportPrograms(programs, converter).convertPage(page), QString());
+    EXPECT_TRUE(ReportPrograms(programs, converter).convertPage(page).ok());
 
     EXPECT_TRUE(log.hasLineWith({"wkhtmltopdf: ", "Blocked access", "green.png"}));
     EXPECT_EQ(test::pdfPageCount(page.pdfPath), 1);
@@ -161,13 +165,15 @@ TEST_P(ConverterJudgement, CountsOnlyANewPdfLeftInTime) {
     const platform::OutsideProgramRunner programs = runner(1500);
     const ScriptConverter converter;
 
-    const QString reason = ReportPrograms(programs, converter).convertPage(page);
+    const QString reason = toQString(ReportPrograms(programs, converter).convertPage(page).text());
 
     if (*c.reasonPart == '\0') {
         EXPECT_EQ(reason, QString());
         EXPECT_TRUE(test::fileBytes(page.pdfPath).startsWith("%PDF-"));
     } else {
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonPart))) << reason.toStdString();
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Could not convert \"%1\": ").arg(page.htmlPath)))
+            << reason.toStdString();
         EXPECT_NE(test::fileBytes(page.pdfPath), QByteArray::fromStdString(test::textPdf({"An earlier page"})));
     }
 }
@@ -177,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConverterCase{"ExitCodeOneWithAPdf", "printf '%%PDF-1.4\\n' > \"$1\"\nexit 1", ""},
         ConverterCase{"Missing", nullptr, "The program fakeconv was not found."},
-        ConverterCase{"WritesNothing", "exit 0", "fakeconv wrote no PDF file for "},
-        ConverterCase{"WritesAnEmptyFile", ": > \"$1\"", "fakeconv wrote no PDF file for "},
-        ConverterCase{"WritesSomethingElse", "echo '<html>' > \"$1\"", "fakeconv wrote no PDF file for "},
+        ConverterCase{"WritesNothing", "exit 0", "fakeconv wrote no PDF file."},
+        ConverterCase{"WritesAnEmptyFile", ": > \"$1\"", "fakeconv wrote no PDF file."},
+        ConverterCase{"WritesSomethingElse", "echo '<html>' > \"$1\"", "fakeconv wrote no PDF file."},
         ConverterCase{"Crashes", "printf '%%PDF-1.4\\n' > \"$1\"\nkill -SEGV $$", "fakeconv stopped unexpectedly."},
         ConverterCase{"OutlivesTheTimeLimit", "exec sleep 60", "fakeconv did not finish within 1 seconds."}),
     [](const ::testing::TestParamInfo<ConverterCase>& info) { return std::string(info.param.name); });
@@ -194,11 +200,11 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
     const platform::OutsideProgramRunner programs = runner();
     const WkhtmltopdfConverter converter;
 
-    const QString reason =
+    const KZ::file_result merged =
         ReportPrograms(programs, converter)
             .merge({path("work/report_0.pdf"), path("templates/Définitions.pdf")}, path("work/mergeCmd.txt"), output);
 
-    EXPECT_EQ(reason, QString());
+    EXPECT_TRUE(merged.ok()) << merged.text();
     EXPECT_EQ(test::fileBytes(path("work/mergeCmd.txt")),
               (path("work/report_0.pdf") + ";all;include\r\n" + path("templates/Définitions.pdf") + ";all;include\r\n")
                   .toUtf8());
@@ -206,6 +212,30 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
     const QString text = test::pdfText(output);
     EXPECT_LT(text.indexOf("Cover page"), text.indexOf("Definition one"));
     EXPECT_GE(text.indexOf("Cover page"), 0);
+}
+
+// A merge stopped at its time limit while it waits for an input that never
+// comes (a pipe nobody writes) leaves only the chosen file, as it was; so does
+// one that finds the temporary file of an earlier, killed merge beside it.
+TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
+    store(path("work/report_0.pdf"), QByteArray::fromStdString(test::textPdf({"Cover page"})));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("work/pipe.pdf")).constData(), 0600), 0);
+    const QString output = path("chosen/Report.pdf");
+    store(output, "the report before");
+    store(path("chosen/.Report.pdf.Ab12Cd"), "an earlier merge's leftover");
+    store(path("chosen/.Other.pdf.Ab12Cd"), "not this report's");
+    const platform::OutsideProgramRunner programs = runner(1000);
+    const WkhtmltopdfConverter converter;
+
+    const QString reason =
+        toQString(ReportPrograms(programs, converter)
+                      .merge({path("work/report_0.pdf"), path("work/pipe.pdf")}, path("work/mergeCmd.txt"), output)
+                      .text());
+
+    EXPECT_TRUE(reason.contains(QStringLiteral("did not finish"))) << reason.toStdString();
+    EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".Other.pdf.Ab12Cd", "Report.pdf"}));
+    EXPECT_EQ(test::fileBytes(output), QByteArray("the report before"));
 }
 
 struct MergeCase {
@@ -234,8 +264,9 @@ TEST_P(MergeFailures, LeaveTheChosenFileAsItWasAndSayWhy) {
     if (!c.mergerFound) qputenv("PATH", "");
 
     const QString reason =
-        ReportPrograms(c.mergerFound ? programs : lost, converter)
-            .merge({path("work/report_0.pdf"), c.secondPdf(path("work"))}, path("work/mergeCmd.txt"), output);
+        toQString(ReportPrograms(c.mergerFound ? programs : lost, converter)
+                      .merge({path("work/report_0.pdf"), c.secondPdf(path("work"))}, path("work/mergeCmd.txt"), output)
+                      .text());
 
     qputenv("PATH", savedPath);
     EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonPart))) << reason.toStdString();

@@ -1,10 +1,13 @@
 // The report templates and definition files as the seed ships them: what a
 // template may hold, and that the definitions name every measurement.
 
+#include "tests/reports/report_templates.h"
+#include "core/records/bike_frame.h"
+#include "core/records/user_client.h"
 #include "digitizing/bike_fit_codes.h"
+#include "digitizing/bike_measurement_table.h"
 #include "motion/pose_codes.h"
 #include "reports/definitions/measurement_definitions.h"
-#include "tests/reports/report_templates.h"
 #include "tests/support/outside_programs.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <set>
+#include <utility>
 
 #include <vector>
 
@@ -121,26 +127,30 @@ QStringList listedNames(const Catalogue& catalogue) {
 struct DefinitionCase {
     const char* family;
     bool bike;
+    bool letter;
 };
 
 class DefinitionFileTest : public ::testing::TestWithParam<DefinitionCase> {};
 
-TEST_P(DefinitionFileTest, IsA4AndNamesEveryMeasurementOfItsCatalogue) {
+TEST_P(DefinitionFileTest, IsOfItsPaperSizeAndNamesEveryMeasurementOfItsCatalogue) {
     const DefinitionCase& c = GetParam();
-    const QString pdf = test::stagedTemplateFolder(c.family) +
-                        (c.bike ? bikeDefinitionsFileName : cyclistDefinitionsFileName);
-    EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(QStringLiteral("(A4)"))) << pdf.toStdString();
+    const QString name = c.bike ? (c.letter ? bikeLetterDefinitionsFileName : bikeDefinitionsFileName)
+                                : (c.letter ? cyclistLetterDefinitionsFileName : cyclistDefinitionsFileName);
+    const QString pdf = test::stagedTemplateFolder(c.family) + name;
+    const QString paper = c.letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)");
+    EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(paper)) << pdf.toStdString();
     const QStringList names = c.bike ? listedNames(bikeFitCodes()) : listedNames(poseCodes());
     EXPECT_EQ(names.size(), c.bike ? 27 : 34);
     const QString text = test::pdfText(pdf).simplified();
     for (const QString& name : names) EXPECT_TRUE(text.contains(name)) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seed, DefinitionFileTest,
-                         ::testing::Values(DefinitionCase{"Legacy_Reports", true},
-                                           DefinitionCase{"Legacy_Reports", false},
-                                           DefinitionCase{"Tarvel_Reports", true},
-                                           DefinitionCase{"Tarvel_Reports", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Seed, DefinitionFileTest,
+    ::testing::Values(DefinitionCase{"Legacy_Reports", true, false}, DefinitionCase{"Legacy_Reports", false, false},
+                      DefinitionCase{"Tarvel_Reports", true, false}, DefinitionCase{"Tarvel_Reports", false, false},
+                      DefinitionCase{"Legacy_Reports", true, true}, DefinitionCase{"Legacy_Reports", false, true},
+                      DefinitionCase{"Tarvel_Reports", true, true}, DefinitionCase{"Tarvel_Reports", false, true}));
 
 // Every listed bike measurement has its picture among the report resources.
 TEST(BikeDefinitionPictures, EveryListedMeasurementHasAStagedPicture) {
@@ -151,6 +161,63 @@ TEST(BikeDefinitionPictures, EveryListedMeasurementHasAStagedPicture) {
         EXPECT_TRUE(QFileInfo(test::stagedResourcesFolder() + picture).isFile()) << picture.toStdString();
     }
 }
+
+// A bike page's measurement rows are the measurement table's rows for the frame
+// classes it serves: the same names, each with the code the table shows for
+// that class, so the paper and the Show Values screen cannot disagree.
+struct BikePageCase {
+    const char* file;
+    int frameClass;
+};
+
+using LabelledCodes = std::set<std::pair<QString, int>>;
+
+LabelledCodes measurementRows(const QString& html) {
+    static const QRegularExpression row(QStringLiteral("<td>([^<]+)</td><td class=\"value\">~([0-9]+);</td>"));
+    LabelledCodes rows;
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        rows.insert({match.captured(1), match.captured(2).toInt()});
+    }
+    return rows;
+}
+
+LabelledCodes tableRows(int frameClass) {
+    UserClient client;
+    BikeFrame frame(&client);
+    frame.setFrameClass(frameClass);
+    const BikeMeasurementInit table(nullptr, &frame);
+    LabelledCodes rows;
+    for (int i = 0; i < BikeMeasurementInit::measurementCount; ++i) {
+        const SessionMeasurement& measurement = table.measurement(i);
+        if (!measurement.name.isEmpty()) rows.insert({measurement.name, measurement.id});
+    }
+    return rows;
+}
+
+class BikePageTest : public ::testing::TestWithParam<BikePageCase> {};
+
+TEST_P(BikePageTest, RowsAreTheMeasurementTableOfItsClass) {
+    const BikePageCase& c = GetParam();
+    const LabelledCodes expected = tableRows(c.frameClass);
+    ASSERT_GE(expected.size(), 11u);
+    for (const char* family : {"Legacy_Reports", "Tarvel_Reports"}) {
+        const QString path = test::stagedTemplateFolder(family) + QString::fromLatin1(c.file);
+        const LabelledCodes rows = measurementRows(readText(path));
+        for (const auto& [label, code] : rows)
+            EXPECT_TRUE(expected.count({label, code}))
+                << path.toStdString() << ": " << label.toStdString() << " ~" << code;
+        for (const auto& [label, code] : expected)
+            EXPECT_TRUE(rows.count({label, code}))
+                << path.toStdString() << " lacks " << label.toStdString() << " ~" << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, BikePageTest,
+                         ::testing::Values(BikePageCase{"report_bike_t_road.html", 0},
+                                           BikePageCase{"report_bike_t_tt.html", 1},
+                                           BikePageCase{"report_bike_t_mtn.html", 2},
+                                           BikePageCase{"report_bike_t_tt.html", 3}));
 
 }  // namespace
 }  // namespace quarn

@@ -47,7 +47,7 @@ TEST_P(ReporterFill, WritesTheTemplateWithEveryTagReplaced) {
     store(path("page.html"), c.templateBytes);
     EchoWriter writer(pathOf(path("page.html")));
 
-    EXPECT_EQ(writer.createReport(pathOf(path("report_0.html"))), nullptr);
+    EXPECT_TRUE(writer.createReport(pathOf(path("report_0.html"))).ok());
     EXPECT_EQ(stored(path("report_0.html")), bom + c.output);
 }
 
@@ -76,15 +76,17 @@ TEST_F(ReporterTest, AsksForEveryTagInFileOrderEvenACodeStandingTwice) {
     store(path("page.html"), "~2;x~1;\n~2;\n~~3;\n");
     EchoWriter writer(pathOf(path("page.html")));
 
-    ASSERT_EQ(writer.createReport(pathOf(path("report_0.html"))), nullptr);
+    ASSERT_TRUE(writer.createReport(pathOf(path("report_0.html"))).ok());
     EXPECT_EQ(writer.asked, (std::vector<int>{2, 1, 2}));
 }
 
 TEST_F(ReporterTest, AMissingTemplateCreatesNoOutput) {
     EchoWriter writer(pathOf(path("missing.html")));
 
-    EXPECT_STREQ(writer.createReport(pathOf(path("report_0.html"))),
-                 "A template file for this report cannot be opened.");
+    EXPECT_EQ(reporter::failureText(writer.createReport(pathOf(path("report_0.html")))),
+              QStringLiteral("A template file for this report cannot be opened. Could not open \"%1\": "
+                             "No such file or directory")
+                  .arg(QString::fromStdString(path("missing.html"))));
     EXPECT_FALSE(std::filesystem::exists(path("report_0.html")));
 }
 
@@ -92,7 +94,9 @@ TEST_F(ReporterTest, AnOutputFolderThatDoesNotExistCannotBeOpened) {
     store(path("page.html"), "a\n");
     EchoWriter writer(pathOf(path("page.html")));
 
-    EXPECT_STREQ(writer.createReport(pathOf(path("no folder/report_0.html"))), "The report file cannot be opened.");
+    EXPECT_EQ(reporter::failureText(writer.createReport(pathOf(path("no folder/report_0.html")))),
+              QStringLiteral("The report file cannot be opened. Could not create \"%1\": No such file or directory")
+                  .arg(QString::fromStdString(path("no folder/report_0.html"))));
     EXPECT_TRUE(writer.asked.empty());
 }
 
@@ -103,9 +107,12 @@ TEST_F(ReporterTest, ATemplateThatCannotBeReadOrAReportThatCannotBeWrittenIsAnEr
     EchoWriter unreadable(pathOf(path("folder.html")));
     EchoWriter unwritable(pathOf(path("page.html")));
 
-    EXPECT_STREQ(unreadable.createReport(pathOf(path("report_0.html"))),
-                 "Creating the report file generated an error.");
-    EXPECT_STREQ(unwritable.createReport(pathOf("/dev/full")), "Creating the report file generated an error.");
+    EXPECT_EQ(reporter::failureText(unreadable.createReport(pathOf(path("report_0.html")))),
+              QStringLiteral("Creating the report file generated an error. Could not read \"%1\": Is a directory")
+                  .arg(QString::fromStdString(path("folder.html"))));
+    EXPECT_EQ(reporter::failureText(unwritable.createReport(pathOf("/dev/full"))),
+              QStringLiteral("Creating the report file generated an error. Could not write \"/dev/full\": "
+                             "No space left on device"));
 }
 
 }  // namespace

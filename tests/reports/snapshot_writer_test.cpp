@@ -36,7 +36,7 @@ TEST_F(SnapshotWriterTest, TheTopPictureIsScaledToThePageAndAnUnchosenBottomHasN
     }
     const Snapshot top = stored(QStringLiteral("Knee"), QSize(1280, 720));
     const Snapshot bottom;
-    reporter_snapshot writer(&top, &bottom, noTemplate);
+    reporter_snapshot writer(records(), &top, &bottom, noTemplate, topPath(), bottomPath());
 
     EXPECT_TRUE(writer.failure().isEmpty()) << writer.failure().toStdString();
     EXPECT_EQ(QImage(topPath()).size(), QSize(640, 360));
@@ -51,7 +51,7 @@ TEST_F(SnapshotWriterTest, TheTopPictureIsScaledToThePageAndAnUnchosenBottomHasN
 TEST_F(SnapshotWriterTest, CaptionsWithMarkupStayText) {
     const Snapshot top = stored(QStringLiteral("<b> & \"y\""), QSize(64, 48));
     const Snapshot bottom = stored(QStringLiteral("a>b"), QSize(48, 96));
-    reporter_snapshot writer(&top, &bottom, noTemplate);
+    reporter_snapshot writer(records(), &top, &bottom, noTemplate, topPath(), bottomPath());
     EXPECT_EQ(writer.textOfParam(530), QStringLiteral("&lt;b&gt; &amp; &quot;y&quot;"));
     EXPECT_EQ(writer.textOfParam(531), QStringLiteral("a&gt;b"));
     EXPECT_EQ(QImage(bottomPath()).size(), QSize(640, 1280));
@@ -61,7 +61,7 @@ TEST_F(SnapshotWriterTest, APictureThatCannotBeReplacedIsAFailureNamingIt) {
     ASSERT_TRUE(QDir().mkpath(topPath() + QStringLiteral("/in the way")));
     const Snapshot top = stored(QStringLiteral("Knee"), QSize(64, 48));
     const Snapshot bottom;
-    reporter_snapshot writer(&top, &bottom, noTemplate);
+    reporter_snapshot writer(records(), &top, &bottom, noTemplate, topPath(), bottomPath());
     EXPECT_TRUE(writer.failure().contains(topPath())) << writer.failure().toStdString();
 }
 

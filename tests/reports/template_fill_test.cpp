@@ -9,7 +9,9 @@
 #include "assessment/page_description.h"
 #include "assessment/pelk_assessment.h"
 #include "core/records/activity_kro_data.h"
+#include "core/records/session_measurement.h"
 #include "digitizing/bike_geometry.h"
+#include "digitizing/bike_measurement_table.h"
 #include "reports/motion_pair.h"
 #include "reports/pdf_converter.h"
 #include "reports/reporter_assessment.h"
@@ -91,13 +93,9 @@ protected:
         WritersTest::SetUp();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         installBikeGeometryMaker();
-        RecordContext context;
-        context.activeSession = [this] { return &session; };
-        context.appDataFolder = [this] { return appData; };
-        context.programTextOfParam = [](int code) {
+        programText = [](int code) {
             return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
         };
-        setRecordContext(std::move(context));
 
         typeEverywhere(test::typedMarkup);
         client.lastName = QStringLiteral("Lee");
@@ -149,13 +147,13 @@ protected:
         const KZ::path_parts output = partsOf(html);
         Filled filled;
         auto run = [&](reporter& writer, std::initializer_list<int> samples, std::initializer_list<int> pictures) {
-            EXPECT_EQ(writer.createReport(output), nullptr);
+            EXPECT_TRUE(writer.createReport(output).ok());
             for (int code : samples) filled.samples << writer.textOfParam(code);
             for (int code : pictures) filled.pictures << writer.textOfParam(code);
         };
         switch (page.writer) {
             case PageWriter::Cover: {
-                reporter_cover writer(input);
+                reporter_cover writer(records(), input);
                 run(writer, {101, 309, 400, 70070}, {});
                 break;
             }
@@ -168,13 +166,14 @@ protected:
                 kro.notes = test::typedMarkup;
                 kro.bikePoints = test::SyntheticBike(XYZ::rigidTransform{}).tracedPoints();
                 kro.geometry().DeriveGeometryFromData(kro.bikePoints);
-                reporter_kro writer(&kro, input);
+                reporter_kro writer(records(), &kro, input);
                 run(writer, {72020, 72040, 70070, 101}, {});
                 break;
             }
             case PageWriter::Bilateral: {
                 MotionPair pair(storedPose("left", false), storedPose("right", true), test::typedMarkup);
-                reporter_bilateral writer(&pair, input);
+                reporter_bilateral writer(records(), &pair, input, appData + QStringLiteral("left.png"),
+                                          appData + QStringLiteral("right.png"));
                 run(writer, {100000 + 32341, 200000 + 32341, 163001, 101}, {162000, 262000});
                 break;
             }
@@ -189,7 +188,7 @@ protected:
                     exercise->notes = test::typedMarkup;
                 }
                 record.goals = record.injuries = record.notesMain = test::typedMarkup;
-                reporter_assessment writer(&record, input);
+                reporter_assessment writer(records(), &record, input);
                 run(writer, {101, 121}, {});
                 filled.samples << record.exercises.front()->title << record.exercises.back()->title;
                 break;
@@ -204,14 +203,15 @@ protected:
                             value.kind == PageValue::Kind::Choice ? value.options.last() : test::typedMarkup;
                     }
                 }
-                reporter_pelk_assessment writer(&record, input);
+                reporter_pelk_assessment writer(records(), &record, input);
                 run(writer, {81013, 81014, 81133, 81312}, {});
                 break;
             }
             case PageWriter::Snapshot: {
                 const Snapshot top = storedSnapshot(QStringLiteral("Knee over pedal"), Qt::darkCyan);
                 const Snapshot bottom = storedSnapshot(QStringLiteral("Cleat position"), Qt::darkYellow);
-                reporter_snapshot writer(&top, &bottom, input);
+                reporter_snapshot writer(records(), &top, &bottom, input, appData + QStringLiteral("top.png"),
+                                         appData + QStringLiteral("bottom.png"));
                 run(writer, {530, 531, 101}, {520, 521});
                 break;
             }
@@ -274,6 +274,63 @@ TEST_P(TemplateFillTest, FillsAndConvertsAtBothPageSizes) {
         }
     }
 }
+
+// A bike page of a traced frame, converted as the report converts it, reads as
+// the Show Values screen of the same record: each measurement's name, then its
+// value text and unit label.
+struct BikeValuesCase {
+    const char* file;
+    int frameClass;
+};
+
+class BikePageValuesTest : public test::WritersTest, public ::testing::WithParamInterface<BikeValuesCase> {
+protected:
+    void SetUp() override {
+        WritersTest::SetUp();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        installBikeGeometryMaker();
+        programText = [](int code) {
+            return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
+        };
+    }
+    void TearDown() override {
+        setBikeGeometryMaker({});
+        WritersTest::TearDown();
+    }
+};
+
+TEST_P(BikePageValuesTest, ShowsTheTextsOfTheShowValuesScreen) {
+    frame.setFrameClass(GetParam().frameClass);
+    ActivityKroData kro(&frame);
+    kro.bikePoints = test::SyntheticBike(XYZ::rigidTransform{}).tracedPoints();
+    const BikeMeasurementInit table(&kro, &frame);  // what the screen shows, derived as it derives it
+    const QString folder = test::stagedTemplateFolder("Legacy_Reports");
+    reporter_kro writer(records(), &kro, partsOf(folder + QString::fromLatin1(GetParam().file)));
+    PdfPage page;
+    page.htmlPath = appData + QStringLiteral("report_0.html");
+    page.pdfPath = appData + QStringLiteral("report_0.pdf");
+    page.readablePaths = QStringList{folder, test::stagedResourcesFolder()};
+    ASSERT_TRUE(writer.createReport(partsOf(page.htmlPath)).ok());
+    ASSERT_EQ(convert(page).exitCode, 0);
+
+    const QString text = test::pdfText(page.pdfPath).simplified();
+    int numbers = 0;
+    for (int i = 0; i < BikeMeasurementInit::measurementCount; ++i) {
+        const SessionMeasurement& shown = table.measurement(i);
+        if (shown.name.isEmpty()) continue;
+        QString expected = shown.name + QLatin1Char(' ') + shown.valueText();
+        if (shown.valueText() != QStringLiteral("N/A")) {
+            expected += QLatin1Char(' ') + unitLabel(shown.unitType());
+            ++numbers;
+        }
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_GE(numbers, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, BikePageValuesTest,
+                         ::testing::Values(BikeValuesCase{"report_bike_t_road.html", 0},
+                                           BikeValuesCase{"report_bike_t_tt.html", 1}));
 
 INSTANTIATE_TEST_SUITE_P(Seed, TemplateFillTest, ::testing::ValuesIn(test::templatePages),
                          [](const ::testing::TestParamInfo<TemplatePage>& info) {

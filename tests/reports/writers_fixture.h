@@ -8,10 +8,13 @@
 #include "core/records/session.h"
 #include "core/records/site.h"
 #include "core/records/user_client.h"
+#include "reports/cover_ranges.h"
 #include "tests/foundation/scratch_files.h"
 
 #include <QDir>
 #include <QString>
+
+#include <functional>
 
 namespace quarn::test {
 
@@ -36,7 +39,7 @@ protected:
         RecordContext context;
         context.activeSession = [this] { return &session; };
         context.appDataFolder = [this] { return appData; };
-        context.programTextOfParam = [](int code) { return QStringLiteral("program %1").arg(code); };
+        context.programTextOfParam = [this](int code) { return programText(code); };
         setRecordContext(std::move(context));
     }
     void TearDown() override {
@@ -54,6 +57,20 @@ protected:
         session.postSessionNotes = text;
         site::instance().name = text;
     }
+
+    // The records the pages are about, as the report hands them over.
+    ReportRecords records() {
+        ReportRecords given;
+        given.client = &client;
+        given.bikeFrame = &frame;
+        given.session = &session;
+        given.studio = &site::instance();
+        given.programText = programText;
+        return given;
+    }
+
+    // The program's own texts, codes below 100.
+    std::function<QString(int)> programText = [](int code) { return QStringLiteral("program %1").arg(code); };
 
     QString appData;  // with a trailing "/"
     UserClient client;

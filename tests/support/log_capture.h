@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <mutex>
 
 namespace quarn::test {
 
@@ -14,8 +15,12 @@ class LogCapture {
 public:
     LogCapture() {
         captured().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { captured().append(message); });
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            // Code under test may log from several threads at once.
+            static std::mutex guard;
+            const std::lock_guard<std::mutex> lock(guard);
+            captured().append(message);
+        });
     }
     ~LogCapture() { qInstallMessageHandler(previous_); }
     LogCapture(const LogCapture&) = delete;

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <ostream>
@@ -141,6 +146,41 @@ TEST_F(PdfmergeTest, AnOutputFolderThatCannotBeWrittenFailsNamingIt) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(run.output).contains(path("plain"))) << run.output.toStdString();
     EXPECT_EQ(filesIn(path("")), (QStringList{"in", "list.txt", "out", "plain"}));
+}
+
+TEST_F(PdfmergeTest, ANewOutputIsForItsOwnerOnly) {
+    store(path("in/good.pdf"), textPdf({"Good page"}));
+    const QString output = path("out/new.pdf");
+
+    const ToolRun run = pdfmerge({storeList({"good.pdf"}), output});
+
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(output).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// A merge asked to stop while it waits for an input that never comes (a pipe
+// nobody writes) takes its temporary file with it.
+TEST_F(PdfmergeTest, StoppedMidRunLeavesNothingBeside) {
+    store(path("in/good.pdf"), textPdf({"Good page"}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("in/pipe.pdf")).constData(), 0600), 0);
+    const QString output = path("out/report.pdf");
+    store(output, "an older report");
+    QProcess merge;
+    merge.start(QStringLiteral(QUARN_PDFMERGE), {storeList({"good.pdf", "pipe.pdf"}), output});
+    ASSERT_TRUE(merge.waitForStarted());
+
+    // It is mid-run once its temporary file stands beside the output.
+    QDeadlineTimer deadline(60000);
+    while (filesIn(path("out")).size() < 2 && !deadline.hasExpired()) QThread::msleep(5);
+    ASSERT_EQ(filesIn(path("out")).size(), 2) << filesIn(path("out")).join(' ').toStdString();
+    merge.terminate();
+    ASSERT_TRUE(merge.waitForFinished(60000));
+
+    EXPECT_EQ(merge.exitStatus(), QProcess::CrashExit);  // ended by the signal, as asked
+    EXPECT_EQ(filesIn(path("out")), QStringList{"report.pdf"});
+    EXPECT_EQ(fileBytes(output), QByteArray("an older report"));
 }
 
 struct WrongArguments {

@@ -1,6 +1,8 @@
 #include "tools/pdfmerge/replacing_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +24,57 @@ std::string reason() {
     return std::strerror(errno);
 }
 
-// The mode the new file takes: that of the file it replaces, else what a newly
-// created file gets under the process's creation mask.
+// The mode the new file takes: that of the file it replaces; a new report holds
+// a client's health notes, so only its owner may read it.
 mode_t modeFor(const std::string& target) {
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0600;
+}
+
+// The temporary file a signal that ends the program must remove; empty when
+// there is none. Only the signal handler and the blocked sections below touch it.
+char pendingTemporary[PATH_MAX];
+
+constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void removePendingAndEnd(int signal) {
+    if (pendingTemporary[0] != '\0') ::unlink(pendingTemporary);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Holds the ending signals back while alive, so the pending name and the file
+// change together.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : endingSignals) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+void removeOnEndingSignals() {
+    struct sigaction action {};
+    action.sa_handler = removePendingAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : endingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void setPending(const std::string& path) {
+    if (path.size() < sizeof pendingTemporary) {
+        std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+    } else {
+        pendingTemporary[0] = '\0';
+    }
 }
 
 }  // namespace
@@ -40,18 +85,22 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     std::string pattern = folderOf(target_) + "/." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    removeOnEndingSignals();
+    const SignalsHeld held;
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) {
         error_ = "cannot create a file in " + folderOf(target_) + " (" + reason() + ")";
         return;
     }
     temporary_ = buffer.data();
+    setPending(temporary_);
     stream_ = ::fdopen(fd, "wb");
     if (stream_ == nullptr) {
         error_ = "cannot write " + temporary_ + " (" + reason() + ")";
         ::close(fd);
         ::unlink(temporary_.c_str());
         temporary_.clear();
+        setPending(temporary_);
     }
 }
 
@@ -62,8 +111,10 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::discard() {
     if (stream_ != nullptr) std::fclose(stream_);
     stream_ = nullptr;
+    const SignalsHeld held;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    setPending(temporary_);
 }
 
 bool ReplacingFile::commit() {
@@ -78,12 +129,16 @@ bool ReplacingFile::commit() {
         discard();
         return false;
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = "cannot replace " + target_ + " (" + reason() + ")";
-        discard();
-        return false;
+    {
+        const SignalsHeld held;
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            error_ = "cannot replace " + target_ + " (" + reason() + ")";
+            discard();
+            return false;
+        }
+        temporary_.clear();
+        setPending(temporary_);
     }
-    temporary_.clear();
     // Makes the rename itself durable.
     const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

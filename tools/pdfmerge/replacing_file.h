@@ -2,9 +2,10 @@
 // A file written beside its target and put in its place only when complete.
 //
 // The bytes go to a new temporary file in the target's folder; commit syncs it,
-// gives it the mode of the file it replaces (or the usual mode of a new file) and
-// renames it over the target. Until then, and after any failure, the target is as
-// it was and the temporary file is gone.
+// gives it the mode of the file it replaces (0600 for a new file) and renames it
+// over the target. Until then, and after any failure, the target is as it was and
+// the temporary file is gone; a SIGTERM, SIGINT or SIGHUP that ends the program
+// meanwhile removes it too. One replacing file at a time per program.
 
 #include <cstdio>
 #include <string>

@@ -279,6 +279,28 @@ TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
                                  sessionFolder + QStringLiteral("/damaged.kro")}));
 }
 
+TEST_F(ActivityReportWidgetTest, TheAssessmentRowSaysWhenThereIsNoneAndCannotBeTickedThen) {
+    openTabs();
+    QCheckBox* box = part(QStringLiteral("Physical Assessment"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->accessibleDescription().isEmpty());
+    const auto labelOf = [box]() {
+        for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == box) return label->text();
+        return QString();
+    };
+    EXPECT_TRUE(labelOf().contains(QStringLiteral("no assessment is saved"))) << labelOf().toStdString();
+
+    AssessmentActivityData assessment;
+    store(assessment, sessionFolder, "info.assessment");
+    leaveReportTab();
+    enterReportTab();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(labelOf(), QStringLiteral("Physical Assessment"));
+}
+
 TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftAndTicksOfTheFixedPartsStay) {
     storeKro(QStringLiteral("Kro One"), "one.kro");
     test::RideConstruction ride;
@@ -381,6 +403,9 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         {"unsaved work, stop", true, QMessageBox::Cancel, QStringLiteral("/reports/never.pdf"), before},
     };
     fitter.set_file_name(toString8(path(QStringLiteral("fay.operator"))));
+    client.firstName = QStringLiteral("Ann");
+    client.lastName = QStringLiteral("Lee/Smith");
+    active.startTime = QDateTime(QDate(2026, 3, 14), QTime(9, 30));
     openTabs();
     for (const CreateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +437,8 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         ASSERT_EQ(files.size(), c.goOn == QMessageBox::Cancel ? 0u : 1u);
         if (!files.empty()) {
             EXPECT_EQ(files[0].caption, QStringLiteral("Where would you like to save the report?"));
-            EXPECT_EQ(files[0].directory, before);
+            // The last report's folder is gone: the session's folder, with a proposed name.
+            EXPECT_EQ(files[0].directory, sessionFolder + QStringLiteral("/Ann LeeSmith 2026-03-14.pdf"));
             EXPECT_EQ(files[0].filter, QStringLiteral("PDF (*.pdf)"));
         }
         UserOperator stored;
@@ -420,6 +446,24 @@ TEST_F(ActivityReportWidgetTest, CreateReportAsksAboutUnsavedWorkAndWhereTheRepo
         ASSERT_TRUE(stored.read_file().is_okay());
         EXPECT_EQ(stored.reportPDFLocation, c.remembered);
     }
+}
+
+TEST_F(ActivityReportWidgetTest, TheSaveDialogOpensInTheLastReportsFolderWithAProposedName) {
+    client.firstName = QStringLiteral("Ann");
+    client.lastName = QStringLiteral("Lee");
+    active.startTime = QDateTime(QDate(2026, 3, 14), QTime(9, 30));
+    const QString reports = path(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(reports));
+    fitter.reportPDFLocation = reports + QStringLiteral("/Bob 2026-01-02.pdf");
+    openTabs();
+    QStringList directories;
+    platform::setSaveFileAnswerer([&](const platform::SaveFileRequest& request) {
+        directories << request.directory;
+        return QString();
+    });
+    click(QStringLiteral("Create Report"));
+    platform::setSaveFileAnswerer({});
+    EXPECT_EQ(directories, QStringList{reports + QStringLiteral("/Ann Lee 2026-03-14.pdf")});
 }
 
 // The ticked parts become one PDF file through the staged templates, the real

@@ -2,8 +2,10 @@
 // cover, legacy assessment, two pages each of bike measurements, bilateral poses
 // and snapshots, and both definition documents.
 //
-// - FullReport: from the plan to the written file (the pause after "Report
-//   finished" is the window's, not the run's).
+// - FullReport/1: from the plan to the written file, one page after another
+//   (the pause after "Report finished" is the window's, not the run's).
+// - FullReport/0: the same with as many pages at once as usable cores, as the
+//   program makes it; run side by side with /1, under the same load.
 // - Fill: every page's writer alone, without the converter.
 // - Merge: joining the pages and the definitions alone.
 // The time per conversion is the full report less the writers and the merge,
@@ -18,8 +20,10 @@
 #include "core/records/bike_frame.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
+#include "core/records/site.h"
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
+#include "platform/parallel_work.h"
 #include "reports/motion_pair.h"
 #include "reports/report_plan.h"
 #include "reports/report_programs.h"
@@ -93,8 +97,12 @@ struct FullReport {
         settings.pageSize = QStringLiteral("A4");
         settings.sessionFolder = folder;
         settings.frameClass = 0;
+        settings.records.client = &client;
+        settings.records.bikeFrame = &frame;
+        settings.records.session = &session;
+        settings.records.studio = &site::instance();
+        settings.records.programText = [global](int code) { return global->textOfParam(code); };
         settings.resourcesFolder = global->reportResourcesFolder;
-        settings.appDataFolder = global->appDataFolder;
     }
 
     QString folder;
@@ -118,13 +126,17 @@ struct Programs {
 void BM_FullReport(benchmark::State& state) {
     FullReport report;
     Programs programs;
-    const ReportPipeline pipeline(programs.programs, GlobalData::instance()->appDataFolder);
+    ReportPipeline pipeline(programs.programs, GlobalData::instance()->appDataFolder);
+    const int concurrent =
+        state.range(0) > 0 ? static_cast<int>(state.range(0)) : static_cast<int>(platform::usableCores());
+    pipeline.setConcurrentPages(concurrent);
     const QString output = report.folder + QStringLiteral("/Report.pdf");
     for (auto _ : state) {
         const ReportPlan plan = planReport(report.contents, report.settings);
         if (pipeline.run(plan.pages, plan.definitions, output).failed()) state.SkipWithError("the report failed");
     }
     state.counters["pages"] = 9;
+    state.counters["concurrent"] = concurrent;
 }
 
 void BM_Fill(benchmark::State& state) {
@@ -149,12 +161,12 @@ void BM_Merge(benchmark::State& state) {
     for (std::size_t n = 0; n < plan.pages.size(); ++n) pdfs << pipeline.pdfPath(static_cast<int>(n));
     pdfs << plan.definitions;
     for (auto _ : state) {
-        if (!programs.programs.merge(pdfs, pipeline.mergeListPath(), output).isEmpty())
+        if (!programs.programs.merge(pdfs, pipeline.mergeListPath(), output).ok())
             state.SkipWithError("the merge failed");
     }
 }
 
-BENCHMARK(BM_FullReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FullReport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond)->UseRealTime();
 

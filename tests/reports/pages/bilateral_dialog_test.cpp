@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QSignalSpy>
 
 #include <memory>
 #include <vector>
@@ -100,10 +99,7 @@ TEST_F(BilateralDialogTest, ASecondTickInAColumnIsRefusedAndUndone) {
 }
 
 TEST_F(BilateralDialogTest, SaveHandsOnTheTickedCapturesUnderTheTitle) {
-    std::vector<std::unique_ptr<MotionPair>> pairs;
     auto dialog = std::make_unique<CreateBilateralReportDialog>();
-    QObject::connect(dialog.get(), &CreateBilateralReportDialog::signalBilateralReportCreated,
-                     [&](MotionPair* pair) { pairs.emplace_back(pair); });
     dialog->show();
     dialog->entries(1)[0]->click();
     typeTitle(QStringLiteral("Right only"));
@@ -111,18 +107,20 @@ TEST_F(BilateralDialogTest, SaveHandsOnTheTickedCapturesUnderTheTitle) {
 
     EXPECT_TRUE(modals.finished());
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    std::unique_ptr<MotionPair> pair = dialog->takePair();
+    EXPECT_EQ(dialog->takePair(), nullptr);  // handed over once
     dialog.reset();  // the pair outlives the dialog
-    ASSERT_EQ(pairs.size(), 1u);
-    EXPECT_EQ(pairs[0]->title, QStringLiteral("Right only"));
-    EXPECT_EQ(pairs[0]->left, nullptr);
-    ASSERT_NE(pairs[0]->right, nullptr);
-    EXPECT_EQ(pairs[0]->right->title, QStringLiteral("Right"));
-    EXPECT_EQ(toQString(pairs[0]->right->file_name()), folder + QStringLiteral("/b.pose"));
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->title, QStringLiteral("Right only"));
+    EXPECT_EQ(pair->left, nullptr);
+    ASSERT_NE(pair->right, nullptr);
+    EXPECT_EQ(pair->right->title, QStringLiteral("Right"));
+    EXPECT_EQ(toQString(pair->right->file_name()), folder + QStringLiteral("/b.pose"));
 }
 
 TEST_F(BilateralDialogTest, SaveWithNothingTickedAsksTheTitleThenRefuses) {
     CreateBilateralReportDialog dialog;
-    QSignalSpy created(&dialog, &CreateBilateralReportDialog::signalBilateralReportCreated);
     dialog.show();
     typeTitle(QStringLiteral("Empty"));
     dialog.saveButton()->click();
@@ -131,20 +129,19 @@ TEST_F(BilateralDialogTest, SaveWithNothingTickedAsksTheTitleThenRefuses) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("No poses selected"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("You must select at least one pose"));
-    EXPECT_EQ(created.count(), 0);
+    EXPECT_EQ(dialog.takePair(), nullptr);
     EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(BilateralDialogTest, ACancelledTitleKeepsTheDialogAndItsTicks) {
     CreateBilateralReportDialog dialog;
-    QSignalSpy created(&dialog, &CreateBilateralReportDialog::signalBilateralReportCreated);
     dialog.show();
     dialog.entries(0)[1]->click();
     typeTitle(QString());
     dialog.saveButton()->click();
 
     EXPECT_TRUE(modals.finished());
-    EXPECT_EQ(created.count(), 0);
+    EXPECT_EQ(dialog.takePair(), nullptr);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.entries(0)[1]->isChecked());

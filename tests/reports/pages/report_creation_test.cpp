@@ -7,9 +7,11 @@
 #include "tests/support/outside_programs.h"
 #include "tests/support/screen_reader_names.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace quarn {
 namespace {
@@ -51,8 +53,12 @@ protected:
         GlobalData::instance()->appDataFolder = savedAppData;
         DialogsTest::TearDown();
     }
-    // The sleep after a finished report: what the progress window shows then.
-    void sleepMs(int) override { progressTexts.push_back(progressText()); }
+    // The pause after a finished report, which the report's own thread takes:
+    // what the progress window shows then, read on the interface thread.
+    void sleepMs(int) override {
+        QMetaObject::invokeMethod(
+            qApp, [this] { progressTexts.push_back(progressText()); }, Qt::BlockingQueuedConnection);
+    }
 
     QString scratchPath(const QString& name) const { return QString::fromStdString(scratch().string()) + "/" + name; }
     QString chosen() const { return scratchPath("reports/Client report.pdf"); }
@@ -119,6 +125,68 @@ TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMad
     EXPECT_TRUE(boxes[0].text.startsWith("You have selected the Tarvel option"));
     EXPECT_FALSE(QFile::exists(workFile("report_0.html")));
     EXPECT_EQ(test::fileBytes(chosen()), before);
+}
+
+// While a page is being converted the interface thread runs its event loop: the
+// progress window shows the step, and a screen reader reads it by the label's
+// name. The stand-in converter waits until the test has looked.
+TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
+    const QString ready = scratchPath("page.pdf");
+    QFile pdf(ready);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray::fromStdString(test::textPdf({"Converted"})));
+    pdf.close();
+    QDir().mkpath(scratchPath("appdata/Scripts/wkhtmltopdf"));
+    const QByteArray go = QFile::encodeName(scratchPath("go"));
+    ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/wkhtmltopdf/wkhtmltopdf"),
+                                  "while [ ! -e '" + go +
+                                      "' ]; do sleep 0.01; done\n"
+                                      "for last; do :; done\ncp '" +
+                                      QFile::encodeName(ready) + "' \"$last\""));
+    QStringList seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "progressWindow" || !window->isVisible()) continue;
+            auto* step = window->findChild<QLabel*>();
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(step);
+            if (step->text() == "Creating cover page" && readable != nullptr) {
+                seen << readable->text(QAccessible::Name);
+                QFile(QString::fromLocal8Bit(go)).open(QIODevice::WriteOnly);
+                look.stop();
+            }
+        }
+    });
+    look.start(5);
+    makeReport(nullptr, chosen(), contents);
+
+    EXPECT_EQ(seen, QStringList{"Creating cover page"});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(test::pdfText(chosen()).contains("Converted"));
+}
+
+// The paper name pdfinfo gives each page ("A4", "letter"), in page order.
+QStringList paperOfEachPage(const QString& pdf) {
+    const test::ToolRun run = test::runTool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", pdf});
+    static const QRegularExpression size(QStringLiteral("^Page +[0-9]+ size: .*\\((\\w+)\\)$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList papers;
+    for (auto it = size.globalMatch(QString::fromUtf8(run.output)); it.hasNext();) papers << it.next().captured(1);
+    return papers;
+}
+
+TEST_F(ReportCreationTest, ALetterReportIsLetterThroughout) {
+    fitter.reportTemplateLocation =
+        QStringLiteral(QUARN_SEED_STAGE "/Resources/ReportTemplates/Legacy_Reports/English_USA");
+    fitter.reportPageSize = QStringLiteral("Letter");
+    contents.kroDefinitions = true;
+    contents.poseDefinitions = true;
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    const QStringList papers = paperOfEachPage(chosen());
+    EXPECT_GE(papers.size(), 3);
+    EXPECT_EQ(papers.filter(QStringLiteral("letter")), papers);
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QLabel>
 #include <QImage>
-#include <QSignalSpy>
+#include <QLabel>
 
 #include <algorithm>
 #include <memory>
@@ -56,15 +55,14 @@ protected:
 
     // Saves with the given ticks; the pair made, if any.
     std::unique_ptr<SnapshotPair> save(const QString& top, const QString& bottom) {
-        std::unique_ptr<SnapshotPair> made;
         CreateSnapshotReportDialog dialog;
-        QObject::connect(&dialog, &CreateSnapshotReportDialog::signalSnapshotReportCreated,
-                         [&](SnapshotPair* pair) { made.reset(pair); });
         dialog.show();
         if (!top.isEmpty()) entry(dialog, 0, top)->click();
         if (!bottom.isEmpty()) entry(dialog, 1, bottom)->click();
         dialog.saveButton()->click();
+        std::unique_ptr<SnapshotPair> made = dialog.takePair();
         EXPECT_EQ(dialog.isVisible(), made == nullptr);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, made != nullptr);
         return made;
     }
 
