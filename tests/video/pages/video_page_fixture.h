@@ -104,10 +104,14 @@ protected:
         return dynamic_cast<platform::SyntheticCamera&>(*kit->camera(index));
     }
 
+    // The control a screen reader names `name`, or whose object name is `name`
+    // (labels and text buttons are heard by their text).
     template <typename T>
     T* named(const QString& name) const {
         for (T* child : page->findChildren<T*>())
             if (child->accessibleName() == name) return child;
+        for (T* child : page->findChildren<T*>())
+            if (child->objectName() == name) return child;
         ADD_FAILURE() << "no control named " << name.toStdString();
         return nullptr;
     }
