@@ -192,14 +192,14 @@ void VideoSession::storeCameraSettings() {
 void VideoSession::restoreCameraSettings() {
     if (!restorePending_ || cameras_.empty()) return;
     qDebug() << "ActivityVideoWidget::restoreCameraSettings";
+    // Once per stream, at its first frames: a settings file appears only when
+    // streaming stops, which asks for the next restore anyway.
+    restorePending_ = false;
     const CameraSettingsStore store(workFolder_);
-    // One camera restored ends the tries, also for a camera two without a file of its own.
-    bool anyRestored = false;
     for (int number = 1; number <= cameraCount(); ++number) {
         const CameraChoice& choice = *camera(number);
-        if (store.restore(*kit_, choice.index, choice.name, number == 1)) anyRestored = true;
+        store.restore(*kit_, choice.index, choice.name, number == 1);
     }
-    if (anyRestored) restorePending_ = false;
 }
 
 void VideoSession::startPump() {
