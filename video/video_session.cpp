@@ -270,6 +270,7 @@ KZ::file_result VideoSession::startRecording() {
 int VideoSession::endRecording() {
     const int frames = pump_.recording() ? pump_.endRecording() : recordingFrames_;
     recordingFrames_ = frames;
+    qDebug() << "Recording ended with" << frames << "frames";
     releasePlayback();
     playbackLoaded_ = frames > 0 && openVideoFiles(workFile(kWorkFileOne), workFile(kWorkFileTwo)) &&
                       playbackOne_.frameCount() >= 1;
@@ -385,6 +386,7 @@ void VideoSession::setSpeed(int speedPercent) {
 
 void VideoSession::playNext() {
     if (!readNextPlaybackFrames()) {
+        qDebug() << "Playback ended at frame" << playbackPosition();
         changeState(VideoState::Stopped);
         emit playbackEnded();
         return;

@@ -148,12 +148,12 @@ protected:
         RecordProperty(std::string(what) + "_cpu_percent", std::to_string(percent));
     }
 
-    // The largest position the page logged in `text`; -1 for none.
-    int largestPositionLogged(const QString& text) const {
-        int largest = -1;
-        auto it = QRegularExpression(QStringLiteral("inFrames:\\s+(\\d+)")).globalMatch(text);
-        while (it.hasNext()) largest = std::max(largest, it.next().captured(1).toInt());
-        return largest;
+    // The frames of the last recording the page logged in `text`; -1 for none.
+    int recordedFramesLogged(const QString& text) const {
+        int frames = -1;
+        auto it = QRegularExpression(QStringLiteral("Recording ended with (\\d+) frames")).globalMatch(text);
+        while (it.hasNext()) frames = it.next().captured(1).toInt();
+        return frames;
     }
 
     int run = 0;
@@ -172,10 +172,11 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
 
     ASSERT_TRUE(clickOn(named("push button", "Record")));
     const int loggedBefore = log().size();
-    processorUse("recording_both", 5000, [&] { return largestPositionLogged(log().mid(loggedBefore)) >= 20; });
+    processorUse("recording_both", 5000);
     ASSERT_TRUE(clickOn(named("push button", "Stop")));
     ASSERT_TRUE(enabled("Save")) << screen();
-    const int shownCount = largestPositionLogged(log().mid(loggedBefore));
+    const int shownCount = recordedFramesLogged(log().mid(loggedBefore));
+    ASSERT_GE(shownCount, 20) << log().mid(loggedBefore).toStdString();
 
     ASSERT_TRUE(clickOn(named("push button", "Save")));
     const std::optional<QString> saveDialog = waitForDialog(*mainWindow);
@@ -232,7 +233,7 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
         [&] {
             const QString played = runLog().mid(loggedBeforeLoad);
             // The last frame read leaves the position at the count.
-            const int end = played.lastIndexOf("inFrames:  " + QString::number(shownCount));
+            const int end = played.lastIndexOf("Playback ended at frame " + QString::number(shownCount));
             return end >= 0 && played.indexOf("Changed state to:  0", end) >= 0;
         },
         4 * stepMs))

@@ -227,6 +227,8 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
     videoGrid->addWidget(snapshotOneButton, 22, 2, Qt::AlignRight);
     videoGrid->addWidget(plusButton, 22, 3, Qt::AlignRight);
+    // Both halves of the grid alike, so each view's share is half of it.
+    for (int column = 0; column < 8; ++column) videoGrid->setColumnStretch(column, 1);
 
     auto* seekRow = new QHBoxLayout;
     seekRow->addWidget(seekSlider);
@@ -446,7 +448,6 @@ void ActivityVideoWidget::showFrames(const std::vector<cv::Mat>& shown) {
             }
             if (width <= 0 || heightShown <= 0) continue;
             cv::resize(frame, displays[i], cv::Size(width, heightShown), 0, 0, cv::INTER_LINEAR);
-            views[i]->resize(width, heightShown);
             views[i]->showImage(displays[i]);
         }
     } catch (const cv::Exception& error) {

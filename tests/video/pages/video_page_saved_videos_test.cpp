@@ -147,6 +147,7 @@ TEST_F(SavedVideosTest, SaveCopiesTheWorkFilesOfEachCameraUnderTheTitle) {
             EXPECT_FALSE(fs::exists(saved("Fit2.avi")));
         EXPECT_EQ(labelText("Video title"), "Fit");
         EXPECT_EQ(button("Save")->text(), "Saved");
+        EXPECT_EQ(button("Save")->accessibleName(), "Saved");
         EXPECT_FALSE(button("Save")->isEnabled());
         EXPECT_FALSE(page->isDirty());
     }
