@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <chrono>
+#include <new>
 
 namespace quarn {
 namespace {
@@ -108,8 +109,18 @@ void FramePump::run(std::vector<Source> sources, double framesPerSecond) {
         }
         // On time the schedule stays fixed; a late grab does not bring a burst after it.
         next = std::max(next + period, Clock::now() - period);
-        int failed = -1;
-        if (!grab(sources, frames, numbers, failed)) {
+        int failed = kOutOfMemory;
+        bool grabbed = false;
+        try {
+            grabbed = grab(sources, frames, numbers, failed);
+            if (grabbed) write(frames);
+        } catch (const std::bad_alloc&) {
+            grabbed = false;
+        } catch (const cv::Exception& error) {  // OpenCV reports a failed allocation as its own exception
+            qDebug() << "FramePump:" << error.what();
+            grabbed = false;
+        }
+        if (!grabbed) {
             {
                 std::lock_guard<std::mutex> lock(controlMutex_);
                 if (stopping_) return;  // a stop, not a loss
@@ -119,7 +130,6 @@ void FramePump::run(std::vector<Source> sources, double framesPerSecond) {
             if (events_.lost) events_.lost(failed, kept);
             return;
         }
-        write(frames);
         publish(frames);
         if (++grabs % kRateLogGrabs == 0) {
             const double seconds = std::chrono::duration<double>(Clock::now() - rateStart).count();

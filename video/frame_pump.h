@@ -38,10 +38,13 @@ public:
     struct Events {
         // New frames wait; not called again until they are taken.
         std::function<void()> framesReady;
-        // Source `source` (0 or 1) delivered nothing; the pump has stopped and
-        // the recording, if one ran, is closed with `recordedFrames` frames.
+        // Source `source` (0 or 1) delivered nothing, or kOutOfMemory: no room
+        // was left for a frame. The pump has stopped and the recording, if one
+        // ran, is closed with `recordedFrames` frames.
         std::function<void(int source, int recordedFrames)> lost;
     };
+
+    static constexpr int kOutOfMemory = -1;
 
     explicit FramePump(Events events);
     ~FramePump();

@@ -227,6 +227,11 @@ void VideoSession::onCameraLost(unsigned run, int source, int recordedFrames) {
         const bool wasRecording = state_ == VideoState::Recording;
         pump_.stop();  // the thread has ended; this collects it
         if (wasRecording) recordingFrames_ = recordedFrames;
+        if (source == FramePump::kOutOfMemory) {
+            changeState(VideoState::Stopped);
+            emit outOfMemory(wasRecording ? recordedFrames : -1);
+            return;
+        }
         releaseCameras();
         changeState(VideoState::Stopped);
         emit cameraLost(source + 1, wasRecording ? recordedFrames : -1);

@@ -136,6 +136,9 @@ signals:
     // state is Stopped; the `recordedFrames` frames of a running recording are
     // kept in its work files (-1 when no recording ran).
     void cameraLost(int number, int recordedFrames);  // -1: no recording ran
+    // No memory was left for a frame: the state is Stopped, and a recording
+    // ended with `recordedFrames` frames kept (-1 when no recording ran).
+    void outOfMemory(int recordedFrames);
 
 private:
     void startPump();

@@ -88,6 +88,11 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
             [this](int frame) { setSeekLabelAndValue(static_cast<unsigned>(frame)); });
     connect(session, &VideoSession::playbackEnded, this, [this] { setSeekLabelAndValue(0); });
     connect(session, &VideoSession::cameraLost, this, &ActivityVideoWidget::cameraLost);
+    connect(session, &VideoSession::outOfMemory, this, [this](int recordedFrames) {
+        if (recordedFrames >= 0) endRecording();
+        platform::showWarning(this, QStringLiteral("Not enough memory"),
+                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
+    });
 
     connect(recordButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRecordButtonClicked);
     connect(stopButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStopClicked);
