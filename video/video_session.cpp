@@ -338,10 +338,6 @@ bool VideoSession::atPlaybackEnd() const {
     return playbackOne_.position() == playbackOne_.frameCount();
 }
 
-bool VideoSession::atPlaybackStart() const {
-    return playbackOne_.position() == 0;
-}
-
 int VideoSession::playbackPosition() const {
     return static_cast<int>(playbackOne_.position());
 }
@@ -371,11 +367,13 @@ bool VideoSession::readNextPlaybackFrames() {
     return allRead;
 }
 
-void VideoSession::seek(int frame) {
+bool VideoSession::seek(int frame) {
     playbackOne_.seek(frame);
     // Both videos of a pair move together, frame 0 included, so they stay in step.
     if (loadedPairIsDual_) playbackTwo_.seek(frame);
-    if (state_ != VideoState::Streaming && readNextPlaybackFrames()) emit framesReady();
+    if (state_ == VideoState::Streaming || !readNextPlaybackFrames()) return false;
+    emit framesReady();
+    return true;
 }
 
 void VideoSession::setFrameRate(double framesPerSecond) {

@@ -64,7 +64,6 @@ public:
 
     // Whether the page's loop runs: grabbing, recording and playing happen only then.
     void setActive(bool active);
-    bool isActive() const { return active_; }
 
     // --- Cameras
     // Sets up camera one and, when given, camera two at their sizes, after
@@ -72,15 +71,14 @@ public:
     KZ::file_result openCameras(const CameraChoice& one, const std::optional<CameraChoice>& two);
     // Adds camera two to a stream of camera one.
     KZ::file_result addCamera(const CameraChoice& two);
+    int cameraCount() const { return static_cast<int>(cameras_.size()); }
     // Stops camera two and streams camera one alone; not while recording.
     void dropCamera();
     // Stores the settings of the cameras in use and stops every camera.
     void releaseCameras();
-    // Camera one's (first) or two's settings into its file; restored again
-    // once the camera next streams.
+    // The settings of camera one and two into their files; restored again
+    // once the cameras next stream.
     void storeCameraSettings();
-    int cameraCount() const { return static_cast<int>(cameras_.size()); }
-    const CameraChoice* camera(int number) const;
 
     // --- Recording
     // Starts recording every camera in use into its work file. The failure
@@ -91,7 +89,6 @@ public:
     int recordedFrames() const { return pump_.recordedFrames(); }
     // The work files hold a recording with at least one frame, closed and whole.
     bool hasRecording() const { return recordingFrames_ > 0; }
-    VideoPair workFiles() const;
     // Removes the work files, keeping those open for playback or recording.
     void removeWorkFiles();
 
@@ -101,16 +98,11 @@ public:
     // Opens a saved pair and reads its first frames; false (nothing loaded) when
     // its first file does not open, has no frame rate or no frame.
     bool loadSavedPair(const QString& one, const QString& two);
-    void releasePlayback();
-    // Reads the next frame of each video; false at the end or on a read failure.
-    bool readNextPlaybackFrames();
-    // Moves both videos to `frame` and, unless streaming, reads and shows it.
-    void seek(int frame);
-    int playbackPosition() const;
+    // Moves both videos to `frame` and, unless streaming, reads and shows it;
+    // true when a frame was read.
+    bool seek(int frame);
     int playbackFrameCount() const;
     double playbackFrameRate() const;
-    bool atPlaybackStart() const;
-    bool atPlaybackEnd() const;
     // Frames per second of what plays or records, and the period at `speedPercent`.
     unsigned frameRate() const { return frameRate_; }
     void setFrameRate(double framesPerSecond);
@@ -135,17 +127,24 @@ signals:
     // Camera `number` (1 or 2) delivered nothing. The cameras are released and the
     // state is Stopped; the `recordedFrames` frames of a running recording are
     // kept in its work files (-1 when no recording ran).
-    void cameraLost(int number, int recordedFrames);  // -1: no recording ran
+    void cameraLost(int number, int recordedFrames);
     // No memory was left for a frame: the state is Stopped, and a recording
     // ended with `recordedFrames` frames kept (-1 when no recording ran).
     void outOfMemory(int recordedFrames);
 
 private:
+    const CameraChoice* camera(int number) const;  // 1 or 2
+    VideoPair workFiles() const;
+    void releasePlayback();
+    // Reads the next frame of each video; false at the end or on a read failure.
+    bool readNextPlaybackFrames();
+    int playbackPosition() const;
     void startPump();
     void stopPump();
     void updateActivity();
     void onCameraLost(unsigned run, int source, int recordedFrames);
     void playNext();
+    bool atPlaybackEnd() const;
     void restoreCameraSettings();
     QString workFile(const QString& name) const;
 

@@ -20,6 +20,8 @@
 
 #include <opencv2/videoio.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -61,6 +63,14 @@ Video readVideo(const QString& file, std::uint32_t cameraIndex) {
         previous = number;
     }
     return v;
+}
+
+// The resident memory of process `pid`.
+double residentMegabytes(qint64 pid) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
 }
 
 QByteArray bytesAt(const QString& path) {
@@ -172,7 +182,19 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
 
     ASSERT_TRUE(clickOn(named("push button", "Record")));
     const int loggedBefore = log().size();
-    processorUse("recording_both", 5000);
+    // Memory after the first seconds stays where it is while the recording goes
+    // on (QUARN_E2E_RECORD_SECONDS long, 20 by default).
+    const QByteArray seconds = qgetenv("QUARN_E2E_RECORD_SECONDS");
+    const int recordMs = 1000 * (seconds.isEmpty() ? 20 : seconds.toInt());
+    processorUse("recording_both", 10000);
+    const double settled = residentMegabytes(program.processId());
+    processorUse("recording_both_on", recordMs - 10000);
+    const double later = residentMegabytes(program.processId());
+    std::cout << "Resident memory while recording: " << settled << " MB after 10 s, " << later << " MB after "
+              << recordMs / 1000 << " s" << std::endl;
+    RecordProperty("resident_mb_after_10s", std::to_string(settled));
+    RecordProperty("resident_mb_at_end", std::to_string(later));
+    EXPECT_LT(later - settled, 20.0 * (recordMs - 10000) / 110000 + 5);
     ASSERT_TRUE(clickOn(named("push button", "Stop")));
     ASSERT_TRUE(enabled("Save")) << screen();
     const int shownCount = recordedFramesLogged(log().mid(loggedBefore));

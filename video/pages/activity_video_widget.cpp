@@ -55,9 +55,11 @@ QString readFailureText(const QString& cameraName, int indent) {
 const QString kCamerasNotConnected = QStringLiteral(
     "One or more of the cameras didn't connect properly, please ensure all cameras are plugged in and try again.");
 
-// A message followed by the file and the reason of its failure.
+// A message followed by the file and the reason of its failure, which the log gets too.
 QString withReason(const QString& message, const KZ::file_result& failure) {
-    return message + QLatin1Char('\n') + QString::fromStdString(failure.text());
+    const QString reason = QString::fromStdString(failure.text());
+    qDebug().noquote() << reason;
+    return message + QLatin1Char('\n') + reason;
 }
 
 // The folder the active session's record lives in; empty without one.
@@ -857,9 +859,8 @@ void ActivityVideoWidget::slotPlaybackSpeedChanged(int value) {
 void ActivityVideoWidget::slotSeekValueChanged(int frame) {
     setCurrentTimeLabel(static_cast<unsigned>(frame) / session->frameRate());
     if (session->isPlaybackLoaded() && frame != 0) setPlaybackViewMode();
-    const bool wasAtEnd = session->atPlaybackEnd();
-    session->seek(frame);
-    if (state() != VideoState::Streaming) updateStepButtons(!wasAtEnd || frame == 0, frame);
+    const bool read = session->seek(frame);
+    if (state() != VideoState::Streaming) updateStepButtons(read, frame);
 }
 
 void ActivityVideoWidget::updateStepButtons(bool frameRead, int frameShown) {

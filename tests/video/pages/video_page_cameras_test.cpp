@@ -56,6 +56,26 @@ TEST_F(VideoPageTest, VanishedCameraStopsThePageAndRefillsTheLists) {
     EXPECT_EQ(named<QComboBox>("Camera two")->count(), 1);
 }
 
+// A second camera that does not start when added to a stream says why, once,
+// and the page goes on streaming the first.
+TEST_F(VideoPageTest, SecondCameraThatDoesNotStartSaysWhy) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    camera(1).acceptOnlySizes({{320, 240}});
+    LogCapture log;
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Add camera feed")->click(); })
+        .then([&] { return !messages.isEmpty(); }, [] {});
+    ASSERT_TRUE(script.run(*page));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "One or more of the cameras didn't connect properly, please ensure all cameras are plugged "
+                           "in and try again.\nCould not start \"Logitech Cam Two\": the camera did not start at the "
+                           "site's size");
+    EXPECT_EQ(page->state(), VideoState::Streaming);
+    EXPECT_FALSE(named<QComboBox>("Camera two")->isVisible());
+    EXPECT_EQ(log.lines().filter("webCamCapture two, of: ").size(), 1);
+}
+
 // The only camera is unplugged after streaming: Record is still offered, but
 // without a streaming camera it starts nothing and says why.
 TEST_F(VideoPageTest, RecordWithoutACameraIsRefusedWithItsReason) {
