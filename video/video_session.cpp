@@ -265,10 +265,12 @@ KZ::file_result VideoSession::startRecording() {
         return KZ::file_result::failed(toString8(workFile(kWorkFileOne)), "record", "no camera is streaming");
     if (!pump_.running()) startPump();
     const KZ::file_result opened = pump_.startRecording({workFile(kWorkFileOne), workFile(kWorkFileTwo)});
-    if (opened)
+    if (opened) {
         qDebug().noquote() << "WriterOne set with framerate: " << cameraRate_;
-    else
+    } else {
         qDebug().noquote() << QString::fromStdString(opened.text());
+        updateActivity();  // a pump started for the recording alone stops again
+    }
     return opened;
 }
 

@@ -81,11 +81,10 @@ public:
     void storeCameraSettings();
 
     // --- Recording
-    // Starts recording every camera in use into its work file. The failure
-    // names what is missing: a camera not streaming, or a work file.
+    // Starts recording every camera in use into its work file; leaving the
+    // Recording state, by any path, ends it with both files closed. The
+    // failure names what is missing: a camera not streaming, or a work file.
     KZ::file_result startRecording();
-    // Closes the work files and opens them for playback; returns the frames recorded.
-    int endRecording();
     int recordedFrames() const { return pump_.recordedFrames(); }
     // The work files hold a recording with at least one frame, closed and whole.
     bool hasRecording() const { return recordingFrames_ > 0; }
@@ -139,6 +138,8 @@ private:
     // Reads the next frame of each video; false at the end or on a read failure.
     bool readNextPlaybackFrames();
     int playbackPosition() const;
+    // Closes the work files and opens them for playback; returns the frames recorded.
+    int endRecording();
     void startPump();
     void stopPump();
     void updateActivity();

@@ -261,8 +261,8 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
         4 * stepMs))
         << runLog().mid(loggedBeforeLoad).toStdString();
     EXPECT_TRUE(runLog().mid(loggedBeforeLoad).contains("Loaded two videos, setting loadedVideo dual to TRUE"));
-    // The pair on screen is a saved one: there is nothing to save.
-    const std::optional<Accessible> save = reader->find(named("push button", "Save"));
+    // The pair on screen is a saved one: there is nothing to save, and Save is heard as it reads.
+    const std::optional<Accessible> save = reader->find(named("push button", "Saved"));
     ASSERT_TRUE(save) << screen();
     EXPECT_FALSE(save->enabled);
 

@@ -88,6 +88,31 @@ TEST_F(VideoPageTest, PlusWhileStreamingRecordsBothCameras) {
     for (const auto& [line, count] : alike) EXPECT_LT(count, counted / 2) << line.toStdString();
 }
 
+// Leaving the tab (or closing the window, which stops the capture first) ends
+// a recording with both work files closed and whole, ready to be saved.
+TEST_F(VideoPageTest, LeavingTheTabEndsTheRecordingWithItsFilesClosed) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    bool capturing = false;
+    LoopScript script;
+    script
+        .then([&] {
+            button("Add camera feed")->click();
+            button("Stream")->click();
+        })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
+        .then([&] { return page->totalFrames() >= 10; }, [&] { capturing = page->captureRunning(); });
+    ASSERT_TRUE(script.run(*page));  // ends with the loop's stop, as leaving the tab does
+    EXPECT_TRUE(capturing);
+    EXPECT_FALSE(page->captureRunning());
+    EXPECT_EQ(page->state(), VideoState::Stopped);
+    EXPECT_TRUE(button("Save")->isEnabled());
+    for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}}) {
+        const Recording r = readRecording(workFile(name), index);
+        EXPECT_GE(r.framesRead, 10) << name;
+        EXPECT_EQ(r.framesRead, page->totalFrames()) << name;
+    }
+}
+
 // The interface thread kept busy for half a second at a time does not hold
 // the recording up: the file keeps its rate and no gap in it is longer than
 // 200 ms (the synthetic camera numbers 30 frames a second).
