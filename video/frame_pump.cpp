@@ -96,7 +96,8 @@ bool FramePump::takeNewest(std::vector<cv::Mat>& frames) {
 }
 
 void FramePump::run(std::vector<Source> sources, double framesPerSecond) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
     std::vector<cv::Mat> frames(sources.size());
     std::vector<std::uint64_t> numbers(sources.size(), 0);
     auto next = Clock::now();

@@ -1,6 +1,5 @@
 #include "video/saved_pair.h"
 
-
 #include <QFile>
 #include <QFileInfo>
 

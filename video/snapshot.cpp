@@ -41,8 +41,8 @@ QString Snapshot::pathFor(const QString& folder, const QString& caption) const {
 KZ::file_result Snapshot::save(const QString& folder, const QString& newCaption) {
     const QString target = pathFor(folder, newCaption);
     if (target.isEmpty())
-        return KZ::file_result::failed(fileSystemPath(QDir(folder).filePath(newCaption + kSnapshotExtension)),
-                                       "write", "the caption can't be a file name");
+        return KZ::file_result::failed(fileSystemPath(QDir(folder).filePath(newCaption + kSnapshotExtension)), "write",
+                                       "the caption can't be a file name");
     const QString oldPath = fileName_.isEmpty() ? QString() : childPath(folder, fileName_);
     if (!oldPath.isEmpty() && oldPath != target && picture.cacheKey() == filePicture_) {
         if (std::rename(fileSystemPath(oldPath).c_str(), fileSystemPath(target).c_str()) != 0)

@@ -27,8 +27,9 @@ public:
     // A snapshot not yet saved, one whose caption stays the same or whose
     // picture changed since it was read is written as PNG (whole or not at
     // all); a saved snapshot only given another caption has its file renamed
-    // in one step, so there is never a moment with two files of it. The failure (nothing changed) names the file and the reason: a
-    // caption that fails the name check, an empty picture, or the system's.
+    // in one step, so there is never a moment with two files of it. The
+    // failure (nothing changed) names the file and the reason: a caption that
+    // fails the name check, an empty picture, or the system's.
     KZ::file_result save(const QString& folder, const QString& newCaption);
 
     // The path `caption` would be saved to in `folder`: the snapshot's own

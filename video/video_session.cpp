@@ -67,25 +67,25 @@ bool VideoSession::changeState(VideoState next) {
     }
     bool accepted = true;
     switch (next) {
-    case VideoState::Stopped:
-    case VideoState::Streaming:
-    case VideoState::Playing:
-        state_ = next;
-        break;
-    case VideoState::Recording:
-        // From Stopped or Paused the state passes through Streaming as a bare value.
-        accepted = state_ == VideoState::Streaming || state_ == VideoState::Stopped || state_ == VideoState::Paused;
-        if (accepted) {
+        case VideoState::Stopped:
+        case VideoState::Streaming:
+        case VideoState::Playing:
             state_ = next;
-            playbackLoaded_ = false;
-        } else {
-            qDebug() << "Attempted to change state to recording, yet we are not in state streaming";
-        }
-        break;
-    case VideoState::Paused:
-        accepted = state_ == VideoState::Streaming || state_ == VideoState::Playing;
-        if (accepted) state_ = next;
-        break;
+            break;
+        case VideoState::Recording:
+            // From Stopped or Paused the state passes through Streaming as a bare value.
+            accepted = state_ == VideoState::Streaming || state_ == VideoState::Stopped || state_ == VideoState::Paused;
+            if (accepted) {
+                state_ = next;
+                playbackLoaded_ = false;
+            } else {
+                qDebug() << "Attempted to change state to recording, yet we are not in state streaming";
+            }
+            break;
+        case VideoState::Paused:
+            accepted = state_ == VideoState::Streaming || state_ == VideoState::Playing;
+            if (accepted) state_ = next;
+            break;
     }
     if (accepted)
         qDebug() << "Changed state to: " << stateNumber(next);
@@ -249,9 +249,8 @@ VideoPair VideoSession::workFiles() const {
 }
 
 void VideoSession::removeWorkFiles() {
-    quarn::removeWorkFiles(workFolder_, [this](const QString& path) {
-        return playbackOne_.holds(path) || playbackTwo_.holds(path);
-    });
+    quarn::removeWorkFiles(
+        workFolder_, [this](const QString& path) { return playbackOne_.holds(path) || playbackTwo_.holds(path); });
 }
 
 KZ::file_result VideoSession::startRecording() {
@@ -279,8 +278,8 @@ int VideoSession::endRecording() {
     recordingFrames_ = frames;
     qDebug() << "Recording ended with" << frames << "frames";
     releasePlayback();
-    playbackLoaded_ = frames > 0 && openVideoFiles(workFile(kWorkFileOne), workFile(kWorkFileTwo)) &&
-                      playbackOne_.frameCount() >= 1;
+    playbackLoaded_ =
+        frames > 0 && openVideoFiles(workFile(kWorkFileOne), workFile(kWorkFileTwo)) && playbackOne_.frameCount() >= 1;
     savedPairLoaded_ = false;
     if (playbackLoaded_)
         setFrameRate(playbackOne_.frameRate());

@@ -103,8 +103,8 @@ TEST_F(SavedPairTest, MissingFolderIsNamedWithTheSystemsReason) {
     const VideoPair gone{qs(scratch() / "gone/Fit1.avi"), qs(scratch() / "gone/Fit2.avi")};
     const KZ::file_result result = saveVideoPair(recording(), gone);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.text(), "Could not write \"" + (scratch() / "gone/Fit1.avi").string() +
-                                 "\": No such file or directory");
+    EXPECT_EQ(result.text(),
+              "Could not write \"" + (scratch() / "gone/Fit1.avi").string() + "\": No such file or directory");
 }
 
 }  // namespace

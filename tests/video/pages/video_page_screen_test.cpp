@@ -70,8 +70,8 @@ TEST_F(VideoPageTest, LabelsAreHeardByTheirTextAndButtonsOfARowShareASize) {
     EXPECT_EQ(heardName(named<QLabel>("Playback speed value")), "100%");
 
     std::set<int> heights;
-    for (const char* name : {"Record", "Back to Beginning", "Step Back", "Play", "Step Forward", "Stop", "Save",
-                             "Load", "Stream"})
+    for (const char* name :
+         {"Record", "Back to Beginning", "Step Back", "Play", "Step Forward", "Stop", "Save", "Load", "Stream"})
         heights.insert(button(name)->height());
     EXPECT_EQ(heights.size(), 1u);
     EXPECT_EQ(button("Save")->width(), button("Stream")->width());
