@@ -4,6 +4,7 @@
 // camera use. Frames are 8-bit BGR, rows top first, exactly the size the camera
 // was started at.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ public:
     // (width x height x 3 bytes of the started size) and sets `number` to it.
     // Frame numbers start at 1 after each start. Never waits.
     virtual FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) = 0;
+    // Returns once a frame numbered above `after` is there, the camera has
+    // stopped or gone, or `timeout` has passed. The thread that makes the
+    // frames wakes the waiter: nothing looks again and again.
+    virtual void waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) = 0;
 
     // Nothing when the camera has no such property.
     virtual std::optional<CameraProperty> readProperty(CameraPropertyGroup group, int number) = 0;

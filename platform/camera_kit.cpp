@@ -1,6 +1,5 @@
 #include "platform/camera_kit.h"
 
-#include "platform/clock.h"
 #include "platform/synthetic_camera.h"
 #include "platform/v4l2_camera.h"
 
@@ -9,8 +8,6 @@
 namespace quarn::platform {
 namespace {
 
-constexpr int kFrameWaitMs = 1000;
-
 std::shared_ptr<Camera> makeCamera(const CameraEntry& entry, int entryIndex) {
     if (entry.synthetic) return std::make_shared<SyntheticCamera>(entry.path, entryIndex);
     return std::make_shared<V4l2Camera>(entry.path, videoNodeName(entry.path));
@@ -18,14 +15,34 @@ std::shared_ptr<Camera> makeCamera(const CameraEntry& entry, int entryIndex) {
 
 }  // namespace
 
+bool copyNewerFrame(Camera& camera, std::uint64_t& lastCopied, unsigned char* bgr, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        switch (camera.copyFrameNewerThan(lastCopied, bgr, lastCopied)) {
+        case FrameCopy::Copied:
+            return true;
+        case FrameCopy::Gone:
+            return false;
+        case FrameCopy::NoNewFrame:
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        camera.waitForFrameNewerThan(lastCopied,
+                                     std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    }
+}
+
 CameraKit::CameraKit(Catalog catalog) : catalog_(std::move(catalog)) {}
 
 CameraKit::~CameraKit() {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto& [key, device] : known_) device.camera->stop();
 }
 
 int CameraKit::listDevices() {
     const std::vector<CameraEntry> entries = catalog_();
+    std::lock_guard<std::mutex> lock(mutex_);
     listed_.clear();
     for (std::size_t i = 0; i < entries.size() && listed_.size() < static_cast<std::size_t>(kMaxCameras); ++i) {
         Device& device = known_[entries[i].key()];
@@ -35,66 +52,80 @@ int CameraKit::listDevices() {
     }
     for (auto& [key, device] : known_)
         if (std::find(listed_.begin(), listed_.end(), &device) == listed_.end()) device.camera->stop();
-    return deviceCount();
+    return static_cast<int>(listed_.size());
+}
+
+int CameraKit::deviceCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(listed_.size());
 }
 
 CameraKit::Device* CameraKit::listedDevice(int index) const {
-    if (index < 0 || index >= deviceCount()) return nullptr;
+    if (index < 0 || index >= static_cast<int>(listed_.size())) return nullptr;
     return listed_[static_cast<std::size_t>(index)];
 }
 
 std::string CameraKit::deviceName(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const Device* device = listedDevice(index);
     return device ? device->camera->name() : std::string();
 }
 
 bool CameraKit::setupDevice(int index, int width, int height) {
-    Device* device = listedDevice(index);
-    if (!device) return false;
-    device->lastCopied = 0;
-    device->width = width;
-    device->height = height;
-    return device->camera->start(width, height);
+    std::shared_ptr<Camera> camera;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Device* device = listedDevice(index);
+        if (!device) return false;
+        device->lastCopied = 0;
+        device->width = width;
+        device->height = height;
+        camera = device->camera;
+    }
+    return camera->start(width, height);
 }
 
 bool CameraKit::isDeviceSetup(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const Device* device = listedDevice(index);
     return device && device->camera->isStarted();
 }
 
 void CameraKit::stopDevice(int index) {
-    if (Device* device = listedDevice(index)) device->camera->stop();
+    if (const std::shared_ptr<Camera> device = camera(index)) device->stop();
 }
 
 bool CameraKit::copyLatestFrame(int index, unsigned char* bgr, int width, int height) {
-    Device* device = listedDevice(index);
-    if (!device || !device->camera->isStarted() || width != device->width || height != device->height) return false;
-    const std::int64_t deadline = monotonicMs() + kFrameWaitMs;
-    for (;;) {
-        switch (device->camera->copyFrameNewerThan(device->lastCopied, bgr, device->lastCopied)) {
-        case FrameCopy::Copied:
-            return true;
-        case FrameCopy::Gone:
+    Device* device = nullptr;
+    std::shared_ptr<Camera> camera;
+    std::uint64_t lastCopied = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        device = listedDevice(index);
+        if (!device || !device->camera->isStarted() || width != device->width || height != device->height)
             return false;
-        case FrameCopy::NoNewFrame:
-            break;
-        }
-        if (monotonicMs() >= deadline) return false;
-        sleepMs(1);
+        camera = device->camera;
+        lastCopied = device->lastCopied;
     }
+    // No lock while waiting: the listing may change meanwhile; a device's record stays where it is.
+    const bool copied = copyNewerFrame(*camera, lastCopied, bgr);
+    std::lock_guard<std::mutex> lock(mutex_);
+    device->lastCopied = lastCopied;
+    return copied;
 }
 
 std::optional<CameraProperty> CameraKit::readProperty(int index, CameraPropertyGroup group, int number) {
-    Device* device = listedDevice(index);
-    return device ? device->camera->readProperty(group, number) : std::nullopt;
+    const std::shared_ptr<Camera> device = camera(index);
+    return device ? device->readProperty(group, number) : std::nullopt;
 }
 
 bool CameraKit::writeProperty(int index, CameraPropertyGroup group, int number, int value, int flags) {
-    Device* device = listedDevice(index);
-    return device && device->camera->writeProperty(group, number, value, flags);
+    const std::shared_ptr<Camera> device = camera(index);
+    return device && device->writeProperty(group, number, value, flags);
 }
 
 std::shared_ptr<Camera> CameraKit::camera(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     const Device* device = listedDevice(index);
     return device ? device->camera : nullptr;
 }

@@ -102,6 +102,7 @@ void SyntheticCamera::stop() {
         started_ = false;
     }
     wake_.notify_all();
+    fresh_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -121,6 +122,7 @@ void SyntheticCamera::drawFrameLocked(std::uint64_t frameNumber) {
     drawBits(frame_, width_, height_, kSyntheticCountRowY, frameNumber, kSyntheticCountBlocks);
     drawBits(frame_, width_, height_, kSyntheticIndexRowY, static_cast<std::uint64_t>(index_), kSyntheticIndexBlocks);
     frames_ = frameNumber + 1;
+    fresh_.notify_all();
 }
 
 FrameCopy SyntheticCamera::copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) {
@@ -132,6 +134,11 @@ FrameCopy SyntheticCamera::copyFrameNewerThan(std::uint64_t after, unsigned char
     std::memcpy(bgr, frame_.data(), frame_.size());
     number = frames_;
     return FrameCopy::Copied;
+}
+
+void SyntheticCamera::waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    fresh_.wait_for(lock, timeout, [&] { return frames_ > after || alwaysNew_ || !started_ || vanished_; });
 }
 
 SyntheticCamera::Control* SyntheticCamera::control(CameraPropertyGroup group, int number) {
@@ -173,7 +180,11 @@ void SyntheticCamera::stallAfter(int frames) {
 }
 
 void SyntheticCamera::vanish() {
-    vanished_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);  // a waiter between its test and its sleep still wakes
+        vanished_ = true;
+    }
+    fresh_.notify_all();
 }
 
 void SyntheticCamera::alwaysHoldNewFrame() {

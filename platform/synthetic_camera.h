@@ -43,6 +43,7 @@ public:
     bool isStarted() const override;
     void stop() override;
     FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) override;
+    void waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) override;
     std::optional<CameraProperty> readProperty(CameraPropertyGroup group, int number) override;
     bool writeProperty(CameraPropertyGroup group, int number, int value, int flags) override;
 
@@ -73,7 +74,8 @@ private:
     std::vector<Control> controls_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;   // tells the frame thread to stop
+    std::condition_variable fresh_;  // a new frame, a stop or the camera's end
     std::vector<std::pair<int, int>> sizes_;
     int stallAfter_ = -1;
     bool alwaysNew_ = false;

@@ -154,7 +154,11 @@ bool V4l2Camera::isStarted() const {
 }
 
 void V4l2Camera::stop() {
-    running_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+    fresh_.notify_all();
     if (thread_.joinable()) thread_.join();
     capture_.reset();
 }
@@ -164,16 +168,28 @@ void V4l2Camera::run() {
     while (running_) {
         if (!capture_->read(frame) || frame.cols != width_ || frame.rows != height_ || frame.type() != CV_8UC3) {
             if (!present()) {
-                gone_ = true;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    gone_ = true;
+                }
+                fresh_.notify_all();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a bad frame: try again, without spinning
             continue;
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::swap(newest_, frame);  // the old buffer is read into next
-        ++frames_;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::swap(newest_, frame);  // the old buffer is read into next
+            ++frames_;
+        }
+        fresh_.notify_all();
     }
+}
+
+void V4l2Camera::waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    fresh_.wait_for(lock, timeout, [&] { return frames_ > after || !running_ || gone_; });
 }
 
 FrameCopy V4l2Camera::copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) {

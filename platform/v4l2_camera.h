@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,7 @@ public:
     bool isStarted() const override;
     void stop() override;
     FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) override;
+    void waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) override;
     std::optional<CameraProperty> readProperty(CameraPropertyGroup group, int number) override;
     bool writeProperty(CameraPropertyGroup group, int number, int value, int flags) override;
 
@@ -40,6 +42,7 @@ private:
     std::atomic<bool> gone_{false};
 
     mutable std::mutex mutex_;
+    std::condition_variable fresh_;  // a new frame, a stop or the device's end
     cv::Mat newest_;
     std::uint64_t frames_ = 0;
     int width_ = 0;

@@ -1,6 +1,7 @@
 #include "video/camera_settings_store.h"
 
 #include "core/records/record_io.h"
+#include "foundation/failure.h"
 #include "platform/camera_kit.h"
 #include "video/camera_settings_serializer.h"
 
@@ -154,9 +155,14 @@ bool CameraSettingsStore::restore(platform::CameraKit& kit, int device, const QS
         CameraSettingsSerializer& record = files[one ? 0 : 1];
         record.set_file_name(toString8(filePath(one)));
         // A missing file leaves the record nameless (and is not opened: restoring is
-        // tried on every frame until a file names the camera); one with faults
-        // keeps what it read.
-        if (QFileInfo::exists(filePath(one))) record.read_file();
+        // tried until a file names the camera). So does a file that does not read
+        // whole: nothing of it is written into the camera.
+        if (QFileInfo::exists(filePath(one)) && !record.read_file().is_okay()) {
+            log(QString::fromStdString(
+                KZ::file_result::failed(toString8(filePath(one)), "read", "the file is damaged; nothing of it is used")
+                    .text()));
+            record = CameraSettingsSerializer();
+        }
     }
     const CameraSettingsSerializer& own = files[cameraOne ? 0 : 1];
     const CameraSettingsSerializer& other = files[cameraOne ? 1 : 0];

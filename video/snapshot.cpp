@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRegExp>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace quarn {
 
 namespace {
@@ -24,7 +27,9 @@ KZ::string8 fileSystemPath(const QString& path) {
 bool Snapshot::read(const QString& folder, const QString& fileName) {
     fileName_ = fileName;
     caption_ = fileName.left(fileName.size() - kSnapshotExtension.size());
-    return picture.load(QDir(folder).filePath(fileName), "PNG");
+    const bool loaded = picture.load(QDir(folder).filePath(fileName), "PNG");
+    filePicture_ = picture.cacheKey();
+    return loaded;
 }
 
 QString Snapshot::pathFor(const QString& folder, const QString& caption) const {
@@ -33,18 +38,28 @@ QString Snapshot::pathFor(const QString& folder, const QString& caption) const {
     return childPath(folder, caption + kSnapshotExtension);
 }
 
-bool Snapshot::save(const QString& folder, const QString& newCaption) {
+KZ::file_result Snapshot::save(const QString& folder, const QString& newCaption) {
     const QString target = pathFor(folder, newCaption);
-    if (target.isEmpty()) return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
-    if (!KZ::write_bytes_to_file(fileSystemPath(target), std::string_view(png.constData(), png.size()))) return false;
+    if (target.isEmpty())
+        return KZ::file_result::failed(fileSystemPath(QDir(folder).filePath(newCaption + kSnapshotExtension)), "write",
+                                       "the caption can't be a file name");
     const QString oldPath = fileName_.isEmpty() ? QString() : childPath(folder, fileName_);
-    if (!oldPath.isEmpty() && oldPath != target) QFile::remove(oldPath);
+    if (!oldPath.isEmpty() && oldPath != target && picture.cacheKey() == filePicture_) {
+        if (std::rename(fileSystemPath(oldPath).c_str(), fileSystemPath(target).c_str()) != 0)
+            return KZ::file_result::from_errno(fileSystemPath(target), "rename", errno);
+    } else {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+            return KZ::file_result::failed(fileSystemPath(target), "write", "the picture can't be made a PNG");
+        if (!KZ::write_bytes_to_file(fileSystemPath(target), std::string_view(png.constData(), png.size())))
+            return KZ::file_result::failed(fileSystemPath(target), "write", "the file could not be written whole");
+    }
+    if (!oldPath.isEmpty() && oldPath != target && QFileInfo::exists(oldPath)) QFile::remove(oldPath);
     caption_ = newCaption;
     fileName_ = QFileInfo(target).fileName();
-    return true;
+    filePicture_ = picture.cacheKey();
+    return {};
 }
 
 QStringList snapshotFileNames(const QString& folder) {

@@ -3,6 +3,8 @@
 // "<caption>.png" in the session folder. The caption is the only name it has.
 // The video page takes and renames snapshots; the report reads them back.
 
+#include "foundation/failure.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -21,14 +23,14 @@ public:
     // can't be read: the snapshot then holds an empty picture.
     bool read(const QString& folder, const QString& fileName);
 
-    // Writes the picture as PNG under `newCaption` into `folder` and takes that
-    // caption. The new file is whole before the old one goes: a snapshot renamed
-    // loses the file under its old name only once the new one is written, and a
-    // failed write leaves every file as it was. A caption that stays the same
-    // rewrites the snapshot's own file, whatever the case of its extension.
-    // False (nothing changed) when the caption fails the name check, the
-    // picture is empty or the file can't be written.
-    bool save(const QString& folder, const QString& newCaption);
+    // Keeps the snapshot under `newCaption` in `folder` and takes that caption.
+    // A snapshot not yet saved, one whose caption stays the same or whose
+    // picture changed since it was read is written as PNG (whole or not at
+    // all); a saved snapshot only given another caption has its file renamed
+    // in one step, so there is never a moment with two files of it. The
+    // failure (nothing changed) names the file and the reason: a caption that
+    // fails the name check, an empty picture, or the system's.
+    KZ::file_result save(const QString& folder, const QString& newCaption);
 
     // The path `caption` would be saved to in `folder`: the snapshot's own
     // file for its present caption, else "<caption>.png"; empty for a caption
@@ -43,6 +45,7 @@ public:
 private:
     QString caption_;
     QString fileName_;
+    qint64 filePicture_ = 0;  // the cache key of the picture as its file holds it
 };
 
 // The snapshot files of `folder`, not of its subfolders, in the order the

@@ -20,6 +20,8 @@
 
 #include <opencv2/videoio.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -61,6 +63,14 @@ Video readVideo(const QString& file, std::uint32_t cameraIndex) {
         previous = number;
     }
     return v;
+}
+
+// The resident memory of process `pid`.
+double residentMegabytes(qint64 pid) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
 }
 
 QByteArray bytesAt(const QString& path) {
@@ -148,12 +158,12 @@ protected:
         RecordProperty(std::string(what) + "_cpu_percent", std::to_string(percent));
     }
 
-    // The largest position the page logged in `text`; -1 for none.
-    int largestPositionLogged(const QString& text) const {
-        int largest = -1;
-        auto it = QRegularExpression(QStringLiteral("inFrames:\\s+(\\d+)")).globalMatch(text);
-        while (it.hasNext()) largest = std::max(largest, it.next().captured(1).toInt());
-        return largest;
+    // The frames of the last recording the page logged in `text`; -1 for none.
+    int recordedFramesLogged(const QString& text) const {
+        int frames = -1;
+        auto it = QRegularExpression(QStringLiteral("Recording ended with (\\d+) frames")).globalMatch(text);
+        while (it.hasNext()) frames = it.next().captured(1).toInt();
+        return frames;
     }
 
     int run = 0;
@@ -172,10 +182,23 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
 
     ASSERT_TRUE(clickOn(named("push button", "Record")));
     const int loggedBefore = log().size();
-    processorUse("recording_both", 5000, [&] { return largestPositionLogged(log().mid(loggedBefore)) >= 20; });
+    // Memory after the first seconds stays where it is while the recording goes
+    // on (QUARN_E2E_RECORD_SECONDS long, 20 by default).
+    const QByteArray seconds = qgetenv("QUARN_E2E_RECORD_SECONDS");
+    const int recordMs = 1000 * (seconds.isEmpty() ? 20 : seconds.toInt());
+    processorUse("recording_both", 10000);
+    const double settled = residentMegabytes(program.processId());
+    processorUse("recording_both_on", recordMs - 10000);
+    const double later = residentMegabytes(program.processId());
+    std::cout << "Resident memory while recording: " << settled << " MB after 10 s, " << later << " MB after "
+              << recordMs / 1000 << " s" << std::endl;
+    RecordProperty("resident_mb_after_10s", std::to_string(settled));
+    RecordProperty("resident_mb_at_end", std::to_string(later));
+    EXPECT_LT(later - settled, 20.0 * (recordMs - 10000) / 110000 + 5);
     ASSERT_TRUE(clickOn(named("push button", "Stop")));
     ASSERT_TRUE(enabled("Save")) << screen();
-    const int shownCount = largestPositionLogged(log().mid(loggedBefore));
+    const int shownCount = recordedFramesLogged(log().mid(loggedBefore));
+    ASSERT_GE(shownCount, 20) << log().mid(loggedBefore).toStdString();
 
     ASSERT_TRUE(clickOn(named("push button", "Save")));
     const std::optional<QString> saveDialog = waitForDialog(*mainWindow);
@@ -232,14 +255,14 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
         [&] {
             const QString played = runLog().mid(loggedBeforeLoad);
             // The last frame read leaves the position at the count.
-            const int end = played.lastIndexOf("inFrames:  " + QString::number(shownCount));
+            const int end = played.lastIndexOf("Playback ended at frame " + QString::number(shownCount));
             return end >= 0 && played.indexOf("Changed state to:  0", end) >= 0;
         },
         4 * stepMs))
         << runLog().mid(loggedBeforeLoad).toStdString();
     EXPECT_TRUE(runLog().mid(loggedBeforeLoad).contains("Loaded two videos, setting loadedVideo dual to TRUE"));
-    // The pair on screen is a saved one: there is nothing to save.
-    const std::optional<Accessible> save = reader->find(named("push button", "Save"));
+    // The pair on screen is a saved one: there is nothing to save, and Save is heard as it reads.
+    const std::optional<Accessible> save = reader->find(named("push button", "Saved"));
     ASSERT_TRUE(save) << screen();
     EXPECT_FALSE(save->enabled);
 

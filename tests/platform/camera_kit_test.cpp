@@ -2,18 +2,19 @@
 // exist and what they are called.
 
 #include "platform/camera_kit.h"
-#include "platform/clock.h"
 #include "platform/synthetic_camera.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/synthetic_frames.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,16 +81,13 @@ TEST(CameraList, VariableReplacesTheScan) {
     EXPECT_TRUE(systemCameras().empty());
 }
 
-// Stands in for the clock; each sleep moves it on without waiting.
-class FakeClock : public ClockSeam {
-public:
-    FakeClock() { setClockSeam(this); }
-    ~FakeClock() override { setClockSeam(nullptr); }
-    std::int64_t monotonicMs() override { return now; }
-    void sleepMs(int ms) override { now += ms; }
-    QDateTime currentDateTime() override { return {}; }
-    std::int64_t now = 0;
-};
+// Milliseconds that `copy` took.
+template <typename Copy>
+std::int64_t millisecondsOf(Copy copy, bool& result) {
+    const auto start = std::chrono::steady_clock::now();
+    result = copy();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 class CameraKitTest : public ::testing::Test {
 protected:
@@ -130,18 +128,35 @@ TEST_F(CameraKitTest, CopiesAreRedOnTopWithRisingCountsAndTheirIndex) {
     EXPECT_FALSE(kit.copyLatestFrame(1, small.data(), 320, 240)) << "a buffer of another size is never written";
 }
 
-TEST_F(CameraKitTest, StalledCameraFailsAfterOneSecondOnTheClock) {
+TEST_F(CameraKitTest, StalledCameraFailsAfterOneSecond) {
     synthetic(0).stallAfter(2);
     ASSERT_TRUE(kit.setupDevice(0, 640, 480));
     do {
         ASSERT_TRUE(copy(0));
     } while (quarn::test::syntheticFrameNumber(view()) < 1);
 
-    FakeClock clock;
-    EXPECT_FALSE(copy(0));
-    EXPECT_GE(clock.now, 1000);
-    EXPECT_LE(clock.now, 1002);
+    bool copied = true;
+    const std::int64_t waited = millisecondsOf([&] { return copy(0); }, copied);
+    EXPECT_FALSE(copied);
+    EXPECT_GE(waited, 1000);
+    EXPECT_LT(waited, 1500);
     EXPECT_TRUE(kit.isDeviceSetup(0)) << "a silent camera stays set up; the page decides what to do";
+}
+
+// A copy waiting on a silent camera wakes as soon as the camera goes.
+TEST_F(CameraKitTest, WaitingCopyEndsWhenTheCameraGoes) {
+    synthetic(0).stallAfter(1);
+    ASSERT_TRUE(kit.setupDevice(0, 640, 480));
+    ASSERT_TRUE(copy(0));
+    std::thread unplug([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        synthetic(0).vanish();
+    });
+    bool copied = true;
+    const std::int64_t waited = millisecondsOf([&] { return copy(0); }, copied);
+    unplug.join();
+    EXPECT_FALSE(copied);
+    EXPECT_LT(waited, 600);
 }
 
 TEST_F(CameraKitTest, RefusedSizeDoesNotSetUp) {
@@ -159,9 +174,9 @@ TEST_F(CameraKitTest, VanishedCameraFailsAtOnceAndLeavesTheCount) {
     const auto gone = kit.camera(0);
     synthetic(0).vanish();
 
-    FakeClock clock;
-    EXPECT_FALSE(copy(0));
-    EXPECT_EQ(clock.now, 0) << "no waiting for a device that has gone";
+    bool copied = true;
+    EXPECT_LT(millisecondsOf([&] { return copy(0); }, copied), 100) << "no waiting for a device that has gone";
+    EXPECT_FALSE(copied);
     ASSERT_EQ(kit.listDevices(), 1);
     EXPECT_EQ(kit.deviceName(0), "Cam B");
     EXPECT_TRUE(kit.isDeviceSetup(0)) << "the camera that stays keeps streaming";

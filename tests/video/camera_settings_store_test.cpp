@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -191,6 +192,19 @@ TEST_F(CameraSettingsStoreTest, WhichFileACameraRestoresFrom) {
         EXPECT_EQ(store->restore(*kit, 0, kCamOne, c.cameraOne), c.restored);
         EXPECT_EQ(value(0, Group::VideoProcAmp, 0), c.brightness);
     }
+}
+
+// A file that does not read whole (here an element the record does not know)
+// gives the camera nothing, not even the values read before its fault.
+TEST_F(CameraSettingsStoreTest, DamagedFileRestoresNothing) {
+    ASSERT_TRUE(kit->setupDevice(0, 640, 480));
+    std::ofstream(store->filePath(true).toStdString())
+        << "<CameraSettings>\n<CameraName>Logitech Cam One</CameraName>\n<Brightness>11</Brightness>\n"
+           "<BrightnessFlags>2</BrightnessFlags>\n<Shutter>3</Shutter>\n</CameraSettings>\n";
+    LogCapture log;
+    EXPECT_FALSE(store->restore(*kit, 0, kCamOne, true));
+    EXPECT_EQ(value(0, Group::VideoProcAmp, 0), 128);
+    EXPECT_TRUE(log.hasLineWith({"Could not read", "camera1.config"}));
 }
 
 TEST_F(CameraSettingsStoreTest, NothingIsRestoredIntoACameraNotSetUp) {

@@ -6,27 +6,21 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/site.h"
-#include "foundation/atomic_file.h"
 #include "platform/camera_kit.h"
-#include "platform/clock.h"
 #include "platform/gui/camera_property_window.h"
 #include "platform/gui/message_box.h"
 #include "platform/video_module.h"
-#include "shell/invalid_file_name_box.h"
 #include "shell/save_dialog.h"
 #include "shell/unsaved_data_question.h"
-#include "video/camera_settings_store.h"
 #include "video/pages/snapshot_strip.h"
 #include "video/pages/video_image_widget.h"
 #include "video/pages/video_selection_window.h"
+#include "video/pages/write_error_box.h"
 #include "video/video_time.h"
-#include "video/work_files.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -39,7 +33,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <new>
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -59,8 +53,14 @@ QString readFailureText(const QString& cameraName, int indent) {
            QStringLiteral("- restart the software");
 }
 
-int stateNumber(VideoState state) {
-    return static_cast<int>(state);
+const QString kCamerasNotConnected = QStringLiteral(
+    "One or more of the cameras didn't connect properly, please ensure all cameras are plugged in and try again.");
+
+// A message followed by the file and the reason of its failure, which the log gets too.
+QString withReason(const QString& message, const KZ::file_result& failure) {
+    const QString reason = QString::fromStdString(failure.text());
+    qDebug().noquote() << reason;
+    return message + QLatin1Char('\n') + reason;
 }
 
 // The folder the active session's record lives in; empty without one.
@@ -69,26 +69,33 @@ QString sessionFolder() {
     return session ? folderOfFile(toQString(session->file_name())) : QString();
 }
 
-// A copy is whole or absent, open to its owner alone, and replaces an older file only once complete.
-bool copyVideoFile(const QString& source, const QString& target) {
-    return KZ::copy_file_to(toString8(source), toString8(target)).ok();
-}
-
 }  // namespace
 
 ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> cameraKit, QWidget* parent)
-    : ActivityVideoPage(parent), kit(std::move(cameraKit)) {
+    : ActivityVideoPage(parent) {
     activityTitle = QStringLiteral("Video Activity");
     const int rate = GlobalData::instance()->videoFrameRate;
     qDebug() << "Setting frame rate to: " << rate;
-    frameRate = static_cast<unsigned>(rate);
-    framePeriod = framePeriodMs(frameRate);
+    session = new VideoSession(std::move(cameraKit), GlobalData::instance()->appDataFolder,
+                               static_cast<unsigned>(rate), this);
 
     buildWidgets();
     buildLayout();
     setTotalFrames(0);
     setCurrentVideoPosition(0);
     refreshCameraLists();
+
+    connect(session, &VideoSession::stateAsked, this, &ActivityVideoWidget::applyState);
+    connect(session, &VideoSession::framesReady, this, &ActivityVideoWidget::showNewestFrames);
+    connect(session, &VideoSession::playbackMoved, this,
+            [this](int frame) { setSeekLabelAndValue(static_cast<unsigned>(frame)); });
+    connect(session, &VideoSession::playbackEnded, this, [this] { setSeekLabelAndValue(0); });
+    connect(session, &VideoSession::cameraLost, this, &ActivityVideoWidget::cameraLost);
+    connect(session, &VideoSession::outOfMemory, this, [this](int recordedFrames) {
+        if (recordedFrames >= 0) endRecording();
+        platform::showWarning(this, QStringLiteral("Not enough memory"),
+                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
+    });
 
     connect(recordButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotRecordButtonClicked);
     connect(stopButton, &QPushButton::clicked, this, &ActivityVideoWidget::slotStopClicked);
@@ -111,21 +118,20 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
         connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, &ActivityVideoWidget::slotCameraChanged);
     connect(&cameraCheckTimer, &QTimer::timeout, this, &ActivityVideoWidget::slotCameraCheck);
     cameraCheckTimer.start(kCameraCheckMs);
-    idleWake.setSingleShot(true);
 
-    setFrameCountAndRate(0, frameRate);
+    setFrameCountAndRate(0, rate);
     loadSnapshots();
     setSingleVideoMode();
 
     // The page starts as if it had just stopped, with nothing to step, save or record.
-    enterStopped();
+    enterStopped(VideoState::Stopped);
     for (QPushButton* button : {stepBackButton, backToBeginningButton, saveButton, recordButton})
         button->setEnabled(false);
 }
 
+// The session, a child, goes first: its pump ends and a recording closes before any widget goes.
 ActivityVideoWidget::~ActivityVideoWidget() {
-    releaseWriters();
-    releasePlaybackCaptures();
+    delete session;
 }
 
 QPushButton* ActivityVideoWidget::makeIconButton(const QString& icon, const QString& name) {
@@ -144,6 +150,9 @@ void ActivityVideoWidget::buildWidgets() {
     viewOne->setAccessibleName(tr("View one"));
     viewTwo->setAccessibleName(tr("View two"));
     for (VideoImageWidget* view : {viewOne, viewTwo}) view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    streamHint = new QLabel(tr("Press Stream to show the cameras"), this);
+    streamHint->setFont(display->displayFont(7));
+    streamHint->setWordWrap(true);
 
     recordButton = makeIconButton(QStringLiteral("Record-Dark.png"), tr("Record"));
     stopButton = makeIconButton(QStringLiteral("Stop-Dark.png"), tr("Stop"));
@@ -157,20 +166,27 @@ void ActivityVideoWidget::buildWidgets() {
     snapshotTwoButton = makeIconButton(QStringLiteral("Take-Photo-Dark.png"), tr("Snapshot of view two"));
     cameraSettingsOneButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera one settings"));
     cameraSettingsTwoButton = makeIconButton(QStringLiteral("Settings-Dark.png"), tr("Camera two settings"));
+    // A text button's name is its text, which Save changes to "Saved"; the
+    // object name stays for the code that looks the button up.
     streamButton = new QPushButton(tr("Stream"), this);
-    streamButton->setAccessibleName(tr("Stream"));
-    saveButton = new QPushButton(tr("Save"), this);
-    saveButton->setAccessibleName(tr("Save"));
+    streamButton->setObjectName(QStringLiteral("Stream"));
+    saveButton = new QPushButton(this);
+    saveButton->setObjectName(QStringLiteral("Save"));
+    setSaveEnabled(false, tr("Save"));
     loadButton = new QPushButton(tr("Load"), this);
-    loadButton->setAccessibleName(tr("Load"));
+    loadButton->setObjectName(QStringLiteral("Load"));
     const QSize medium = display->mediumSquare;
     if (medium.isValid()) {
-        for (QPushButton* button : {saveButton, loadButton})
-            button->setFixedSize(qRound(1.3 * medium.width()), qRound(1.3 * medium.height()));
+        // One row, one size: the icon buttons share one square, the text buttons one width, all one height.
+        const int height = qRound(1.3 * medium.height());
+        for (QPushButton* button : {recordButton, backToBeginningButton, stepBackButton, playButton,
+                                    stepForwardButton, stopButton})
+            button->setFixedSize(height, height);
+        for (QPushButton* button : {streamButton, saveButton, loadButton})
+            button->setFixedSize(static_cast<int>(2.6 * medium.width()), height);
         for (QPushButton* button : {cameraSettingsOneButton, cameraSettingsTwoButton, plusButton, minusButton,
                                     snapshotOneButton, snapshotTwoButton})
             button->setFixedSize(medium);
-        streamButton->setFixedSize(static_cast<int>(2.6 * medium.width()), static_cast<int>(1.3 * medium.height()));
     }
     for (QPushButton* button : {streamButton, saveButton, loadButton, cameraSettingsOneButton, cameraSettingsTwoButton,
                                 plusButton, minusButton})
@@ -183,17 +199,18 @@ void ActivityVideoWidget::buildWidgets() {
     seekSlider = new QSlider(Qt::Horizontal, this);
     seekSlider->setMinimum(0);
     seekSlider->setAccessibleName(tr("Position"));
+    // Labels are heard by their text ("0:05", "100%"); their object names say what they are.
     speedLabel = new QLabel(QStringLiteral("100%"), this);
     speedLabel->setFont(display->displayFont(3));
-    speedLabel->setAccessibleName(tr("Playback speed value"));
+    speedLabel->setObjectName(QStringLiteral("Playback speed value"));
     currentTimeLabel = new QLabel(this);
-    currentTimeLabel->setAccessibleName(tr("Current time"));
+    currentTimeLabel->setObjectName(QStringLiteral("Current time"));
     separatorLabel = new QLabel(QStringLiteral("\\"), this);
     totalTimeLabel = new QLabel(this);
-    totalTimeLabel->setAccessibleName(tr("Total time"));
+    totalTimeLabel->setObjectName(QStringLiteral("Total time"));
     titleLabel = new QLabel(this);
     titleLabel->setFont(display->displayFont(7));
-    titleLabel->setAccessibleName(tr("Video title"));
+    titleLabel->setObjectName(QStringLiteral("Video title"));
 
     cameraListOne = new QComboBox(this);
     cameraListTwo = new QComboBox(this);
@@ -213,10 +230,13 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid = new QGridLayout;
     videoGrid->addWidget(titleLabel, 0, 0, Qt::AlignLeft);
     videoGrid->addWidget(viewOne, 1, 0, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
+    videoGrid->addWidget(streamHint, 1, 0, 1, 4, Qt::AlignLeft | Qt::AlignTop);
     videoGrid->addWidget(cameraListOne, 22, 0, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
     videoGrid->addWidget(snapshotOneButton, 22, 2, Qt::AlignRight);
     videoGrid->addWidget(plusButton, 22, 3, Qt::AlignRight);
+    // Both halves of the grid alike, so each view's share is half of it.
+    for (int column = 0; column < 8; ++column) videoGrid->setColumnStretch(column, 1);
 
     auto* seekRow = new QHBoxLayout;
     seekRow->addWidget(seekSlider);
@@ -249,46 +269,49 @@ void ActivityVideoWidget::setStreamControlsEnabled(bool enabled) {
 }
 
 void ActivityVideoWidget::setPlaybackViewMode() {
-    if (!playbackLoaded) return;
-    if (loadedPairIsDual)
+    if (!session->isPlaybackLoaded()) return;
+    if (session->loadedPairIsDual())
         setDualVideoMode();
     else
         setSingleVideoMode();
 }
 
-void ActivityVideoWidget::enterStopped() {
+bool ActivityVideoWidget::changeState(VideoState newState) {
+    return session->changeState(newState);
+}
+
+void ActivityVideoWidget::enterStopped(VideoState before) {
     setCurrentVideoPosition(0);
     stopButton->setEnabled(false);
-    const bool recordingToPlay = playbackLoaded || currentState == VideoState::Recording;
+    const bool recordingToPlay = session->isPlaybackLoaded();
     playButton->setEnabled(recordingToPlay);
     // A saved pair on screen is not the last recording: Save would copy other files.
-    if (recordingToPlay && !savedPairLoaded) saveButton->setEnabled(true);
+    // A recording without a frame has nothing to save.
+    if (before == VideoState::Recording || (recordingToPlay && !session->savedPairLoaded()))
+        saveButton->setEnabled(session->hasRecording() && !session->savedPairLoaded());
     playButton->setIcon(QIcon(QStringLiteral(":/Icons/Play-Dark.png")));
     setStreamControlsEnabled(true);
     recordButton->setEnabled(loopRunning);
-    currentState = VideoState::Stopped;
     emit signalCaptureInactive();
 }
 
-bool ActivityVideoWidget::changeState(VideoState newState) {
-    qDebug() << "Attempting to change state to: " << stateNumber(newState);
-    if (newState == currentState) return true;
+void ActivityVideoWidget::applyState(VideoState before, VideoState asked, bool accepted) {
+    if (asked == before) return;
     recordButton->setIcon(QIcon(QStringLiteral(":/Icons/Record-Dark.png")));
     const QIcon playIcon(QStringLiteral(":/Icons/Play-Dark.png"));
-    bool accepted = true;
-    switch (newState) {
+    switch (asked) {
     case VideoState::Stopped:
-        enterStopped();
+        enterStopped(before);
         break;
     case VideoState::Streaming:
+        streamHint->hide();
         emit signalCaptureActive();
         stopButton->setEnabled(true);
         saveButton->setEnabled(false);
         recordButton->setEnabled(true);
-        playButton->setEnabled(playbackLoaded);
+        playButton->setEnabled(session->isPlaybackLoaded());
         playButton->setIcon(playIcon);
         setStreamControlsEnabled(false);
-        currentState = newState;
         if (dualFeed)
             setDualVideoMode();
         else
@@ -301,31 +324,21 @@ bool ActivityVideoWidget::changeState(VideoState newState) {
         playButton->setIcon(playIcon);
         setStreamControlsEnabled(false);
         streamButton->setEnabled(true);
-        // Record from Stopped or Paused (cameras still set up) passes through Streaming as a bare value.
-        if (currentState == VideoState::Stopped || currentState == VideoState::Paused)
-            currentState = VideoState::Streaming;
-        if (currentState == VideoState::Streaming) {
+        if (accepted) {
             recordButton->setIcon(QIcon(QStringLiteral(":/Icons/Record-Bright.png")));
-            currentState = newState;
-            playbackLoaded = false;
         } else {
-            qDebug() << "Attempted to change state to recording, yet we are not in state streaming";
             recordButton->setEnabled(true);
             stopButton->setEnabled(false);
             playButton->setEnabled(true);
-            accepted = false;
         }
         break;
     case VideoState::Paused:
         setPlaybackViewMode();
         emit signalCaptureInactive();
         streamButton->setEnabled(true);
-        if (currentState == VideoState::Streaming || currentState == VideoState::Playing) {
+        if (accepted) {
             playButton->setEnabled(true);
             playButton->setIcon(playIcon);
-            currentState = newState;
-        } else {
-            accepted = false;
         }
         break;
     case VideoState::Playing:
@@ -339,51 +352,51 @@ bool ActivityVideoWidget::changeState(VideoState newState) {
         streamButton->setEnabled(true);
         cameraListOne->setEnabled(false);
         cameraListTwo->setEnabled(false);
-        currentState = newState;
         break;
     }
-    if (accepted)
-        qDebug() << "Changed state to: " << stateNumber(newState);
-    else
-        qDebug() << "Error changing state to: " << stateNumber(newState)
-                 << " from currentState: " << stateNumber(currentState);
-    return accepted;
 }
 
 void ActivityVideoWidget::slotPlayClicked() {
-    qDebug() << "Play clicked, state is: " << stateNumber(currentState);
-    switch (currentState) {
+    qDebug() << "Play clicked, state is: " << static_cast<int>(state());
+    switch (state()) {
     case VideoState::Stopped:
     case VideoState::Streaming:
     case VideoState::Paused:
-        if (loadedPairIsDual) setDualVideoMode();
+        if (session->loadedPairIsDual()) setDualVideoMode();
         changeState(VideoState::Playing);
         break;
     case VideoState::Playing:
         changeState(VideoState::Paused);
         break;
     case VideoState::Recording:
-        qDebug() << "Play button clicked while state was: " << stateNumber(currentState);
+        qDebug() << "Play button clicked while state was: " << static_cast<int>(state());
         break;
     }
 }
 
 void ActivityVideoWidget::slotStopClicked() {
-    storeCameraSettings(true);
-    if (dualFeed) storeCameraSettings(false);
-    if (currentState == VideoState::Recording)
+    session->storeCameraSettings();
+    if (state() == VideoState::Recording)
         slotRecordButtonClicked();
     else
         changeState(VideoState::Stopped);
 }
 
-// --- The frame loop ---------------------------------------------------------
+// --- The loop -----------------------------------------------------------------
 
 bool ActivityVideoWidget::stopLoop() {
     qDebug() << "ActivityVideoWidget::stopLoop";
     const bool wasClear = !stopRequested;
     stopRequested = true;
     return wasClear;
+}
+
+bool ActivityVideoWidget::captureRunning() const {
+    return loopRunning && state() == VideoState::Recording;
+}
+
+void ActivityVideoWidget::stopCapture() {
+    if (state() == VideoState::Recording) slotStopClicked();
 }
 
 void ActivityVideoWidget::mainLoop() {
@@ -398,181 +411,53 @@ void ActivityVideoWidget::mainLoop() {
         return;
     }
     loopRunning = true;
-    if (currentState == VideoState::Streaming) {
-        if (!grabCameraImages()) qDebug() << "ActivityVideoWidget::mainLoop" << "Failed to get images from webcams";
-    } else if (playbackLoaded && currentState == VideoState::Playing) {
-        readNextPlaybackFrames();
-    }
-    removeWorkFiles();
-    resizeImages();
-    if (!playbackLoaded) framePeriod = framePeriodMs(frameRate);
-    passTime = platform::monotonicMs();
-    passCounter = 0;
-    rateCounter = 1;
-    while (!stopRequested) runPass();
+    session->removeWorkFiles();
+    session->setActive(true);
+    // The session grabs, records and plays on its own; this loop only lets the
+    // interface run until the tab is left. Each event wakes it to look at the stop request.
+    while (!stopRequested) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Leaving the tab (or closing the window) ends a recording, its files closed and kept.
+    if (state() == VideoState::Recording) slotStopClicked();
+    session->setActive(false);
     loopRunning = false;
     qDebug() << "Exiting mainLoop Function";
 }
 
-void ActivityVideoWidget::runPass() {
-    ++passCounter;
-    if (currentState == VideoState::Stopped || currentState == VideoState::Paused) {
-        rateCounter = 1;
-        waitForEvents();
-        return;
-    }
-    const std::int64_t left = framePeriod - (platform::monotonicMs() - passTime);
-    if (left > 0) platform::sleepMs(static_cast<int>(left));
-    accumulatedTime += platform::monotonicMs() - passTime;
+// --- Frames -------------------------------------------------------------------
 
-    bool haveFrame = true;
-    if (playbackLoaded && currentState == VideoState::Playing) {
-        if (!readNextPlaybackFrames()) {
-            changeState(VideoState::Stopped);
-            setSeekLabelAndValue(0);
-            return;
-        }
-        setSeekLabelAndValue(static_cast<unsigned>(playbackOne.position()));
-        passTime = platform::monotonicMs();
-    } else if (currentState == VideoState::Streaming || currentState == VideoState::Recording) {
-        if (rateCounter == 1) accumulatedTime = 0;
-        passTime = platform::monotonicMs();
-        if (!grabCameraImages()) {
-            processEvents();
-            return;
-        }
-        ++rateCounter;
-        if (rateCounter % 10 == 0 && accumulatedTime > 0)
-            qDebug() << "Avg rate: " << static_cast<float>(rateCounter / (accumulatedTime / 1000.0));
-        if (restorePending) {
-            restoreCameraSettings(true);
-            if (dualFeed) restoreCameraSettings(false);
-        }
-    } else {
-        qDebug() << "Reached too far in the loop without being set to Playing or Streaming ...";
-        qDebug() << "Current state is: " << stateNumber(currentState);
-        haveFrame = false;  // nothing new to show
-    }
-
-    const bool recording = currentState == VideoState::Recording;
-    if (recording) {
-        writerOne.write(frameOne);
-        if (dualFeed) writerTwo.write(frameTwo);
-        ++totalFrameCount;
+void ActivityVideoWidget::showNewestFrames() {
+    if (!session->takeNewestFrames(frames)) return;
+    showFrames(frames);
+    if (state() == VideoState::Recording) {
+        totalFrameCount = session->recordedFrames();
         setTotalFrames(static_cast<unsigned>(totalFrameCount));
         setSeekLabelAndValue(static_cast<unsigned>(totalFrameCount));
     }
-    resizeImages();
-    // While recording only every second pass is shown, so that writing keeps up.
-    if (haveFrame && (!recording || passCounter % (displayDivisor + 1) == 0)) showFrames();
-    processEvents();
 }
 
-void ActivityVideoWidget::processEvents() {
-    QCoreApplication::processEvents();
-}
-
-// Stopped and Paused have nothing to show: sleep until an event comes, but at
-// most one frame period, so that no core spins.
-void ActivityVideoWidget::waitForEvents() {
-    idleWake.start(std::max(1, framePeriod));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    idleWake.stop();
-}
-
-bool ActivityVideoWidget::grabCameraImages() {
-    const auto outOfMemory = [this] {
-        platform::showWarning(this, QStringLiteral("Not enough memory"),
-                              QStringLiteral("You have reached the maximum length of video, stopping the record process"));
-        slotStopClicked();
-    };
-    try {
-        frameOne.create(cameraSizeOne.height(), cameraSizeOne.width(), CV_8UC3);
-        frameTwo.create(cameraSizeTwo.height(), cameraSizeTwo.width(), CV_8UC3);
-    } catch (const std::bad_alloc&) {
-        outOfMemory();
-    } catch (const cv::Exception&) {  // OpenCV reports a failed allocation as its own exception
-        outOfMemory();
-    }
-    frameSizeOne = cameraSizeOne;
-    frameSizeTwo = cameraSizeTwo;
-    if (!grabCamera(cameraListOne->currentIndex(), cameraListOne, cameraSizeOne, frameOne, newFrameOne, "one", 39))
-        return false;
-    if (!dualFeed) return true;
-    return grabCamera(cameraListTwo->currentIndex(), cameraListTwo, cameraSizeTwo, frameTwo, newFrameTwo, "two", 43);
-}
-
-bool ActivityVideoWidget::grabCamera(int cameraIndex, QComboBox* list, const QSize& size, cv::Mat& frame,
-                                     bool& newFrame, const char* name, int indent) {
-    newFrame = false;
-    if (!kit->isDeviceSetup(cameraIndex)) {
-        qDebug().noquote() << QStringLiteral("Tried to get image from web cam %1, and it is not open").arg(name);
-        return false;
-    }
-    if (frame.empty() || !kit->copyLatestFrame(cameraIndex, frame.data, size.width(), size.height())) {
-        platform::showPlainMessage(readFailureText(list->currentText(), indent), this);
-        releaseCameras();
-        return false;
-    }
-    newFrame = true;
-    return true;
-}
-
-bool ActivityVideoWidget::readNextPlaybackFrames() {
-    if (playbackOne.position() == playbackOne.frameCount()) {
-        stepForwardButton->setEnabled(false);
-        return false;
-    }
-    frameSizeOne = QSize(playbackOne.width(), playbackOne.height());
-    stepForwardButton->setEnabled(true);
-    stepBackButton->setEnabled(playbackOne.position() != 0);
-    backToBeginningButton->setEnabled(playbackOne.position() != 0);
-    if (loadedPairIsDual) {
-        if (playbackTwo.position() == playbackTwo.frameCount()) return false;
-        frameSizeTwo = QSize(playbackTwo.width(), playbackTwo.height());
-    }
-    bool allRead = true;
-    if (playbackOne.isOpened()) {
-        newFrameOne = playbackOne.read(frameOne);
-        if (!newFrameOne) {
-            qDebug() << "mPlayCaptureOne read failure.";
-            allRead = false;
-        }
-    }
-    if (loadedPairIsDual) {
-        newFrameTwo = playbackTwo.read(frameTwo);
-        if (!newFrameTwo) {
-            qDebug() << "mPlayCaptureTwo read failure.";
-            allRead = false;
-        }
-    }
-    return allRead;
-}
-
-void ActivityVideoWidget::resizeImages() {
+void ActivityVideoWidget::showFrames(const std::vector<cv::Mat>& shown) {
     const int viewHeight =
         height() - recordButton->height() - seekSlider->height() - snapshotOneButton->height() - kFrameSpareHeight;
-    qDebug() << "correctImageHeight: " << viewHeight;
-    // A frame size of 0 x 0 (no camera or video yet) gives a view of width 0.
-    const auto widthFor = [viewHeight](const QSize& frame) {
-        if (frame.height() <= 0 || viewHeight <= 0) return 0;
-        return static_cast<int>(viewHeight * (static_cast<double>(frame.width()) / frame.height()));
-    };
-    const int widthOne = widthFor(frameSizeOne);
-    const int widthTwo = widthFor(frameSizeTwo);
-    qDebug() << "imageOne correct width: " << widthOne;
-    viewOne->resize(widthOne, std::max(0, viewHeight));
-    viewTwo->resize(widthTwo, std::max(0, viewHeight));
-    const auto scale = [viewHeight](bool& fresh, const cv::Mat& frame, cv::Mat& display, int width) {
-        if (!fresh || frame.empty() || width <= 0) return false;
-        cv::resize(frame, display, cv::Size(width, viewHeight), 0, 0, cv::INTER_LINEAR);
-        fresh = false;
-        return true;
-    };
+    const bool twoViews = secondViewShown && shown.size() > 1;
+    // Each view gets its share of the grid's width, less the grid's spacing.
+    const int share = (videoGrid->geometry().width() - (twoViews ? videoGrid->horizontalSpacing() : 0)) /
+                      (twoViews ? 2 : 1);
+    VideoImageWidget* views[2] = {viewOne, viewTwo};
     try {
-        if (!scale(newFrameOne, frameOne, displayOne, widthOne)) qDebug() << "originalMatOne, is empty or bad";
-        if (secondViewShown && !scale(newFrameTwo, frameTwo, displayTwo, widthTwo))
-            qDebug() << "originalMatTwo, is empty or bad";
+        for (std::size_t i = 0; i < shown.size() && i < 2; ++i) {
+            if (i == 1 && !secondViewShown) break;
+            const cv::Mat& frame = shown[i];
+            if (frame.empty() || viewHeight <= 0 || share <= 0) continue;
+            int width = static_cast<int>(viewHeight * (static_cast<double>(frame.cols) / frame.rows));
+            int heightShown = viewHeight;
+            if (width > share) {
+                width = share;
+                heightShown = static_cast<int>(share * (static_cast<double>(frame.rows) / frame.cols));
+            }
+            if (width <= 0 || heightShown <= 0) continue;
+            cv::resize(frame, displays[i], cv::Size(width, heightShown), 0, 0, cv::INTER_LINEAR);
+            views[i]->showImage(displays[i]);
+        }
     } catch (const cv::Exception& error) {
         qDebug() << "ActivityVideoWidget::resizeImages" << error.what();
         platform::showPlainMessage(
@@ -581,98 +466,70 @@ void ActivityVideoWidget::resizeImages() {
     }
 }
 
-void ActivityVideoWidget::showFrames() {
-    viewOne->showImage(displayOne);
-    if (dualFeed || loadedPairIsDual) viewTwo->showImage(displayTwo);
+void ActivityVideoWidget::cameraLost(int number, int recordedFrames) {
+    const QComboBox* list = number == 1 ? cameraListOne : cameraListTwo;
+    QString text = readFailureText(list->currentText(), number == 1 ? 39 : 43);
+    if (recordedFrames >= 0) {
+        endRecording();
+        text += QLatin1Char('\n');
+        if (recordedFrames > 0)
+            text += tr("The connection to camera %1 was lost. The frames recorded before the loss are kept and can "
+                       "be saved.")
+                        .arg(number);
+        else
+            text += tr("The connection to camera %1 was lost before any frame was recorded.").arg(number);
+    }
+    qDebug().noquote() << "Camera" << number << "delivered no frame:" << list->currentText();
+    platform::showPlainMessage(text, this);
 }
 
-// --- Recording and playback files -------------------------------------------
-
-QString ActivityVideoWidget::workFilePath(const QString& name) const {
-    return QDir(GlobalData::instance()->appDataFolder).filePath(name);
-}
-
-void ActivityVideoWidget::removeWorkFiles() {
-    quarn::removeWorkFiles(GlobalData::instance()->appDataFolder, [this](const QString& path) {
-        return playbackOne.holds(path) || playbackTwo.holds(path) || writerOne.holds(path) || writerTwo.holds(path);
-    });
-}
+// --- Recording ----------------------------------------------------------------
 
 void ActivityVideoWidget::slotRecordButtonClicked() {
-    accumulatedTime = 0;
-    if (currentState == VideoState::Recording) {
-        titleLabel->setText(QStringLiteral("Untitled Video"));
-        changeState(VideoState::Stopped);
-        releaseWriters();
-        releasePlaybackCaptures();
-        // A recording whose work file does not open, or that holds no frame
-        // (no camera delivered one), loads nothing to play.
-        playbackLoaded = openVideoFiles(workFilePath(kWorkFileOne), workFilePath(kWorkFileTwo)) &&
-                         playbackOne.frameCount() >= 1;
-        if (playbackLoaded) {
-            setFrameCountAndRate(static_cast<int>(playbackOne.frameCount()), playbackOne.frameRate());
-        } else {
-            releasePlaybackCaptures();
-            playButton->setEnabled(false);
-        }
+    if (state() == VideoState::Recording) {
+        changeState(VideoState::Stopped);  // the session closes the work files
+        endRecording();
         return;
     }
+    const QString titleBefore = titleLabel->text();
     titleLabel->setText(QStringLiteral("Recording ..."));
-    releaseWriters();
-    releasePlaybackCaptures();
-    removeWorkFiles();
-    if (!grabCameraImages()) qDebug() << "First grab of images for sizing failed.";
-    openVideoWriters();
-    setFrameCountAndRate(0, frameRate);
+    const KZ::file_result started = session->startRecording();
+    if (!started) {
+        titleLabel->setText(titleBefore);
+        platform::showPlainMessage(withReason(QStringLiteral("An error occured during recording"), started), this);
+        return;
+    }
+    setFrameCountAndRate(0, GlobalData::instance()->videoFrameRate);
     if (changeState(VideoState::Recording)) {
         dirtyBit = true;
-        savedPairLoaded = false;
-        saveButton->setText(tr("Save"));
+        setSaveEnabled(false, tr("Save"));
     } else {
+        titleLabel->setText(titleBefore);
         platform::showPlainMessage(QStringLiteral("An error occured during recording"), this);
     }
 }
 
-void ActivityVideoWidget::openVideoWriters() {
-    const auto open = [this](RecordingFile& writer, const QString& name, const cv::Mat& frame, const char* label) {
-        const QString path = workFilePath(name);
-        if (writer.open(path, frameRate, frame.size()))
-            qDebug().noquote() << QStringLiteral("Writer%1 set with framerate: ").arg(label) << frameRate
-                               << frame.cols << "x" << frame.rows;
-        else
-            qDebug().noquote() << QStringLiteral("Writer%1 didn't open correctly using path: ").arg(label) << path;
-    };
-    open(writerOne, kWorkFileOne, frameOne, "One");
-    if (dualFeed) open(writerTwo, kWorkFileTwo, frameTwo, "Two");
-}
-
-void ActivityVideoWidget::releaseWriters() {
-    writerOne.release();
-    writerTwo.release();
-}
-
-void ActivityVideoWidget::releasePlaybackCaptures() {
-    playbackOne.release();
-    playbackTwo.release();
+// The recording has ended and its files are closed: it plays when it holds a frame.
+void ActivityVideoWidget::endRecording() {
+    if (session->hasRecording()) {
+        titleLabel->setText(QStringLiteral("Untitled Video"));
+        setFrameCountAndRate(session->playbackFrameCount(), session->playbackFrameRate());
+        setSaveEnabled(true, tr("Save"));
+    } else {
+        titleLabel->setText(tr("No frame was recorded"));
+        setTotalFrames(0);
+        playButton->setEnabled(false);
+        setSaveEnabled(false, tr("Save"));
+        dirtyBit = false;  // nothing to lose
+    }
 }
 
 bool ActivityVideoWidget::openVideoFiles(const QString& videoOne, const QString& videoTwo) {
-    qDebug().noquote() << "videoOneString: " << QFileInfo(videoOne).absoluteFilePath();
-    qDebug().noquote() << "videoTwoString: " << QFileInfo(videoTwo).absoluteFilePath();
-    if (!playbackOne.open(videoOne)) {
-        qDebug() << "First video didn't open properly";
-        return false;
-    }
-    if (playbackTwo.open(videoTwo)) {
-        qDebug() << "Loaded two videos, setting loadedVideo dual to TRUE";
-        loadedPairIsDual = true;
+    if (!session->openVideoFiles(videoOne, videoTwo)) return false;
+    if (session->loadedPairIsDual())
         setDualVideoMode();
-    } else {
-        loadedPairIsDual = false;
+    else
         setSingleVideoMode();
-        qDebug() << "Only loaded one video, setting loadedVideo dual to FALSE";
-        qDebug() << "Second video didn't open properly";
-    }
     return true;
 }
 
@@ -681,10 +538,11 @@ bool ActivityVideoWidget::openVideoFiles(const QString& videoOne, const QString&
 void ActivityVideoWidget::setSaveEnabled(bool enabled, const QString& text) {
     saveButton->setEnabled(enabled);
     saveButton->setText(text);
+    saveButton->setAccessibleName(text);
 }
 
 void ActivityVideoWidget::slotSaveButtonClicked() {
-    if (!QFileInfo::exists(workFilePath(kWorkFileOne))) {
+    if (!session->hasRecording()) {
         platform::showPlainMessage(
             QStringLiteral("There is no video recorded, please record one before saving"), this);
         return;
@@ -701,7 +559,6 @@ void ActivityVideoWidget::slotSaveButtonClicked() {
         case SaveResult::Declined:
             continue;  // another title, or Cancel
         case SaveResult::Failed:
-            showFileWriteErrorBox(this);
             return;
         case SaveResult::Saved:
             dirtyBit = false;
@@ -714,22 +571,16 @@ void ActivityVideoWidget::slotSaveButtonClicked() {
 
 ActivityVideoWidget::SaveResult ActivityVideoWidget::saveWorkFiles(const QString& title) {
     const QString folder = sessionFolder();
-    const QString targetOne = childPath(folder, title + QStringLiteral("1.avi"));
-    const QString targetTwo = childPath(folder, title + QStringLiteral("2.avi"));
-    if (targetOne.isEmpty() || targetTwo.isEmpty()) return SaveResult::Failed;
-    if ((QFileInfo::exists(targetOne) || QFileInfo::exists(targetTwo)) &&
+    const QString one = childPath(folder, title + QStringLiteral("1.avi"));
+    const QString two = childPath(folder, title + QStringLiteral("2.avi"));
+    if (!one.isEmpty() && !two.isEmpty() && (QFileInfo::exists(one) || QFileInfo::exists(two)) &&
         platform::askQuestion(this, tr("File Override?"),
                               tr("Videos with this title already exist, would you like to override them?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return SaveResult::Declined;
-
-    if (!copyVideoFile(workFilePath(kWorkFileOne), targetOne)) return SaveResult::Failed;
-    const QString sourceTwo = workFilePath(kWorkFileTwo);
-    if (QFileInfo::exists(sourceTwo)) {
-        if (!copyVideoFile(sourceTwo, targetTwo)) return SaveResult::Failed;
-    } else if (QFileInfo::exists(targetTwo) && !QFile::remove(targetTwo)) {
-        // A single-camera recording replaces the whole pair: an old second
-        // video left beside it would load as its partner.
+    const KZ::file_result saved = session->saveRecording(folder, title);
+    if (!saved) {
+        showVideoWriteError(this, saved);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -753,22 +604,16 @@ void ActivityVideoWidget::slotOldVideoSelected(const QString& videoOne, const QS
 
 void ActivityVideoWidget::loadAndPlayVideos(const QString& videoOne, const QString& videoTwo) {
     changeState(VideoState::Stopped);
-    releasePlaybackCaptures();
-    // A file without a frame rate can't be timed or paced: it counts as unreadable.
-    const bool opened = openVideoFiles(videoOne, videoTwo) && playbackOne.frameRate() > 0;
-    if (opened && readNextPlaybackFrames()) {
-        resizeImages();
-        showFrames();
-        playbackLoaded = true;
-        savedPairLoaded = true;
+    if (session->loadSavedPair(videoOne, videoTwo)) {
+        streamHint->hide();
+        setPlaybackViewMode();
+        showNewestFrames();
         changeState(VideoState::Stopped);
         QString title = QFileInfo(videoOne).fileName();
         title.chop(5);  // "1.avi"
         titleLabel->setText(title);
-        setFrameCountAndRate(static_cast<int>(playbackOne.frameCount()), playbackOne.frameRate());
+        setFrameCountAndRate(session->playbackFrameCount(), session->playbackFrameRate());
     } else {
-        releasePlaybackCaptures();
-        playbackLoaded = false;
         const platform::VideoModule module = platform::loadVideoModule();
         platform::showPlainMessage(module.io ? QStringLiteral("No video recorded or loaded.") : module.problem, this);
     }
@@ -787,9 +632,10 @@ void ActivityVideoWidget::slotBackToBeginningClicked() {
 void ActivityVideoWidget::refreshCameraLists() {
     cameraListOne->clear();
     cameraListTwo->clear();
-    const int count = kit->listDevices();
+    platform::CameraKit& kit = session->kit();
+    const int count = kit.listDevices();
     for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromStdString(kit->deviceName(i));
+        const QString name = QString::fromStdString(kit.deviceName(i));
         cameraListOne->addItem(name);
         cameraListTwo->addItem(name);
     }
@@ -800,7 +646,9 @@ void ActivityVideoWidget::refreshCameraLists() {
 }
 
 void ActivityVideoWidget::slotCameraCheck() {
-    if (cameraListOne->count() == kit->listDevices()) return;
+    if (cameraListOne->count() == session->kit().listDevices()) return;
+    // A recording camera that went is reported by the session, with its frames kept; the lists follow after.
+    if (state() == VideoState::Recording) return;
     for (QComboBox* list : {cameraListOne, cameraListTwo})
         disconnect(list, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    &ActivityVideoWidget::slotCameraChanged);
@@ -818,7 +666,6 @@ void ActivityVideoWidget::slotCameraChanged() {
 }
 
 void ActivityVideoWidget::slotStreamVideoClicked() {
-    accumulatedTime = 0;
     const QRegExp logitech(QStringLiteral(".*Logitech.*"), Qt::CaseSensitive);
     const auto otherMaker = [&](const QComboBox* list) {
         return !list->currentText().isEmpty() && !logitech.exactMatch(list->currentText());
@@ -844,81 +691,66 @@ void ActivityVideoWidget::slotConnectCamera() {
     openCameras();
 }
 
+VideoSession::CameraChoice ActivityVideoWidget::cameraChoice(const QComboBox* list) const {
+    const site& record = site::instance();
+    const QSize size = list->currentText() == kC920Name ? QSize(record.c920Width(), record.c920Height())
+                                                        : QSize(record.otherWebcamWidth(), record.otherWebcamHeight());
+    return {list->currentIndex(), list->currentText(), size};
+}
+
 void ActivityVideoWidget::openCameras() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const site& record = site::instance();
-    const QSize c920Size(record.c920Width(), record.c920Height());
-    const QSize otherSize(record.otherWebcamWidth(), record.otherWebcamHeight());
     changeState(VideoState::Stopped);
     if (cameraListOne->count() == 0 && cameraListTwo->count() == 0) {
+        QGuiApplication::restoreOverrideCursor();
         platform::showPlainMessage(
             QStringLiteral("No camera's are plugged in.  Please plug at least one camera in and try again."), this);
-        QGuiApplication::restoreOverrideCursor();
         return;
     }
     // The first stream opens the video module; the synthetic cameras stream without it.
     if (const platform::VideoModule module = platform::loadVideoModule(); !module.io)
         platform::showPlainMessage(module.problem, this);
-    releaseCameras();
-    cameraSizeOne = cameraListOne->currentText() == kC920Name ? c920Size : otherSize;
-    cameraSizeTwo = cameraListTwo->currentText() == kC920Name ? c920Size : otherSize;
-    qDebug() << "ActivityVideoWidget::openCameras" << "Creating images";
-
-    const auto setUp = [this](QComboBox* list, const QSize& size, const char* which) {
-        const int index = list->currentIndex();
-        if (kit->setupDevice(index, size.width(), size.height())) {
-            qDebug() << "device " << index << "setup properly";
-            return true;
-        }
-        qDebug().noquote() << QStringLiteral("webCamCapture %1, of: ").arg(which) << list->currentText()
-                           << " open failed";
-        return false;
-    };
-    bool allSet = true;
-    if (!cameraListOne->currentText().isEmpty()) allSet = setUp(cameraListOne, cameraSizeOne, "one");
-    if (dualFeed && !setUp(cameraListTwo, cameraSizeTwo, "two")) allSet = false;
-    if (allSet) {
+    std::optional<VideoSession::CameraChoice> two;
+    if (dualFeed) two = cameraChoice(cameraListTwo);
+    const KZ::file_result opened = session->openCameras(cameraChoice(cameraListOne), two);
+    QGuiApplication::restoreOverrideCursor();
+    if (opened) {
         qDebug() << " camera connect successful, setting state to streaming";
         changeState(VideoState::Streaming);
     } else {
-        platform::showPlainMessage(QStringLiteral("One or more of the cameras didn't connect properly, please ensure "
-                                                  "all cameras are plugged in and try again."),
-                                   this);
+        platform::showPlainMessage(withReason(kCamerasNotConnected, opened), this);
     }
-    QGuiApplication::restoreOverrideCursor();
     mainLoop();
 }
 
 void ActivityVideoWidget::releaseCameras() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     changeState(VideoState::Stopped);
-    storeCameraSettings(true);
-    if (dualFeed) storeCameraSettings(false);
-    qDebug() << "Releasing Cameras, if they are open";
-    for (int i = 0; i < kit->deviceCount(); ++i) {
-        if (!kit->isDeviceSetup(i)) continue;
-        qDebug() << i << "device is setup, attempting to stop it";
-        kit->stopDevice(i);
-    }
-    qDebug() << "ActivityVideoWidget::releaseCameras" << "Releasing images";
-    frameOne.release();
-    frameTwo.release();
+    session->releaseCameras();
     QGuiApplication::restoreOverrideCursor();
 }
 
 void ActivityVideoWidget::slotAddCameraFeed() {
-    if (cameraListOne->count() >= 2) {
-        dualFeed = true;
-        setDualVideoMode();
-    } else {
+    if (cameraListOne->count() < 2) {
         platform::showPlainMessage(QStringLiteral("Please attach an additional camera to use the dual feed feature"),
                                    this);
+        return;
     }
+    dualFeed = true;
+    setDualVideoMode();
+    // While camera one streams, camera two joins it at once.
+    if (state() != VideoState::Streaming || session->cameraCount() != 1) return;
+    const KZ::file_result added = session->addCamera(cameraChoice(cameraListTwo));
+    if (added) return;
+    dualFeed = false;
+    setSingleVideoMode();
+    platform::showPlainMessage(withReason(kCamerasNotConnected, added), this);
 }
 
 void ActivityVideoWidget::slotRemoveCameraFeed() {
     dualFeed = false;
     setSingleVideoMode();
+    if (state() == VideoState::Streaming) session->dropCamera();
 }
 
 void ActivityVideoWidget::slotCameraSettingsOneClicked() {
@@ -930,31 +762,16 @@ void ActivityVideoWidget::slotCameraSettingsTwoClicked() {
 }
 
 void ActivityVideoWidget::showCameraSettings(const QComboBox* list) {
-    if (currentState != VideoState::Streaming) {
+    if (state() != VideoState::Streaming) {
         platform::showPlainMessage(
             QStringLiteral("You must start streaming before you can change the camera settings."), this);
         return;
     }
     const int device = list->currentIndex();
-    if (!kit->isDeviceSetup(device)) return;
+    if (!session->kit().isDeviceSetup(device)) return;
     // The window stays open beside the streaming page and deletes itself when closed.
-    auto* window = new platform::CameraPropertyWindow(kit->camera(device), this);
+    auto* window = new platform::CameraPropertyWindow(session->kit().camera(device), this);
     window->show();
-}
-
-void ActivityVideoWidget::storeCameraSettings(bool cameraOne) {
-    const QComboBox* list = cameraOne ? cameraListOne : cameraListTwo;
-    CameraSettingsStore(GlobalData::instance()->appDataFolder)
-        .store(*kit, list->currentIndex(), list->currentText(), cameraOne);
-    restorePending = true;
-}
-
-void ActivityVideoWidget::restoreCameraSettings(bool cameraOne) {
-    qDebug() << "ActivityVideoWidget::restoreCameraSettings";
-    const QComboBox* list = cameraOne ? cameraListOne : cameraListTwo;
-    if (CameraSettingsStore(GlobalData::instance()->appDataFolder)
-            .restore(*kit, list->currentIndex(), list->currentText(), cameraOne))
-        restorePending = false;
 }
 
 // --- Snapshots ----------------------------------------------------------------
@@ -1010,16 +827,14 @@ void ActivityVideoWidget::setCurrentTimeLabel(unsigned seconds) {
 
 void ActivityVideoWidget::setTotalFrames(unsigned count) {
     totalFrameCount = static_cast<int>(count);
-    setTotalTimeLabel(count / frameRate);
+    setTotalTimeLabel(count / session->frameRate());
     seekSlider->setMaximum(count == 0 ? 0 : static_cast<int>(count) - 1);
     seekSlider->setTickInterval(static_cast<int>(count));
     seekSlider->setMinimum(0);
 }
 
 void ActivityVideoWidget::setSeekLabelAndValue(unsigned frame) {
-    qDebug() << "mOriginalFrameRate: " << frameRate;
-    qDebug() << "inFrames: " << frame;
-    setCurrentTimeLabel(frame / frameRate);
+    setCurrentTimeLabel(frame / session->frameRate());
     seekSlider->setValue(static_cast<int>(frame));
 }
 
@@ -1034,29 +849,29 @@ void ActivityVideoWidget::setFrameCountAndRate(int count, double rate) {
         qDebug() << "Frame rate" << rate << "unusable, playing at" << GlobalData::instance()->videoFrameRate;
         rate = GlobalData::instance()->videoFrameRate;
     }
-    frameRate = static_cast<unsigned>(rate);
-    framePeriod = framePeriodMs(rate);
+    session->setFrameRate(rate);
     setTotalFrames(static_cast<unsigned>(std::max(0, count)));
     setCurrentVideoPosition(0);
     speedSlider->setValue(100);
+    session->setSpeed(100);
 }
 
 void ActivityVideoWidget::slotPlaybackSpeedChanged(int value) {
     speedLabel->setText(QString::number(value) + QLatin1Char('%'));
-    framePeriod = framePeriodMs(frameRate, value);
+    session->setSpeed(value);
 }
 
 void ActivityVideoWidget::slotSeekValueChanged(int frame) {
-    setCurrentTimeLabel(static_cast<unsigned>(frame) / frameRate);
-    playbackOne.seek(frame);
-    // Both videos of a pair move together, frame 0 included, so they stay in step.
-    if (loadedPairIsDual) playbackTwo.seek(frame);
-    if (playbackLoaded && frame != 0) setPlaybackViewMode();
-    if (currentState == VideoState::Streaming) return;
-    if (readNextPlaybackFrames()) {
-        resizeImages();
-        showFrames();
-    }
+    setCurrentTimeLabel(static_cast<unsigned>(frame) / session->frameRate());
+    if (session->isPlaybackLoaded() && frame != 0) setPlaybackViewMode();
+    const bool read = session->seek(frame);
+    if (state() != VideoState::Streaming) updateStepButtons(read, frame);
+}
+
+void ActivityVideoWidget::updateStepButtons(bool frameRead, int frameShown) {
+    stepForwardButton->setEnabled(frameRead);
+    stepBackButton->setEnabled(frameShown != 0);
+    backToBeginningButton->setEnabled(frameShown != 0);
 }
 
 void ActivityVideoWidget::slotStepForwardClicked() {

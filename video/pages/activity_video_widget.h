@@ -2,12 +2,15 @@
 // The session's video page: shows one or two cameras live, records them into
 // the work files "VideoOne.avi" and "VideoTwo.avi" and plays the recording back.
 //
-// Everything runs in one frame loop on the interface thread: the session tabs
-// enter it when the video tab is shown and stop it when the tab is left, and
-// every click on the page is handled inside the loop's event processing. While
-// the page streams, records or plays it locks the other session tabs.
+// The page is a view of its VideoSession, which holds the states, grabs and
+// records on a thread of its own and plays back; the page turns the fitter's
+// clicks into the session's steps, sets its buttons by the state table and
+// paints the newest frames the session hands it. The session tabs enter the
+// page's loop when the video tab is shown and stop it when the tab is left;
+// only while the loop runs does the session grab, record or play. While the
+// page streams, records or plays it locks the other session tabs.
 //
-// The page owns its camera kit, handed in at construction; destroying the page
+// The page owns the camera kit, handed in at construction; destroying the page
 // stops every camera. Each camera's picture settings are stored when streaming
 // stops and written back once it streams again.
 //
@@ -15,7 +18,7 @@
 // pair "<title>1.avi" and "<title>2.avi"; Load plays such a pair back.
 
 #include "shell/activity_pages.h"
-#include "video/video_files.h"
+#include "video/video_session.h"
 #include "video/video_state.h"
 
 #include <QSize>
@@ -23,8 +26,8 @@
 
 #include <opencv2/core.hpp>
 
-#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -50,12 +53,15 @@ public:
 
     bool stopLoop() override;
     void mainLoop() override;
+    // A recording runs: the main window has it stopped, and kept, before it closes.
+    bool captureRunning() const override;
+    void stopCapture() override;
 
     // Moves to another state with its buttons and signals; false when refused.
     bool changeState(VideoState newState);
-    VideoState state() const { return currentState; }
+    VideoState state() const { return session->state(); }
     bool isLoopRunning() const { return loopRunning; }
-    bool isPlaybackLoaded() const { return playbackLoaded; }
+    bool isPlaybackLoaded() const { return session->isPlaybackLoaded(); }
     // Frames of the recording, or of the video open for playback.
     int totalFrames() const { return totalFrameCount; }
 
@@ -97,30 +103,23 @@ private:
     void buildWidgets();
     void buildLayout();
     QPushButton* makeIconButton(const QString& icon, const QString& name);
-    // The buttons and signal of Stopped, whatever the state was.
-    void enterStopped();
+    // The buttons and signals of the state table for a change the session was asked for.
+    void applyState(VideoState before, VideoState asked, bool accepted);
+    void enterStopped(VideoState before);
     void setStreamControlsEnabled(bool enabled);
     void setPlaybackViewMode();
 
-    // One pass of the frame loop.
-    void runPass();
-    // Lets the interface handle what is waiting, or waits up to one frame period for it.
-    void processEvents();
-    void waitForEvents();
-    bool grabCameraImages();
-    bool grabCamera(int cameraIndex, QComboBox* list, const QSize& size, cv::Mat& frame, bool& newFrame,
-                    const char* name, int indent);
-    bool readNextPlaybackFrames();
-    void resizeImages();
-    void showFrames();
-    void removeWorkFiles();
-    void openVideoWriters();
-    void releaseWriters();
-    void releasePlaybackCaptures();
-    QString workFilePath(const QString& name) const;
+    // Paints the session's newest frames; while recording the counters follow.
+    void showNewestFrames();
+    void cameraLost(int number, int recordedFrames);
+    void endRecording();
+    // Scales the frames to the views: the height left by the controls, and no
+    // wider than a view's share of the page, so two views never overlap.
+    void showFrames(const std::vector<cv::Mat>& frames);
+    VideoSession::CameraChoice cameraChoice(const QComboBox* list) const;
     // Copies the work files to "<title>1.avi" and "<title>2.avi" of the session
     // folder, asking first when that title is taken. Declined: the fitter keeps
-    // the saved pair and nothing is written; Failed: a copy did not succeed.
+    // the saved pair and nothing is written; Failed: nothing was replaced.
     enum class SaveResult { Saved, Declined, Failed };
     SaveResult saveWorkFiles(const QString& title);
     void setSaveEnabled(bool enabled, const QString& text);
@@ -130,9 +129,6 @@ private:
     void loadSnapshots();
     // Opens the settings window of the list's camera while streaming.
     void showCameraSettings(const QComboBox* list);
-    // Camera one's (true) or two's settings into its file, and back into the camera.
-    void storeCameraSettings(bool cameraOne);
-    void restoreCameraSettings(bool cameraOne);
     void setDualVideoMode();
     void setSingleVideoMode();
     void setTotalTimeLabel(unsigned seconds);
@@ -141,47 +137,23 @@ private:
     void setSeekLabelAndValue(unsigned frame);
     void setCurrentVideoPosition(unsigned frame);
     void setFrameCountAndRate(int count, double rate);
+    void updateStepButtons(bool frameRead, int frameShown);
 
-    std::unique_ptr<platform::CameraKit> kit;
+    VideoSession* session;
 
-    // Engine.
-    VideoState currentState = VideoState::Stopped;
     bool stopRequested = false;
     bool loopRunning = false;
-    unsigned frameRate;
-    int framePeriod;
-    int displayDivisor = 1;
     int totalFrameCount = 0;
-    QSize frameSizeOne{0, 0};
-    QSize frameSizeTwo{0, 0};
-    QSize cameraSizeOne{0, 0};  // the sizes the cameras were set up at
-    QSize cameraSizeTwo{0, 0};
-    std::int64_t accumulatedTime = 0;
-    std::int64_t passTime = 0;
-    int passCounter = 0;
-    int rateCounter = 1;
-    bool playbackLoaded = false;
-    bool restorePending = true;  // the stored camera settings are still to be written back
     bool dualFeed = false;
-    bool loadedPairIsDual = false;
-    bool savedPairLoaded = false;  // the pair on screen is a saved one, not the last recording
     bool secondViewShown = false;
-    bool newFrameOne = false;
-    bool newFrameTwo = false;
-    cv::Mat frameOne;
-    cv::Mat frameTwo;
-    cv::Mat displayOne;
-    cv::Mat displayTwo;
-    PlaybackFile playbackOne;
-    PlaybackFile playbackTwo;
-    RecordingFile writerOne;
-    RecordingFile writerTwo;
+    std::vector<cv::Mat> frames;    // the newest frames, as the session hands them over
+    cv::Mat displays[2];            // the frames scaled to the views
     QTimer cameraCheckTimer;
-    QTimer idleWake;  // ends an idle wait after one frame period
 
     // Widgets.
     VideoImageWidget* viewOne;
     VideoImageWidget* viewTwo;
+    QLabel* streamHint;
     QPushButton* recordButton;
     QPushButton* stopButton;
     QPushButton* stepForwardButton;

@@ -4,6 +4,7 @@
 #include "core/records/file_name_check.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
+#include "video/pages/write_error_box.h"
 #include "video/snapshot.h"
 
 #include <QDebug>
@@ -83,8 +84,8 @@ void SnapshotEditDialog::slotSaveButtonClicked() {
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
     }
-    if (!snapshot->save(sessionFolder, caption)) {
-        showFileWriteErrorBox(this);
+    if (const KZ::file_result saved = snapshot->save(sessionFolder, caption); !saved) {
+        showVideoWriteError(this, saved);
         return;
     }
     accept();

@@ -36,6 +36,8 @@ FileFilter firstFilesOfPairs() {
 }  // namespace
 
 VideoSelectionWindow::VideoSelectionWindow(QWidget* parent) : ClientRecordSelectionWindow(videoShape(), parent) {
+    setWindowTitle(tr("Select Video"));
+    setAccessibleName(tr("Select Video"));
     loadAndDisplayBikeFrames();
 }
 

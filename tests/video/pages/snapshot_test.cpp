@@ -138,8 +138,12 @@ TEST_F(SnapshotTest, ACaptionTakenAlreadyIsReplacedOnlyWhenTheFitterSaysYes) {
     EXPECT_EQ(QImage(in(QStringLiteral("Knee.png"))).pixelColor(5, 5), QColor(Qt::blue));
 }
 
+// A new caption renames the snapshot's file in one step (the same file, never
+// a copy beside it), so no moment, and no kill, leaves two files of it.
 TEST_F(SnapshotTest, RenamingFromTheStripLeavesOnlyTheNewFile) {
     storePicture(QStringLiteral("Knee.png"), Qt::red);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(in(QStringLiteral("Knee.png"))).constData(), &before), 0);
     SnapshotStrip strip;
     strip.loadSnapshots(folder);
     ASSERT_EQ(captionsShown(strip), QStringList{QStringLiteral("Knee")});
@@ -155,7 +159,7 @@ TEST_F(SnapshotTest, RenamingFromTheStripLeavesOnlyTheNewFile) {
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Hip.png")});
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(in(QStringLiteral("Hip.png"))).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_ino, before.st_ino) << "the file itself was renamed";
     EXPECT_EQ(QImage(in(QStringLiteral("Hip.png"))).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(captionsShown(strip), QStringList{QStringLiteral("Hip")});
 }
@@ -195,8 +199,10 @@ TEST_F(SnapshotTest, AFailedWriteLeavesTheOldSnapshotWhole) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Write Error"), QStringLiteral("File Write Error")}));
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
-                                            "characters in the filename."));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Error writing to file, the file may be open, or there may "
+                                                        "be invalid characters in the filename.\nCould not write \"")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("Hip.png\"")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Knee.png")});
     EXPECT_EQ(bytesOf(in(QStringLiteral("Knee.png"))), before);

@@ -56,22 +56,47 @@ TEST_F(VideoPageTest, VanishedCameraStopsThePageAndRefillsTheLists) {
     EXPECT_EQ(named<QComboBox>("Camera two")->count(), 1);
 }
 
-// The only camera is unplugged after streaming; Record is still offered and
-// records nothing, and Stop then has no recording to play.
-TEST_F(VideoPageTest, RecordWithoutACameraThenStopLoadsNothing) {
+// A second camera that does not start when added to a stream says why, once,
+// and the page goes on streaming the first.
+TEST_F(VideoPageTest, SecondCameraThatDoesNotStartSaysWhy) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    camera(1).acceptOnlySizes({{320, 240}});
+    LogCapture log;
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Add camera feed")->click(); })
+        .then([&] { return !messages.isEmpty(); }, [] {});
+    ASSERT_TRUE(script.run(*page));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "One or more of the cameras didn't connect properly, please ensure all cameras are plugged "
+                           "in and try again.\nCould not start \"Logitech Cam Two\": the camera did not start at the "
+                           "site's size");
+    EXPECT_EQ(page->state(), VideoState::Streaming);
+    EXPECT_FALSE(named<QComboBox>("Camera two")->isVisible());
+    EXPECT_EQ(log.lines().filter("webCamCapture two, of: ").size(), 1);
+}
+
+// The only camera is unplugged after streaming: Record is still offered, but
+// without a streaming camera it starts nothing and says why.
+TEST_F(VideoPageTest, RecordWithoutACameraIsRefusedWithItsReason) {
     makePage("synthetic=Logitech Cam One");
     auto* listOne = named<QComboBox>("Camera one");
     LoopScript script;
     script.then([&] { button("Stream")->click(); })
         .then([&] { return page->state() == VideoState::Streaming; }, [&] { camera(0).vanish(); })
         .then([&] { return page->state() == VideoState::Stopped && listOne->count() == 0; },
-              [&] { button("Record")->click(); })
-        .then([&] { return page->state() == VideoState::Recording; }, [&] { button("Stop")->click(); });
+              [&] {
+                  messages.clear();
+                  button("Record")->click();
+              });
     ASSERT_TRUE(script.run(*page));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("An error occured during recording\nCould not ")) << messages[0].toStdString();
     EXPECT_EQ(page->state(), VideoState::Stopped);
     EXPECT_FALSE(page->isPlaybackLoaded());
     EXPECT_FALSE(button("Play")->isEnabled());
-    EXPECT_EQ(page->totalFrames(), 0);
+    EXPECT_FALSE(button("Save")->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(workFile("VideoOne.avi")));
 }
 
 }  // namespace

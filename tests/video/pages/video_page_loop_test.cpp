@@ -60,7 +60,8 @@ TEST_F(VideoPageTest, StateChangesSetButtonsAndSignals) {
         {S::Playing, S::Recording, false, S::Playing, {true, false, true, true}, 0, 0},
         {S::Playing, S::Paused, true, S::Paused, {false, true, true, true}, 0, 1},
         {S::Streaming, S::Playing, true, S::Playing, {false, true, true, true}, 1, 0},
-        {S::Recording, S::Stopped, true, S::Stopped, {false, false, true, true}, 0, 1},  // a recording to play
+        // No camera recorded a frame: nothing to play.
+        {S::Recording, S::Stopped, true, S::Stopped, {false, false, false, true}, 0, 1},
     };
     for (const auto& c : cases) {
         makePage("");

@@ -1,42 +1,17 @@
 // Two cameras streamed, recorded and played back through the page's frame loop.
 
-#include "tests/support/synthetic_frames.h"
 #include "tests/video/pages/video_page_fixture.h"
 
 #include <opencv2/videoio.hpp>
 
+#include <QRegularExpression>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
 namespace quarn::test {
 namespace {
-
-// What a recorded work file holds, read frame by frame.
-struct Recording {
-    int width = 0, height = 0, fourcc = 0, frames = 0, framesRead = 0;
-    double rate = 0;
-    bool indexRight = true, risingCounts = true, redOnTop = true;
-};
-
-Recording readRecording(const std::filesystem::path& file, std::uint32_t cameraIndex) {
-    Recording r;
-    cv::VideoCapture video(file.string());
-    if (!video.isOpened()) return r;
-    r.width = static_cast<int>(video.get(cv::CAP_PROP_FRAME_WIDTH));
-    r.height = static_cast<int>(video.get(cv::CAP_PROP_FRAME_HEIGHT));
-    r.rate = video.get(cv::CAP_PROP_FPS);
-    r.fourcc = static_cast<int>(video.get(cv::CAP_PROP_FOURCC));
-    r.frames = static_cast<int>(video.get(cv::CAP_PROP_FRAME_COUNT));
-    cv::Mat frame;
-    long previous = -1;
-    while (video.read(frame)) {
-        ++r.framesRead;
-        const BgrView view{frame.data, frame.cols, frame.rows, frame.step};
-        const long number = syntheticFrameNumber(view);
-        r.indexRight = r.indexRight && syntheticCameraIndex(view) == cameraIndex;
-        r.risingCounts = r.risingCounts && number > previous;
-        r.redOnTop = r.redOnTop && redAboveBlueBelow(view);
-        previous = number;
-    }
-    return r;
-}
 
 TEST_F(VideoPageTest, TwoCamerasRecordedFrameByFrameAndPlayedToTheEnd) {
     makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
@@ -75,6 +50,101 @@ TEST_F(VideoPageTest, TwoCamerasRecordedFrameByFrameAndPlayedToTheEnd) {
         EXPECT_TRUE(r.indexRight) << name;
         EXPECT_TRUE(r.risingCounts) << name;
         EXPECT_TRUE(r.redOnTop) << name;
+    }
+}
+
+// Camera two added while camera one streams joins the stream at once, and a
+// recording then holds both; nothing is logged for every frame.
+TEST_F(VideoPageTest, PlusWhileStreamingRecordsBothCameras) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    LogCapture log;
+    int counted = 0;
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; },
+              [&] {
+                  button("Add camera feed")->click();
+                  EXPECT_TRUE(kit->isDeviceSetup(1));
+                  button("Record")->click();
+              })
+        .then([&] { return page->totalFrames() >= 20; },
+              [&] {
+                  counted = page->totalFrames();
+                  button("Stop")->click();
+              });
+    ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const std::pair<const char*, std::uint32_t> files[] = {{"VideoOne.avi", 0}, {"VideoTwo.avi", 1}};
+    for (const auto& [name, index] : files) {
+        const Recording r = readRecording(workFile(name), index);
+        EXPECT_GE(r.framesRead, counted) << name;
+        EXPECT_EQ(r.framesRead, page->totalFrames()) << name;
+        EXPECT_TRUE(r.indexRight) << name;
+    }
+    EXPECT_EQ(log.lines().filter("not open").size(), 0);
+    // Lines alike but for their numbers, counted: none comes with every frame.
+    std::map<QString, int> alike;
+    for (QString line : log.lines()) ++alike[line.remove(QRegularExpression("[0-9.]+"))];
+    for (const auto& [line, count] : alike) EXPECT_LT(count, counted / 2) << line.toStdString();
+}
+
+// Leaving the tab (or closing the window, which stops the capture first) ends
+// a recording with both work files closed and whole, ready to be saved.
+TEST_F(VideoPageTest, LeavingTheTabEndsTheRecordingWithItsFilesClosed) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    bool capturing = false;
+    LoopScript script;
+    script
+        .then([&] {
+            button("Add camera feed")->click();
+            button("Stream")->click();
+        })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
+        .then([&] { return page->totalFrames() >= 10; }, [&] { capturing = page->captureRunning(); });
+    ASSERT_TRUE(script.run(*page));  // ends with the loop's stop, as leaving the tab does
+    EXPECT_TRUE(capturing);
+    EXPECT_FALSE(page->captureRunning());
+    EXPECT_EQ(page->state(), VideoState::Stopped);
+    EXPECT_TRUE(button("Save")->isEnabled());
+    for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}}) {
+        const Recording r = readRecording(workFile(name), index);
+        EXPECT_GE(r.framesRead, 10) << name;
+        EXPECT_EQ(r.framesRead, page->totalFrames()) << name;
+    }
+}
+
+// The interface thread kept busy for half a second at a time does not hold
+// the recording up: the file keeps its rate and no gap in it is longer than
+// 200 ms (the synthetic camera numbers 30 frames a second).
+TEST_F(VideoPageTest, RecordingKeepsItsRateWhileTheInterfaceIsBusy) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    const auto busy = [] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    };
+    LoopScript script;
+    script
+        .then([&] {
+            button("Add camera feed")->click();
+            button("Stream")->click();
+        })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
+        .then(busy)
+        .then(busy)
+        .then(busy)
+        .then([&] { button("Stop")->click(); });
+    ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
+    for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}}) {
+        const Recording r = readRecording(workFile(name), index);
+        ASSERT_GE(r.numbers.size(), 10u) << name;
+        EXPECT_DOUBLE_EQ(r.rate, 18) << name;
+        const double seconds = (r.numbers.back() - r.numbers.front()) / double(platform::kSyntheticFramesPerSecond);
+        const double rate = (r.numbers.size() - 1) / seconds;
+        EXPECT_NEAR(rate, 18, 1.8) << name;
+        long widest = 0;
+        for (std::size_t i = 1; i < r.numbers.size(); ++i) widest = std::max(widest, r.numbers[i] - r.numbers[i - 1]);
+        EXPECT_LE(widest, platform::kSyntheticFramesPerSecond / 5) << name << ": a gap over 200 ms";
     }
 }
 

@@ -147,9 +147,88 @@ TEST_F(SavedVideosTest, SaveCopiesTheWorkFilesOfEachCameraUnderTheTitle) {
             EXPECT_FALSE(fs::exists(saved("Fit2.avi")));
         EXPECT_EQ(labelText("Video title"), "Fit");
         EXPECT_EQ(button("Save")->text(), "Saved");
+        EXPECT_EQ(button("Save")->accessibleName(), "Saved");
         EXPECT_FALSE(button("Save")->isEnabled());
         EXPECT_FALSE(page->isDirty());
     }
+}
+
+// A camera lost mid-recording, gone or silent: both work files are closed with
+// the frames recorded before the loss, the message says they are kept, and
+// Save puts exactly those frames of each camera into the session.
+TEST_F(SavedVideosTest, FramesRecordedBeforeACameraIsLostAreKeptAndSaved) {
+    const struct {
+        const char* what;
+        int camera;
+        bool vanishes;  // else it stops making frames
+    } cases[] = {{"camera two unplugged", 1, true}, {"camera one silent", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(sessionFolder);
+        fs::create_directories(sessionFolder);
+        makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+        messages.clear();
+        TitleAnswers titles({QStringLiteral("Fit")});
+        LoopScript script;
+        script
+            .then([&] {
+                button("Add camera feed")->click();
+                button("Stream")->click();
+            })
+            .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
+            .then([&] { return page->totalFrames() >= 20; },
+                  [&] {
+                      if (c.vanishes)
+                          camera(c.camera).vanish();
+                      else
+                          camera(c.camera).stallAfter(0);
+                  })
+            .then([&] { return !messages.isEmpty(); },
+                  [&] {
+                      EXPECT_EQ(page->state(), VideoState::Stopped);
+                      EXPECT_TRUE(button("Save")->isEnabled());
+                      button("Save")->click();
+                  });
+        ASSERT_TRUE(script.run(*page));
+        ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        EXPECT_TRUE(messages[0].startsWith("There was an error reading images from the Logitech Cam"));
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("The connection to camera %1 was lost. The frames recorded "
+                                                        "before the loss are kept and can be saved.")
+                                             .arg(c.camera + 1)))
+            << messages[0].toStdString();
+        const Recording one = readRecording(saved("Fit1.avi"), 0);
+        const Recording two = readRecording(saved("Fit2.avi"), 1);
+        EXPECT_GE(one.framesRead, 20);
+        EXPECT_EQ(one.framesRead, page->totalFrames());
+        EXPECT_EQ(two.framesRead, one.framesRead);
+        EXPECT_TRUE(one.indexRight && two.indexRight && one.risingCounts && two.risingCounts);
+        EXPECT_EQ(button("Save")->text(), "Saved");
+    }
+}
+
+// A camera that never delivers a frame leaves a recording without one:
+// nothing can be saved and the page says so.
+TEST_F(SavedVideosTest, RecordingWithoutAFrameCannotBeSaved) {
+    makePage("synthetic=Logitech Cam One");
+    camera(0).stallAfter(0);
+    TitleAnswers titles({QStringLiteral("Fit")});
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); })
+        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
+        .then([&] { return !messages.isEmpty(); },
+              [&] {
+                  EXPECT_FALSE(button("Save")->isEnabled());
+                  QMetaObject::invokeMethod(page.get(), "slotSaveButtonClicked");  // as if it were pressed
+              });
+    ASSERT_TRUE(script.run(*page));
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].endsWith("The connection to camera 1 was lost before any frame was recorded."));
+    EXPECT_EQ(messages[1], "There is no video recorded, please record one before saving");
+    EXPECT_EQ(labelText("Video title"), "No frame was recorded");
+    EXPECT_EQ(titles.asked(), 0);
+    EXPECT_FALSE(button("Play")->isEnabled());
+    EXPECT_FALSE(page->isDirty());
+    EXPECT_FALSE(fs::exists(saved("Fit1.avi")));
 }
 
 TEST_F(SavedVideosTest, SaveIsOnlyOfferedForAFinishedRecording) {

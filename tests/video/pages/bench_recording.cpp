@@ -1,0 +1,125 @@
+// What the video page costs a fitter's machine with two cameras: the share of
+// a core the whole program takes while the page idles, streams and records,
+// and its resident memory after 10 seconds of recording and at the end of a
+// long one (QUARN_BENCH_RECORD_SECONDS, 120 by default).
+//
+// The cameras are synthetic (30 frames a second at 640 x 480); the page runs
+// in its own loop, driven by timers as the fitter's clicks would drive it.
+
+#include "core/app/global_data.h"
+#include "platform/camera_kit.h"
+#include "platform/gui/message_box.h"
+#include "tests/support/isolated_environment.h"
+#include "video/pages/activity_video_widget.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using namespace quarn;
+using Clock = std::chrono::steady_clock;
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// The share of a core the process used over one phase.
+class Phase {
+public:
+    Phase() : cpu_(processCpuSeconds()), wall_(Clock::now()) {}
+    double coreShare() const {
+        const double wall = std::chrono::duration<double>(Clock::now() - wall_).count();
+        return 100.0 * (processCpuSeconds() - cpu_) / wall;
+    }
+
+private:
+    double cpu_;
+    Clock::time_point wall_;
+};
+
+QPushButton* button(QWidget& page, const QString& name) {
+    for (QPushButton* b : page.findChildren<QPushButton*>())
+        if (b->accessibleName() == name || b->objectName() == name) return b;
+    return nullptr;
+}
+
+void BM_VideoPageCostAndMemory(benchmark::State& state) {
+    const char* seconds = std::getenv("QUARN_BENCH_RECORD_SECONDS");
+    const int recordMs = 1000 * (seconds ? std::atoi(seconds) : 120);
+    constexpr int kPhaseMs = 10000;
+    GlobalData::instance()->appDataFolder = QDir::tempPath() + QStringLiteral("/");
+    platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest& request) {
+        qWarning().noquote() << "message:" << request.text;
+        return QMessageBox::Ok;
+    });
+    for (auto _ : state) {
+        ActivityVideoWidget page(std::make_unique<platform::CameraKit>(
+            [] { return platform::parseCameraList("synthetic=Logitech Cam One:synthetic=Logitech Cam Two"); }));
+        page.resize(1280, 720);
+        page.show();
+        Phase phase;
+        // Each step runs after the one before, `afterMs` later.
+        const auto at = [&page](int afterMs, std::function<void()> step) {
+            QTimer::singleShot(afterMs, &page, std::move(step));
+        };
+        at(kPhaseMs, [&] {
+            state.counters["idle_core_percent"] = phase.coreShare();
+            button(page, "Add camera feed")->click();
+            button(page, "Stream")->click();  // runs the loop again inside; it returns at once
+            phase = Phase();
+            at(kPhaseMs, [&] {
+                state.counters["streaming_core_percent"] = phase.coreShare();
+                button(page, "Record")->click();
+                phase = Phase();
+                at(kPhaseMs, [&] {
+                    state.counters["rss_mb_at_10s"] = residentMegabytes();
+                    at(recordMs - kPhaseMs, [&] {
+                        state.counters["recording_core_percent"] = phase.coreShare();
+                        state.counters["rss_mb_at_end"] = residentMegabytes();
+                        state.counters["recorded_frames"] = page.totalFrames();
+                        button(page, "Stop")->click();
+                        page.stopLoop();
+                    });
+                });
+            });
+        });
+        page.mainLoop();
+    }
+    QFile::remove(QDir::tempPath() + QStringLiteral("/VideoOne.avi"));
+    QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
+}
+BENCHMARK(BM_VideoPageCostAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    quarn::test::isolateProcess();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

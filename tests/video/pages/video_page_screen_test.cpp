@@ -1,0 +1,82 @@
+// The video page as a fitter sees and hears it: what it says before it
+// streams, two views side by side on a laptop screen, one size per row of
+// buttons, and labels heard by their text.
+
+#include "tests/video/pages/video_page_fixture.h"
+#include "video/pages/video_image_widget.h"
+
+#include <QAccessible>
+
+#include <set>
+
+namespace quarn::test {
+namespace {
+
+QString heardName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+TEST_F(VideoPageTest, TwoViewsNeverOverlapOnALaptopScreen) {
+    for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)}) {
+        SCOPED_TRACE(screen.width());
+        makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+        page->resize(screen);
+        auto* one = named<VideoImageWidget>("View one");
+        auto* two = named<VideoImageWidget>("View two");
+        const auto bothShown = [&] { return !one->getImage().isNull() && !two->getImage().isNull(); };
+        LoopScript script;
+        script
+            .then([&] {
+                button("Add camera feed")->click();
+                button("Stream")->click();
+            })
+            .then(bothShown, [] {})
+            .then([] {});  // the layout has placed the views by now
+        ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
+        const QRect first = one->geometry();
+        const QRect second = two->geometry();
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_FALSE(first.intersects(second)) << first.right() << " reaches past " << second.left();
+        EXPECT_TRUE(page->rect().contains(first) && page->rect().contains(second))
+            << first.x() << "," << first.y() << " " << first.width() << "x" << first.height() << " / " << second.x()
+            << "," << second.y() << " " << second.width() << "x" << second.height() << " in " << page->width() << "x"
+            << page->height();
+    }
+}
+
+TEST_F(VideoPageTest, PageSaysWhatToPressUntilItStreams) {
+    makePage("synthetic=Logitech Cam One");
+    QLabel* hint = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == "Press Stream to show the cameras") hint = label;
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    LoopScript script;
+    script.then([&] { button("Stream")->click(); }).then([&] { return page->state() == VideoState::Streaming; }, [] {});
+    ASSERT_TRUE(script.run(*page));
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(VideoPageTest, LabelsAreHeardByTheirTextAndButtonsOfARowShareASize) {
+    makePage("");
+    for (const char* label : {"Current time", "Total time", "Playback speed value"}) {
+        QLabel* shown = named<QLabel>(label);
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->text().isEmpty()) << label;
+        EXPECT_EQ(heardName(shown), shown->text()) << label;
+    }
+    EXPECT_EQ(heardName(named<QLabel>("Playback speed value")), "100%");
+
+    std::set<int> heights;
+    for (const char* name :
+         {"Record", "Back to Beginning", "Step Back", "Play", "Step Forward", "Stop", "Save", "Load", "Stream"})
+        heights.insert(button(name)->height());
+    EXPECT_EQ(heights.size(), 1u);
+    EXPECT_EQ(button("Save")->width(), button("Stream")->width());
+    EXPECT_EQ(button("Load")->width(), button("Stream")->width());
+}
+
+}  // namespace
+}  // namespace quarn::test

@@ -1,0 +1,111 @@
+// Saving a recording's pair into the session: both files or neither.
+
+#include "video/saved_pair.h"
+
+#include "tests/support/isolated_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace quarn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+QString qs(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// Files larger than `bytes` can't be written while it lives (as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class SavedPairTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        work = scratch() / "work";
+        session = scratch() / "session";
+        fs::create_directories(work);
+        fs::create_directories(session);
+        std::ofstream(work / "VideoOne.avi", std::ios::binary) << std::string(40000, 'a');
+        std::ofstream(work / "VideoTwo.avi", std::ios::binary) << std::string(200000, 'b');
+        std::ofstream(session / "Fit1.avi") << "old one";
+        std::ofstream(session / "Fit2.avi") << "old two";
+    }
+    VideoPair recording() const { return {qs(work / "VideoOne.avi"), qs(work / "VideoTwo.avi")}; }
+    VideoPair target() const { return {qs(session / "Fit1.avi"), qs(session / "Fit2.avi")}; }
+    int filesInSession() const {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(session)) ++count;
+        return count;
+    }
+
+    fs::path work;
+    fs::path session;
+};
+
+TEST_F(SavedPairTest, BothCopiesReplaceTheOldPair) {
+    ASSERT_TRUE(saveVideoPair(recording(), target()));
+    EXPECT_EQ(contents(session / "Fit1.avi"), contents(work / "VideoOne.avi"));
+    EXPECT_EQ(contents(session / "Fit2.avi"), contents(work / "VideoTwo.avi"));
+    EXPECT_EQ(filesInSession(), 2) << "no temporary file is left";
+}
+
+// Room for the first copy only: neither old file is replaced, no temporary
+// file stays, and the failure names the file that did not fit and why.
+TEST_F(SavedPairTest, NoRoomForTheSecondCopyReplacesNeither) {
+    KZ::file_result result;
+    {
+        FileSizeLimit limit(100000);
+        result = saveVideoPair(recording(), target());
+    }
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.file(), (session / "Fit2.avi").string());
+    EXPECT_EQ(result.operation(), "write");
+    EXPECT_EQ(result.reason(), "File too large");
+    EXPECT_EQ(contents(session / "Fit1.avi"), "old one");
+    EXPECT_EQ(contents(session / "Fit2.avi"), "old two");
+    EXPECT_EQ(filesInSession(), 2);
+}
+
+TEST_F(SavedPairTest, MissingFolderIsNamedWithTheSystemsReason) {
+    const VideoPair gone{qs(scratch() / "gone/Fit1.avi"), qs(scratch() / "gone/Fit2.avi")};
+    const KZ::file_result result = saveVideoPair(recording(), gone);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.text(),
+              "Could not write \"" + (scratch() / "gone/Fit1.avi").string() + "\": No such file or directory");
+}
+
+}  // namespace
+}  // namespace quarn::test

@@ -1,0 +1,124 @@
+#include "video/saved_pair.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+KZ::string8 systemPath(const QString& path) {
+    return KZ::string8(QFile::encodeName(path).toStdString());
+}
+
+// The name an interrupted write leaves beside `target`.
+KZ::string8 temporaryBeside(const KZ::string8& target) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
+    return target + suffix;
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; false (errno set) when the close reports a failed write.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* bytes, ssize_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(count));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+// Copies `source` whole into the new file `temporary` (open to its owner
+// alone) and puts it on the disk. Nothing is left behind on failure.
+KZ::file_result copyToTemporary(const KZ::string8& source, const KZ::string8& temporary, const KZ::string8& target) {
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return KZ::file_result::from_errno(source, "read", errno);
+    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0) return KZ::file_result::from_errno(target, "write", errno);
+    const auto fail = [&](const KZ::string8& file, const char* operation) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        return KZ::file_result::from_errno(file, operation, error);
+    };
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(source, "read");
+        if (got == 0) break;
+        if (!writeAll(out.get(), buffer.data(), got)) return fail(target, "write");
+    }
+    if (::fsync(out.get()) != 0 || !out.close()) return fail(target, "write");
+    return {};
+}
+
+}  // namespace
+
+KZ::file_result saveVideoPair(const VideoPair& recording, const VideoPair& saved) {
+    const bool second = QFileInfo::exists(recording.two);
+    const KZ::string8 targetOne = systemPath(saved.one);
+    const KZ::string8 targetTwo = systemPath(saved.two);
+    const KZ::string8 temporaryOne = temporaryBeside(targetOne);
+    const KZ::string8 temporaryTwo = temporaryBeside(targetTwo);
+
+    if (KZ::file_result copied = copyToTemporary(systemPath(recording.one), temporaryOne, targetOne); !copied)
+        return copied;
+    if (second) {
+        if (KZ::file_result copied = copyToTemporary(systemPath(recording.two), temporaryTwo, targetTwo); !copied) {
+            std::remove(temporaryOne.c_str());
+            return copied;
+        }
+    }
+    // Both copies are whole: from here on only renames in one folder remain.
+    if (std::rename(temporaryOne.c_str(), targetOne.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporaryOne.c_str());
+        if (second) std::remove(temporaryTwo.c_str());
+        return KZ::file_result::from_errno(targetOne, "rename", error);
+    }
+    if (second) {
+        if (std::rename(temporaryTwo.c_str(), targetTwo.c_str()) != 0) {
+            const int error = errno;
+            std::remove(temporaryTwo.c_str());
+            return KZ::file_result::from_errno(targetTwo, "rename", error);
+        }
+    } else if (std::remove(targetTwo.c_str()) != 0 && errno != ENOENT) {
+        return KZ::file_result::from_errno(targetTwo, "remove", errno);
+    }
+    const QString folder = QFileInfo(saved.one).absolutePath();
+    Descriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) ::fsync(directory.get());  // the renames themselves are durable
+    return {};
+}
+
+}  // namespace quarn
