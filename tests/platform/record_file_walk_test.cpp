@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quarn::platform {
@@ -153,26 +156,38 @@ TEST_F(RecordFileWalkTest, AWalkReadingTheDiskStartsReadingTheRecordsItFinds) {
     EXPECT_LT(std::count_if(records.begin(), records.end(), test::firstPageInMemory), 20);
 
     // Folders leave the memory only with the machine's whole page cache, so the
-    // walk meets the disk through its filter instead: the first name it asks about
-    // has its thread read a file of the test's own from the disk, and the other
-    // threads' first asks wait for that read, as they would wait on a folder.
-    const std::string elsewhere = (scratch() / "elsewhere").string();
-    std::ofstream(elsewhere) << content;
-    ASSERT_TRUE(test::dropFromMemory(elsewhere));
-    std::once_flag diskRead;
-    const auto readElsewhere = [&] {
-        std::ifstream in(elsewhere, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), content);
-    };
-
+    // walk meets the disk through its filter instead: each name it asks about has
+    // its thread read a file of the test's own from the disk, as it would read a
+    // folder. The walk learns it reads the disk once a subfolder's walk is done,
+    // so the subfolders taken after the first walks ended find the flag set,
+    // however the threads are scheduled.
+    std::vector<std::string> elsewhere;
+    for (int n = 0; n < 200; ++n) {
+        elsewhere.push_back((scratch() / ("elsewhere" + std::to_string(n))).string());
+        std::ofstream(elsewhere.back()) << content;
+        ASSERT_TRUE(test::dropFromMemory(elsewhere.back()));
+    }
+    std::atomic<std::size_t> asked{0};
     const FoundFiles walked = findRecordAndOtherFiles(root.string(), "info.client", [&](std::string_view name) {
-        std::call_once(diskRead, readElsewhere);
+        const std::size_t n = asked++;
+        if (n < elsewhere.size()) {
+            std::ifstream in(elsewhere[n], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), content);
+        }
         return name == "info.bike";
     });
     ASSERT_EQ(walked.records.size(), 200u);
     ASSERT_EQ(walked.others.size(), 200u);
     // Those found before the walk knew it read the disk were left to be read later.
-    EXPECT_GE(std::count_if(walked.records.begin(), walked.records.end(), test::firstPageInMemory), 100);
+    // The read-ahead it asks for is the kernel's to do, so on a busy disk the pages
+    // arrive after the walk: wait for them, within a bound.
+    const auto readAhead = [&] {
+        return std::count_if(walked.records.begin(), walked.records.end(), test::firstPageInMemory);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (readAhead() < 100 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(readAhead(), 100);
     EXPECT_LT(std::count_if(others.begin(), others.end(), test::firstPageInMemory), 20);
 }
 
