@@ -19,8 +19,12 @@ SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder,
     button = new QPushButton(this);
     button->setIcon(QIcon(QPixmap::fromImage(snapshot->picture)));
     button->setAccessibleName(tr("Snapshot %1").arg(snapshot->caption()));
-    captionLabel = new QLabel(snapshot->caption(), this);
+    captionLabel = new QLabel(this);
     captionLabel->setFont(DisplayProfile::instance()->displayFont(3));
+    // A long caption is shortened to the thumbnail's width; the whole caption
+    // stays in its tool tip and is what a screen reader hears.
+    captionLabel->setToolTip(snapshot->caption());
+    captionLabel->setAccessibleName(snapshot->caption());
 
     layout = new QGridLayout(this);
     layout->addWidget(button, 0, 0, 10, 10);
@@ -30,7 +34,7 @@ SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder,
 }
 
 void SnapshotWidget::slotImageButtonClicked() {
-    SnapshotEditDialog dialog(snapshot, sessionFolder);
+    SnapshotEditDialog dialog(snapshot, sessionFolder, this);
     if (dialog.exec() == QDialog::Accepted) emit changed();
 }
 
@@ -39,9 +43,13 @@ void SnapshotWidget::resizeEvent(QResizeEvent* event) {
     fitIcon();
 }
 
-// The icon takes 90 % of the thumbnail, its sides taken crosswise.
+// The icon takes 90 % of the thumbnail, its sides taken crosswise; the caption
+// is shortened to the thumbnail's width.
 void SnapshotWidget::fitIcon() {
     button->setIconSize(QSize(static_cast<int>(0.9 * height()), static_cast<int>(0.9 * width())));
+    const QMargins margins = layout->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    captionLabel->setText(captionLabel->fontMetrics().elidedText(snapshot->caption(), Qt::ElideRight, room));
 }
 
 }  // namespace quarn

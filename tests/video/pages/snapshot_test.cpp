@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <opencv2/core.hpp>
@@ -148,7 +149,9 @@ TEST_F(SnapshotTest, RenamingFromTheStripLeavesOnlyTheNewFile) {
     strip.loadSnapshots(folder);
     ASSERT_EQ(captionsShown(strip), QStringList{QStringLiteral("Knee")});
 
-    onCaptionDialog([](SnapshotEditDialog* dialog) {
+    onCaptionDialog([&strip](SnapshotEditDialog* dialog) {
+        ASSERT_NE(dialog->parentWidget(), nullptr) << "the dialog opens over the page";
+        EXPECT_EQ(dialog->parentWidget()->window(), strip.window());
         EXPECT_EQ(dialog->captionEdit()->text(), QStringLiteral("Knee"));
         EXPECT_EQ(dialog->captionEdit()->selectedText(), QStringLiteral("Knee"));
         saveAs(dialog, QStringLiteral("Hip"));
@@ -162,6 +165,23 @@ TEST_F(SnapshotTest, RenamingFromTheStripLeavesOnlyTheNewFile) {
     EXPECT_EQ(info.st_ino, before.st_ino) << "the file itself was renamed";
     EXPECT_EQ(QImage(in(QStringLiteral("Hip.png"))).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(captionsShown(strip), QStringList{QStringLiteral("Hip")});
+}
+
+TEST_F(SnapshotTest, ALongCaptionIsShortenedToItsThumbnailAndKeptWholeForTheReader) {
+    const QString caption = QStringLiteral("Knie links - Zoom auf die Fussstellung beim Treten");
+    storePicture(caption + QStringLiteral(".png"), Qt::red);
+    SnapshotStrip strip;
+    strip.loadSnapshots(folder);
+    strip.resize(1366, 200);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    ASSERT_EQ(strip.thumbnails().size(), 1u);
+    const auto* label = strip.thumbnails()[0]->findChild<QLabel*>();
+    EXPECT_NE(label->text(), caption);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Knie")));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), caption);
+    EXPECT_EQ(label->accessibleName(), caption);
 }
 
 TEST_F(SnapshotTest, ASnapshotKeepsTheNameOfItsFile) {
