@@ -4,6 +4,8 @@
 // camera use. Frames are 8-bit BGR, rows top first, exactly the size the camera
 // was started at.
 
+#include "foundation/failure.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -44,9 +46,10 @@ public:
     // False once the device has gone away (unplugged, or a synthetic camera told to vanish).
     virtual bool present() const = 0;
 
-    // Starts delivering frames of exactly width x height; false (logged with the
-    // reason) when the device is gone, busy or delivers another size.
-    virtual bool start(int width, int height) = 0;
+    // Starts delivering frames of exactly width x height. A failure (also
+    // logged) names the device and its reason: gone, busy, another size
+    // delivered, the video module missing.
+    virtual KZ::file_result start(int width, int height) = 0;
     virtual bool isStarted() const = 0;
     virtual void stop() = 0;
 

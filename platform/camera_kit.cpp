@@ -4,6 +4,7 @@
 #include "platform/v4l2_camera.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quarn::platform {
 namespace {
@@ -71,12 +72,13 @@ std::string CameraKit::deviceName(int index) const {
     return device ? device->camera->name() : std::string();
 }
 
-bool CameraKit::setupDevice(int index, int width, int height) {
+KZ::file_result CameraKit::setupDevice(int index, int width, int height) {
     std::shared_ptr<Camera> camera;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Device* device = listedDevice(index);
-        if (!device) return false;
+        if (!device)
+            return KZ::file_result::failed("camera " + std::to_string(index + 1), "start", "no such camera is listed");
         device->lastCopied = 0;
         device->width = width;
         device->height = height;

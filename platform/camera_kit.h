@@ -48,8 +48,9 @@ public:
     // Empty beyond the listing.
     std::string deviceName(int index) const;
 
-    // True when the device now delivers frames of exactly width x height.
-    bool setupDevice(int index, int width, int height);
+    // Success when the device now delivers frames of exactly width x height;
+    // otherwise the device's own reason, or that nothing is listed at `index`.
+    KZ::file_result setupDevice(int index, int width, int height);
     bool isDeviceSetup(int index) const;
     void stopDevice(int index);
 

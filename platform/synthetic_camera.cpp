@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace quarn::platform {
 namespace {
@@ -64,16 +65,19 @@ SyntheticCamera::~SyntheticCamera() {
     stop();
 }
 
-bool SyntheticCamera::start(int width, int height) {
+KZ::file_result SyntheticCamera::start(int width, int height) {
     stop();
     std::unique_lock<std::mutex> lock(mutex_);
     const bool sizeTaken =
         width > 0 && height > 0 &&
         (sizes_.empty() || std::find(sizes_.begin(), sizes_.end(), std::make_pair(width, height)) != sizes_.end());
     if (vanished_ || !sizeTaken) {
-        qWarning().noquote() << "SyntheticCamera::start:" << QString::fromStdString(name_) << "cannot deliver"
-                             << width << "x" << height << (vanished_ ? "- the camera is gone" : "- size not offered");
-        return false;
+        const KZ::file_result failure = KZ::file_result::failed(
+            name_, "start",
+            vanished_ ? "the camera is gone"
+                      : "the camera does not offer " + std::to_string(width) + "x" + std::to_string(height));
+        qWarning().noquote() << "SyntheticCamera::start:" << QString::fromStdString(failure.text());
+        return failure;
     }
     width_ = width;
     height_ = height;
@@ -85,9 +89,9 @@ bool SyntheticCamera::start(int width, int height) {
     frames_ = 0;
     started_ = true;
     stopping_ = false;
-    if (alwaysNew_) return true;
+    if (alwaysNew_) return {};
     thread_ = std::thread([this] { run(); });
-    return true;
+    return {};
 }
 
 bool SyntheticCamera::isStarted() const {

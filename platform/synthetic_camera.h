@@ -39,7 +39,7 @@ public:
 
     std::string name() const override { return name_; }
     bool present() const override { return !vanished_; }
-    bool start(int width, int height) override;
+    KZ::file_result start(int width, int height) override;
     bool isStarted() const override;
     void stop() override;
     FrameCopy copyFrameNewerThan(std::uint64_t after, unsigned char* bgr, std::uint64_t& number) override;

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace quarn::platform {
 namespace {
@@ -107,35 +109,37 @@ bool V4l2Camera::present() const {
     return !gone_ && std::filesystem::exists(path_, error);
 }
 
-bool V4l2Camera::start(int width, int height) {
+KZ::file_result V4l2Camera::start(int width, int height) {
     stop();
     gone_ = false;
-    const QString device = QString::fromStdString(path_);
+    const auto failed = [this](std::string reason) {
+        const KZ::file_result failure = KZ::file_result::failed(path_, "start", std::move(reason));
+        qWarning().noquote() << "V4l2Camera::start:" << QString::fromStdString(failure.text());
+        return failure;
+    };
     const VideoModule module = loadVideoModule();
-    if (!module.io) {
-        qWarning().noquote() << "V4l2Camera::start: cannot read" << device << "-" << module.problem;
-        return false;
-    }
+    if (!module.io) return failed(module.problem.toStdString());
     // OpenCV hides why a device does not open; ask the system first.
     const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        qWarning().noquote() << "V4l2Camera::start: cannot open" << device << "-" << std::strerror(error)
-                             << (error == EACCES ? "(the user needs the group \"video\")" : "");
-        return false;
+        return failed(KZ::system_reason(error) + (error == EACCES ? " (the user needs the group \"video\")" : ""));
     }
     ::close(fd);
     capture_ = module.io->openCamera(path_, "MJPG", width, height);
-    if (!capture_) {
-        qWarning().noquote() << "V4l2Camera::start:" << device << "does not capture (in use elsewhere?)";
-        return false;
-    }
+    if (!capture_) return failed("the device does not capture (in use elsewhere?)");
     cv::Mat first;
-    if (!capture_->read(first) || first.cols != width || first.rows != height || first.type() != CV_8UC3) {
-        qWarning().noquote() << "V4l2Camera::start:" << device << "delivers" << first.cols << "x" << first.rows
-                             << "instead of" << width << "x" << height;
+    const auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+    std::string problem;
+    if (!capture_->read(first))
+        problem = "delivered no picture";
+    else if (first.cols != width || first.rows != height)
+        problem = "delivered " + size(first.cols, first.rows) + " instead of " + size(width, height);
+    else if (first.type() != CV_8UC3)
+        problem = "delivered pictures that are not 8-bit colour";
+    if (!problem.empty()) {
         capture_.reset();
-        return false;
+        return failed(problem);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -146,7 +150,7 @@ bool V4l2Camera::start(int width, int height) {
     }
     running_ = true;
     thread_ = std::thread([this] { run(); });
-    return true;
+    return {};
 }
 
 bool V4l2Camera::isStarted() const {

@@ -126,12 +126,12 @@ KZ::file_result VideoSession::openCameras(const CameraChoice& one, const std::op
     releaseCameras();
     for (const CameraChoice* choice : {&one, two ? &*two : nullptr}) {
         if (!choice) continue;
-        if (!kit_->setupDevice(choice->index, choice->size.width(), choice->size.height())) {
+        const KZ::file_result started = kit_->setupDevice(choice->index, choice->size.width(), choice->size.height());
+        if (!started) {
             qDebug().noquote() << QStringLiteral("webCamCapture %1, of: ").arg(choice == &one ? "one" : "two")
-                               << choice->name << " open failed";
-            const KZ::file_result failure = cameraFailure(*choice, "the camera did not start at the site's size");
+                               << choice->name << " open failed: " << QString::fromStdString(started.text());
             releaseCameras();
-            return failure;
+            return started;
         }
         qDebug() << "device " << choice->index << "setup properly";
         cameras_.push_back(*choice);
@@ -144,14 +144,14 @@ KZ::file_result VideoSession::addCamera(const CameraChoice& two) {
     if (cameras_.size() != 1) return cameraFailure(two, "camera one is not streaming");
     const bool pumping = pump_.running();
     if (pumping) stopPump();
-    KZ::file_result result;
-    if (kit_->setupDevice(two.index, two.size.width(), two.size.height())) {
+    const KZ::file_result result = kit_->setupDevice(two.index, two.size.width(), two.size.height());
+    if (result) {
         qDebug() << "device " << two.index << "setup properly";
         cameras_.push_back(two);
         restorePending_ = true;
     } else {
-        qDebug().noquote() << "webCamCapture two, of: " << two.name << " open failed";
-        result = cameraFailure(two, "the camera did not start at the site's size");
+        qDebug().noquote() << "webCamCapture two, of: " << two.name
+                           << " open failed: " << QString::fromStdString(result.text());
     }
     if (pumping) startPump();
     return result;

@@ -67,7 +67,8 @@ public:
 
     // --- Cameras
     // Sets up camera one and, when given, camera two at their sizes, after
-    // releasing the cameras in use. The failure names the camera that did not start.
+    // releasing the cameras in use. The failure is the camera's own: its device
+    // and why it did not start.
     KZ::file_result openCameras(const CameraChoice& one, const std::optional<CameraChoice>& two);
     // Adds camera two to a stream of camera one.
     KZ::file_result addCamera(const CameraChoice& two);

@@ -3,11 +3,14 @@
 
 #include "platform/camera_kit.h"
 #include "platform/synthetic_camera.h"
+#include "platform/v4l2_camera.h"
+#include "platform/video_module.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/synthetic_frames.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -159,12 +162,46 @@ TEST_F(CameraKitTest, WaitingCopyEndsWhenTheCameraGoes) {
     EXPECT_LT(waited, 600);
 }
 
-TEST_F(CameraKitTest, RefusedSizeDoesNotSetUp) {
+TEST_F(CameraKitTest, RefusedSizeDoesNotSetUpAndSaysWhy) {
     synthetic(0).acceptOnlySizes({{640, 480}});
-    EXPECT_FALSE(kit.setupDevice(0, 1280, 720));
+    const KZ::file_result refused = kit.setupDevice(0, 1280, 720);
+    EXPECT_EQ(refused.text(), "Could not start \"Cam A\": the camera does not offer 1280x720");
     EXPECT_FALSE(kit.isDeviceSetup(0));
     EXPECT_TRUE(kit.setupDevice(0, 640, 480));
-    EXPECT_FALSE(kit.setupDevice(7, 640, 480)) << "no such device";
+    EXPECT_EQ(kit.setupDevice(7, 640, 480).text(), "Could not start \"camera 8\": no such camera is listed");
+}
+
+// A device that does not start names itself and the system's reason, or the
+// video module's problem when the module is missing.
+class V4l2CameraStart : public quarn::test::IsolatedTest {
+protected:
+    void TearDown() override {
+        setVideoModuleFolders({});
+        IsolatedTest::TearDown();
+    }
+};
+
+TEST_F(V4l2CameraStart, FailureNamesTheDeviceAndTheReason) {
+    std::filesystem::create_directories(scratch() / "empty");
+    const std::string device = (scratch() / "video9").string();
+    const struct {
+        QString moduleFolder;
+        std::string reason;
+    } cases[] = {
+        {QString::fromStdString((scratch() / "empty").string()), "was not found in"},
+        {QStringLiteral(QUARN_VIDEO_MODULE_FOLDER), KZ::system_reason(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        setVideoModuleFolders({c.moduleFolder});
+        V4l2Camera camera(device, "Cam");
+        const KZ::file_result started = camera.start(640, 480);
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.file(), device);
+        EXPECT_EQ(started.operation(), "start");
+        EXPECT_NE(started.reason().find(c.reason), std::string::npos) << started.reason();
+        EXPECT_FALSE(camera.isStarted());
+    }
 }
 
 TEST_F(CameraKitTest, VanishedCameraFailsAtOnceAndLeavesTheCount) {

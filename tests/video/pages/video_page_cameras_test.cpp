@@ -2,6 +2,8 @@
 
 #include "tests/video/pages/video_page_fixture.h"
 
+#include "core/records/site.h"
+
 namespace quarn::test {
 namespace {
 
@@ -68,12 +70,16 @@ TEST_F(VideoPageTest, SecondCameraThatDoesNotStartSaysWhy) {
         .then([&] { return !messages.isEmpty(); }, [] {});
     ASSERT_TRUE(script.run(*page));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "One or more of the cameras didn't connect properly, please ensure all cameras are plugged "
-                           "in and try again.\nCould not start \"Logitech Cam Two\": the camera did not start at the "
-                           "site's size");
+    const QString reason = QStringLiteral("Could not start \"Logitech Cam Two\": the camera does not offer %1x%2")
+                               .arg(site::instance().otherWebcamWidth())
+                               .arg(site::instance().otherWebcamHeight());
+    EXPECT_EQ(messages[0],
+              "One or more of the cameras didn't connect properly, please ensure all cameras are plugged "
+              "in and try again.\n" +
+                  reason);
     EXPECT_EQ(page->state(), VideoState::Streaming);
     EXPECT_FALSE(named<QComboBox>("Camera two")->isVisible());
-    EXPECT_EQ(log.lines().filter("webCamCapture two, of: ").size(), 1);
+    EXPECT_EQ(log.lines().filter("webCamCapture two, of: ").filter(reason).size(), 1);
 }
 
 // The only camera is unplugged after streaming: Record is still offered, but
