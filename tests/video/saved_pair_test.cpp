@@ -3,6 +3,7 @@
 #include "video/saved_pair.h"
 
 #include "tests/support/isolated_environment.h"
+#include "tests/support/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace quarn::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 QString qs(const fs::path& path) {
     return QString::fromStdString(path.string());
@@ -77,8 +70,8 @@ protected:
 
 TEST_F(SavedPairTest, BothCopiesReplaceTheOldPair) {
     ASSERT_TRUE(saveVideoPair(recording(), target()));
-    EXPECT_EQ(contents(session / "Fit1.avi"), contents(work / "VideoOne.avi"));
-    EXPECT_EQ(contents(session / "Fit2.avi"), contents(work / "VideoTwo.avi"));
+    EXPECT_EQ(fileBytes(qs(session / "Fit1.avi")), fileBytes(qs(work / "VideoOne.avi")));
+    EXPECT_EQ(fileBytes(qs(session / "Fit2.avi")), fileBytes(qs(work / "VideoTwo.avi")));
     EXPECT_EQ(filesInSession(), 2) << "no temporary file is left";
 }
 
@@ -94,8 +87,8 @@ TEST_F(SavedPairTest, NoRoomForTheSecondCopyReplacesNeither) {
     EXPECT_EQ(result.file(), (session / "Fit2.avi").string());
     EXPECT_EQ(result.operation(), "write");
     EXPECT_EQ(result.reason(), "File too large");
-    EXPECT_EQ(contents(session / "Fit1.avi"), "old one");
-    EXPECT_EQ(contents(session / "Fit2.avi"), "old two");
+    EXPECT_EQ(fileBytes(qs(session / "Fit1.avi")), QByteArray("old one"));
+    EXPECT_EQ(fileBytes(qs(session / "Fit2.avi")), QByteArray("old two"));
     EXPECT_EQ(filesInSession(), 2);
 }
 

@@ -158,6 +158,19 @@ protected:
 
     std::filesystem::path workFile(const char* name) const { return appData / name; }
 
+    // A script that streams the page's cameras (camera two added first when
+    // `bothCameras`) and starts a recording once the stream runs.
+    LoopScript recordingScript(bool bothCameras = true) {
+        LoopScript script;
+        script
+            .then([this, bothCameras] {
+                if (bothCameras) button("Add camera feed")->click();
+                button("Stream")->click();
+            })
+            .then([this] { return page->state() == VideoState::Streaming; }, [this] { button("Record")->click(); });
+        return script;
+    }
+
     std::filesystem::path appData;
     QString savedFolder;
     QStringList messages;

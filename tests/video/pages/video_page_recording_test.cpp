@@ -17,13 +17,8 @@ TEST_F(VideoPageTest, TwoCamerasRecordedFrameByFrameAndPlayedToTheEnd) {
     makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
     int counted = 0;
     bool playedToEnd = false;
-    LoopScript script;
+    LoopScript script = recordingScript();
     script
-        .then([&] {
-            button("Add camera feed")->click();
-            button("Stream")->click();
-        })
-        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
         .then([&] { return page->totalFrames() >= 40; },
               [&] {
                   counted = page->totalFrames();
@@ -93,14 +88,8 @@ TEST_F(VideoPageTest, PlusWhileStreamingRecordsBothCameras) {
 TEST_F(VideoPageTest, LeavingTheTabEndsTheRecordingWithItsFilesClosed) {
     makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
     bool capturing = false;
-    LoopScript script;
-    script
-        .then([&] {
-            button("Add camera feed")->click();
-            button("Stream")->click();
-        })
-        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
-        .then([&] { return page->totalFrames() >= 10; }, [&] { capturing = page->captureRunning(); });
+    LoopScript script = recordingScript();
+    script.then([&] { return page->totalFrames() >= 10; }, [&] { capturing = page->captureRunning(); });
     ASSERT_TRUE(script.run(*page));  // ends with the loop's stop, as leaving the tab does
     EXPECT_TRUE(capturing);
     EXPECT_FALSE(page->captureRunning());
@@ -123,17 +112,8 @@ TEST_F(VideoPageTest, RecordingKeepsItsRateWhileTheInterfaceIsBusy) {
         while (std::chrono::steady_clock::now() < end) {
         }
     };
-    LoopScript script;
-    script
-        .then([&] {
-            button("Add camera feed")->click();
-            button("Stream")->click();
-        })
-        .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
-        .then(busy)
-        .then(busy)
-        .then(busy)
-        .then([&] { button("Stop")->click(); });
+    LoopScript script = recordingScript();
+    script.then(busy).then(busy).then(busy).then([&] { button("Stop")->click(); });
     ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
     for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}}) {
         const Recording r = readRecording(workFile(name), index);

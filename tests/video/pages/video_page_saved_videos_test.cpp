@@ -5,6 +5,7 @@
 #include "core/records/session.h"
 #include "shell/save_dialog.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/outside_programs.h"
 #include "tests/video/pages/video_page_fixture.h"
 #include "video/pages/video_image_widget.h"
 
@@ -17,19 +18,11 @@
 
 #include <deque>
 #include <fstream>
-#include <sstream>
 
 namespace quarn::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A small colour video of `frames` frames.
 void writeVideo(const fs::path& file, int frames, double rate = 18) {
@@ -88,15 +81,8 @@ protected:
 
     // Records about 20 frames of the page's cameras (two when `dual`), then runs `afterwards` in the loop.
     void record(bool dual, std::function<void()> afterwards) {
-        LoopScript script;
-        script
-            .then([&] {
-                if (dual) button("Add camera feed")->click();
-                button("Stream")->click();
-            })
-            .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
-            .then([&] { return page->totalFrames() >= 20; }, [&] { button("Stop")->click(); })
-            .then(afterwards);
+        LoopScript script = recordingScript(dual);
+        script.then([&] { return page->totalFrames() >= 20; }, [&] { button("Stop")->click(); }).then(afterwards);
         ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
     }
     void answerMessageBoxes(QMessageBox::StandardButton answer) {
@@ -107,6 +93,7 @@ protected:
     }
     fs::path saved(const char* name) const { return sessionFolder / name; }
     QString savedPath(const char* name) const { return QString::fromStdString(saved(name).string()); }
+    QString workPath(const char* name) const { return QString::fromStdString(workFile(name).string()); }
     QSlider* slider(const char* name) const { return named<QSlider>(QString::fromLatin1(name)); }
 
     fs::path sessionFolder;
@@ -138,11 +125,11 @@ TEST_F(SavedVideosTest, SaveCopiesTheWorkFilesOfEachCameraUnderTheTitle) {
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(titles.asked(), 1);
         ASSERT_TRUE(fs::exists(saved("Fit1.avi")));
-        EXPECT_EQ(contents(saved("Fit1.avi")), contents(workFile("VideoOne.avi")));
+        EXPECT_EQ(fileBytes(savedPath("Fit1.avi")), fileBytes(workPath("VideoOne.avi")));
         EXPECT_EQ(fs::status(saved("Fit1.avi")).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
         if (dual)
-            EXPECT_EQ(contents(saved("Fit2.avi")), contents(workFile("VideoTwo.avi")));
+            EXPECT_EQ(fileBytes(savedPath("Fit2.avi")), fileBytes(workPath("VideoTwo.avi")));
         else
             EXPECT_FALSE(fs::exists(saved("Fit2.avi")));
         EXPECT_EQ(labelText("Video title"), "Fit");
@@ -169,13 +156,8 @@ TEST_F(SavedVideosTest, FramesRecordedBeforeACameraIsLostAreKeptAndSaved) {
         makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
         messages.clear();
         TitleAnswers titles({QStringLiteral("Fit")});
-        LoopScript script;
+        LoopScript script = recordingScript();
         script
-            .then([&] {
-                button("Add camera feed")->click();
-                button("Stream")->click();
-            })
-            .then([&] { return page->state() == VideoState::Streaming; }, [&] { button("Record")->click(); })
             .then([&] { return page->totalFrames() >= 20; },
                   [&] {
                       if (c.vanishes)
@@ -273,12 +255,12 @@ TEST_F(SavedVideosTest, TakenTitleIsReplacedOnlyWhenTheFitterAgrees) {
         EXPECT_EQ(titles.asked(), replace ? 1 : 2);
         EXPECT_EQ(page->isDirty(), !replace);
         if (replace) {
-            EXPECT_EQ(contents(saved("Fit1.avi")), contents(workFile("VideoOne.avi")));
+            EXPECT_EQ(fileBytes(savedPath("Fit1.avi")), fileBytes(workPath("VideoOne.avi")));
             // The old second video is not left as the partner of a single one.
             EXPECT_FALSE(fs::exists(saved("Fit2.avi")));
         } else {
-            EXPECT_EQ(contents(saved("Fit1.avi")), "old one");
-            EXPECT_EQ(contents(saved("Fit2.avi")), "old two");
+            EXPECT_EQ(fileBytes(savedPath("Fit1.avi")), QByteArray("old one"));
+            EXPECT_EQ(fileBytes(savedPath("Fit2.avi")), QByteArray("old two"));
             EXPECT_TRUE(button("Save")->isEnabled());
         }
     }
@@ -363,7 +345,7 @@ TEST_F(SavedVideosTest, UnreadableVideoIsNotLoaded) {
     std::ofstream(saved("Broken1.avi")) << "not a video";
     writeVideo(saved("Fit1.avi"), 30);
     // Its headers whole, its frames cut off.
-    std::ofstream(saved("Cut1.avi"), std::ios::binary) << contents(saved("Fit1.avi")).substr(0, 4096);
+    std::ofstream(saved("Cut1.avi"), std::ios::binary) << fileBytes(savedPath("Fit1.avi")).left(4096).toStdString();
     for (const char* file : {"Broken1.avi", "Cut1.avi"}) {
         SCOPED_TRACE(file);
         makePage("");
