@@ -87,7 +87,9 @@ QString tourPicture(const TemplatePage& page) {
     return {};
 }
 
-class TemplateFillTest : public test::WritersTest, public ::testing::WithParamInterface<TemplatePage> {
+// The writers over the bike geometry maker, with the staged resources as the
+// program's resource folder.
+class BikeGeometryWritersTest : public test::WritersTest {
 protected:
     void SetUp() override {
         WritersTest::SetUp();
@@ -96,7 +98,17 @@ protected:
         programText = [](int code) {
             return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
         };
+    }
+    void TearDown() override {
+        setBikeGeometryMaker({});
+        WritersTest::TearDown();
+    }
+};
 
+class TemplateFillTest : public BikeGeometryWritersTest, public ::testing::WithParamInterface<TemplatePage> {
+protected:
+    void SetUp() override {
+        BikeGeometryWritersTest::SetUp();
         typeEverywhere(test::typedMarkup);
         client.lastName = QStringLiteral("Lee");
         client.injuries = test::typedMarkup;
@@ -108,8 +120,7 @@ protected:
     }
     void TearDown() override {
         site::instance().shopLogoPath = savedLogo;
-        setBikeGeometryMaker({});
-        WritersTest::TearDown();
+        BikeGeometryWritersTest::TearDown();
     }
 
     // A capture of one side, stored in the session as the dialog finds it.
@@ -283,21 +294,7 @@ struct BikeValuesCase {
     int frameClass;
 };
 
-class BikePageValuesTest : public test::WritersTest, public ::testing::WithParamInterface<BikeValuesCase> {
-protected:
-    void SetUp() override {
-        WritersTest::SetUp();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        installBikeGeometryMaker();
-        programText = [](int code) {
-            return code == 16 ? test::stagedResourcesFolder() : QStringLiteral("program %1").arg(code);
-        };
-    }
-    void TearDown() override {
-        setBikeGeometryMaker({});
-        WritersTest::TearDown();
-    }
-};
+class BikePageValuesTest : public BikeGeometryWritersTest, public ::testing::WithParamInterface<BikeValuesCase> {};
 
 TEST_P(BikePageValuesTest, ShowsTheTextsOfTheShowValuesScreen) {
     frame.setFrameClass(GetParam().frameClass);
