@@ -8,6 +8,7 @@
 #include "core/records/record_io.h"
 #include "core/records/site.h"
 #include "tests/e2e/reader_program_fixture.h"
+#include "tests/support/recorded_video.h"
 #include "tests/support/synthetic_frames.h"
 
 #include <gtest/gtest.h>
@@ -35,35 +36,11 @@ using quarn::test::Accessible;
 using quarn::test::BgrView;
 using quarn::test::described;
 using quarn::test::named;
+using quarn::test::readRecording;
+using quarn::test::Recording;
 using quarn::test::processorSeconds;
 using quarn::test::typeInto;
 using quarn::test::until;
-
-// What a saved video holds, read frame by frame.
-struct Video {
-    int width = 0, height = 0, frames = 0, framesRead = 0;
-    bool indexRight = true, risingCounts = true;
-};
-
-Video readVideo(const QString& file, std::uint32_t cameraIndex) {
-    Video v;
-    cv::VideoCapture video(file.toStdString(), cv::CAP_FFMPEG);
-    if (!video.isOpened()) return v;
-    v.width = static_cast<int>(video.get(cv::CAP_PROP_FRAME_WIDTH));
-    v.height = static_cast<int>(video.get(cv::CAP_PROP_FRAME_HEIGHT));
-    v.frames = static_cast<int>(video.get(cv::CAP_PROP_FRAME_COUNT));
-    cv::Mat frame;
-    long previous = -1;
-    while (video.read(frame)) {
-        ++v.framesRead;
-        const BgrView view{frame.data, frame.cols, frame.rows, frame.step};
-        const long number = quarn::test::syntheticFrameNumber(view);
-        v.indexRight = v.indexRight && quarn::test::syntheticCameraIndex(view) == cameraIndex;
-        v.risingCounts = v.risingCounts && number > previous;
-        previous = number;
-    }
-    return v;
-}
 
 // The resident memory of process `pid`.
 double residentMegabytes(qint64 pid) {
@@ -215,7 +192,7 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
     for (const auto& f : files) {
         SCOPED_TRACE(f.saved);
         EXPECT_EQ(bytesAt(sessionFolder() + f.saved), bytesAt(appData + f.work));
-        const Video v = readVideo(sessionFolder() + f.saved, f.index);
+        const Recording v = readRecording((sessionFolder() + f.saved).toStdString(), f.index, cv::CAP_FFMPEG);
         EXPECT_EQ(v.width, f.width);
         EXPECT_EQ(v.height, f.height);
         EXPECT_EQ(v.frames, shownCount);

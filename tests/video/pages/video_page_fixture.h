@@ -10,7 +10,7 @@
 #include "platform/video_module.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/synthetic_frames.h"
+#include "tests/support/recorded_video.h"
 #include "video/pages/activity_video_widget.h"
 
 #include <QComboBox>
@@ -20,8 +20,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <opencv2/videoio.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -73,38 +71,6 @@ private:
     };
     std::vector<Step> steps_;
 };
-
-// What a recorded work file holds, read frame by frame.
-struct Recording {
-    int width = 0, height = 0, fourcc = 0, frames = 0, framesRead = 0;
-    double rate = 0;
-    bool indexRight = true, risingCounts = true, redOnTop = true;
-    std::vector<long> numbers;  // the camera's number of each frame
-};
-
-inline Recording readRecording(const std::filesystem::path& file, std::uint32_t cameraIndex) {
-    Recording r;
-    cv::VideoCapture video(file.string());
-    if (!video.isOpened()) return r;
-    r.width = static_cast<int>(video.get(cv::CAP_PROP_FRAME_WIDTH));
-    r.height = static_cast<int>(video.get(cv::CAP_PROP_FRAME_HEIGHT));
-    r.rate = video.get(cv::CAP_PROP_FPS);
-    r.fourcc = static_cast<int>(video.get(cv::CAP_PROP_FOURCC));
-    r.frames = static_cast<int>(video.get(cv::CAP_PROP_FRAME_COUNT));
-    cv::Mat frame;
-    long previous = -1;
-    while (video.read(frame)) {
-        ++r.framesRead;
-        const BgrView view{frame.data, frame.cols, frame.rows, frame.step};
-        const long number = syntheticFrameNumber(view);
-        r.indexRight = r.indexRight && syntheticCameraIndex(view) == cameraIndex;
-        r.risingCounts = r.risingCounts && number > previous;
-        r.redOnTop = r.redOnTop && redAboveBlueBelow(view);
-        r.numbers.push_back(number);
-        previous = number;
-    }
-    return r;
-}
 
 class VideoPageTest : public IsolatedTest {
 protected:
