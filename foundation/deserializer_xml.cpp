@@ -473,7 +473,8 @@ int deserializer_XML::built_token(int kind, std::string_view& name, std::string_
     return kind;
 }
 
-int deserializer_XML::input_end(std::string_view& name, std::string_view& value) {
+// Once a read, at its end: kept out of the token loop's way.
+[[gnu::cold, gnu::noinline]] int deserializer_XML::input_end(std::string_view& name, std::string_view& value) {
     // Every element must have closed, and no tag may be left open.
     if (levels_.size() > 1 || !in_content_) note_cut();
     name = value = std::string_view();
@@ -481,7 +482,7 @@ int deserializer_XML::input_end(std::string_view& name, std::string_view& value)
 }
 
 int deserializer_XML::next_token_view(std::string_view& name, std::string_view& value) {
-    if (stopped()) return input_end(name, value);
+    if (__builtin_expect(stopped(), false)) return input_end(name, value);
     // The bulk of a record: lines that hold, after their indentation, one plain
     // element. Kept apart from the general reading below, which it steps into
     // unchanged wherever it does not apply.
