@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace KZ {
 
@@ -30,6 +31,18 @@ file_result write_bytes_to_file(const string8& path, std::string_view bytes);
 // Makes `target` a copy of the regular file `source`; a failure to "read" `source`
 // when it can't be read whole, or to "write" `target`.
 file_result copy_file_to(const string8& source, const string8& target);
+
+struct file_copy {
+    string8 source;
+    string8 target;
+};
+
+// Makes each target a copy of its source, as copy_file_to does, with one wait
+// for the disk for all of them rather than one a file: every copy is written
+// under its temporary name first, then all are put on the disk, and only then
+// does each take its place. A crash leaves each target as it was or whole. One
+// result per copy, in order.
+std::vector<file_result> copy_files_to(const std::vector<file_copy>& copies);
 
 // The bytes that replace_file's temporary file adds to the file's name
 // (".<16 hex digits>.tmp"); a file's name must leave room for them.

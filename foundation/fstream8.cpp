@@ -36,14 +36,18 @@ text_filebuf* text_filebuf::open(const string8& path, std::ios_base::openmode mo
     writing_ = (mode & (std::ios::out | std::ios::app)) != 0;
     cr_waiting_ = false;
     // Translation can double the size on the way out and add a held-back CR on the
-    // way in.
-    caller_.reset(new char[buffer_size + 1]);
-    stored_.reset(new char[2 * buffer_size]);
-    setg(caller_.get(), caller_.get(), caller_.get());
-    if (writing_)
+    // way in; untranslated bytes need no buffer of their own. A reader that takes
+    // blocks gets them straight from the file, so the buffer for reading a byte at
+    // a time is made by the first such read: a record read allocates no more than
+    // it needs, on whichever thread reads it.
+    if (text_) stored_.reset(new char[2 * buffer_size]);
+    setg(nullptr, nullptr, nullptr);
+    if (writing_) {
+        caller_.reset(new char[buffer_size + 1]);
         setp(caller_.get(), caller_.get() + buffer_size);
-    else
+    } else {
         setp(nullptr, nullptr);
+    }
     return this;
 }
 
@@ -109,6 +113,7 @@ std::size_t text_filebuf::translate_into(char* out, std::size_t capacity) {
 text_filebuf::int_type text_filebuf::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (!file_.is_open() || writing_) return traits_type::eof();
+    if (!caller_) caller_.reset(new char[buffer_size + 1]);
     char* const out = caller_.get();
     const std::size_t produced = translate_into(out, buffer_size + 1);
     if (produced == 0) return traits_type::eof();

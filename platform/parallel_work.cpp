@@ -1,5 +1,6 @@
 #include "platform/parallel_work.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -25,6 +26,10 @@ std::size_t diskRequestsInFlight() {
     // threads kept 60,000 reads a second going, 32 about 80,000, 64 the disk's
     // most (128 no more).
     return std::max<std::size_t>(64, usableCores());
+}
+
+void shareMemoryPoolsAmongCores() {
+    ::mallopt(M_ARENA_MAX, static_cast<int>(usableCores()));
 }
 
 std::uint64_t blocksReadByThisThread() {

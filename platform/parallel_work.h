@@ -17,6 +17,12 @@ std::size_t usableCores();
 // speed with tens of them in flight, and a thread that waits on it uses no core.
 std::size_t diskRequestsInFlight();
 
+// Lets the program's threads share one memory pool per usable core (the C
+// library makes up to eight per core): every thread runInParallel adds while it
+// waits on the disk would otherwise keep a pool of its own, mostly free, for the
+// rest of the run. Called once at start-up, before the first parallel work.
+void shareMemoryPoolsAmongCores();
+
 // The blocks this thread has had read from the disk so far (what it needed and
 // the memory did not hold), counted in 512-byte units.
 std::uint64_t blocksReadByThisThread();

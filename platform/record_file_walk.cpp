@@ -92,6 +92,11 @@ void askAhead(int folder, const char* name) {
     ::close(file);
 }
 
+// `name` in the folder `path`; `name` itself where `path` is empty.
+std::string joined(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "/" + name;
+}
+
 // Which files a walk takes: those of one name (see findRecordFiles) as records,
 // and the plain files whose name `wanted` takes as others.
 struct Walk {
@@ -108,8 +113,8 @@ struct Walk {
     }
 
     // The matching files among `entries` of the open folder `folder` at `path`,
-    // appended to `found` (the places of its records in `found.records` to `own`);
-    // the subfolders are handed to `folderFound`.
+    // appended to `found` as `path`/name (the places of its records in
+    // `found.records` to `own`); the subfolders are handed to `folderFound`.
     template <class FolderFound>
     void takeFiles(int folder, const std::string& path, const std::vector<Entry>& entries, FoundFiles& found,
                    std::vector<std::size_t>& own, FolderFound folderFound) const {
@@ -121,31 +126,36 @@ struct Walk {
                 folderFound(entry);
             } else if (takesByName(entry, hasExactName)) {
                 own.push_back(found.records.size());
-                found.records.push_back(path + "/" + entry.name);
+                found.records.push_back(joined(path, entry.name));
                 if (fromDisk) askAhead(folder, entry.name.c_str());
             } else if (wanted && !entry.linked && wanted(entry.name)) {
-                found.others.push_back(path + "/" + entry.name);
+                found.others.push_back(joined(path, entry.name));
             }
         }
     }
 
-    // Hands the records at the places `own` in `found.records` to recordFound.
-    void handOver(const FoundFiles& found, const std::vector<std::size_t>& own) const {
+    // Hands the records at the places `own` in `found.records`, which lie below
+    // `base`, to recordFound.
+    void handOver(const std::string& base, const FoundFiles& found, const std::vector<std::size_t>& own) const {
         if (!recordFound) return;
-        for (const std::size_t i : own) recordFound(found.records[i]);
+        for (const std::size_t i : own) recordFound(joined(base, found.records[i]));
     }
 
-    // Depth-first below the open folder `folder` at `path`; closes it.
-    void walk(int folder, const std::string& path, FoundFiles& found) const {
+    // Depth-first below the open folder `folder` at `path` below `base`; closes
+    // it. The files found are kept as paths below `base`: a record in the top
+    // folder of a walking thread's share is kept by its name alone, short enough
+    // to need no memory of its own, so the thread leaves nothing behind in its
+    // memory pool once its share is put in order.
+    void walk(int folder, const std::string& base, const std::string& path, FoundFiles& found) const {
         const std::vector<Entry> entries = listFolder(folder);
         std::vector<std::size_t> own;
         takeFiles(folder, path, entries, found, own, [&](const Entry& sub) {
             const int opened = openFolder(folder, sub.name.c_str());
-            if (opened >= 0) walk(opened, path + "/" + sub.name, found);
+            if (opened >= 0) walk(opened, base, joined(path, sub.name), found);
         });
         ::close(folder);
         // By now a record read ahead has most likely come from the disk.
-        handOver(found, own);
+        handOver(base, found, own);
     }
 };
 
@@ -196,17 +206,18 @@ FoundFiles walkFolder(const std::string& folder, const Walk& walk) {
     runInParallel(subfolders.size(), 64, [&](std::size_t i) {
         const std::uint64_t before = blocksReadByThisThread();
         const int sub = openFolder(opened, subfolders[i].name.c_str());
-        if (sub >= 0) walk.walk(sub, root + "/" + subfolders[i].name, shares[i]);
+        if (sub >= 0) walk.walk(sub, root + "/" + subfolders[i].name, std::string(), shares[i]);
         if (blocksReadByThisThread() != before) walk.fromDisk = true;
     });
     ::close(opened);
-    walk.handOver(found, own);
+    walk.handOver(std::string(), found, own);
 
     std::vector<std::vector<std::string>> recordShares(shares.size());
     std::vector<std::vector<std::string>> otherShares(shares.size());
     for (std::size_t i = 0; i < shares.size(); ++i) {
-        recordShares[i] = std::move(shares[i].records);
-        otherShares[i] = std::move(shares[i].others);
+        const std::string folder = root + "/" + subfolders[i].name;
+        for (const std::string& record : shares[i].records) recordShares[i].push_back(joined(folder, record));
+        for (const std::string& other : shares[i].others) otherShares[i].push_back(joined(folder, other));
     }
     return {inWalkOrder(found.records, recordShares, recordsBefore),
             inWalkOrder(found.others, otherShares, othersBefore)};

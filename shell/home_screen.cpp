@@ -123,23 +123,36 @@ void HomeScreen::loadClients() {
         std::unique_ptr<UserClient> record;
         bool okay = false;
     };
+    const auto read = [](const QString& path) {
+        Read read{std::make_unique<UserClient>()};
+        read.record->set_file_name(toPath(path));
+        read.okay = read.record->read_file().is_okay();
+        return read;
+    };
+    // The walking threads keep nothing but the records: each record holds its own
+    // path, and the reads are put in walking order here. Memory a walking thread
+    // allocated and the interface thread frees goes back to that thread's pool,
+    // where nothing the interface does later can reuse it.
     std::mutex guard;
-    std::unordered_map<QString, Read> reads;
-    const std::vector<QString> paths = removeLeftoversFindingRecords(
-        GlobalData::dataRootFolder(), QStringLiteral("info.client"), [&](const QString& path) {
-            Read read{std::make_unique<UserClient>()};
-            read.record->set_file_name(toPath(path));
-            read.okay = read.record->read_file().is_okay();
-            const std::lock_guard<std::mutex> lock(guard);
-            reads.emplace(path, std::move(read));
-        });
+    std::vector<Read> reads;
+    const std::vector<QString> paths =
+        removeLeftoversFindingRecords(GlobalData::dataRootFolder(), QStringLiteral("info.client"),
+                                      [&](const QString& path) {
+                                          Read done = read(path);
+                                          const std::lock_guard<std::mutex> lock(guard);
+                                          reads.push_back(std::move(done));
+                                      });
+    std::unordered_map<std::string_view, Read*> byPath(reads.size());
+    for (Read& done : reads) byPath.emplace(done.record->file_name(), &done);
     std::vector<UserClient*> readable;
     readable.reserve(paths.size());
     for (const QString& path : paths) {
-        Read& read = reads[path];
-        UserClient* record = keep(std::move(read.record));
+        const auto found = byPath.find(toPath(path));
+        Read unlisted = found == byPath.end() ? read(path) : Read{};
+        Read& done = found == byPath.end() ? unlisted : *found->second;
+        UserClient* record = keep(std::move(done.record));
         clients.push_back(record);
-        if (read.okay) {
+        if (done.okay) {
             readable.push_back(record);
         } else {
             qDebug() << "Error reading in client from file: " << path;

@@ -1,5 +1,6 @@
 #include "core/app/seed_files.h"
 
+#include "foundation/atomic_file.h"
 #include "platform/folders.h"
 
 #include <QDebug>
@@ -8,7 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace quarn {
+namespace {
+
+KZ::string8 pathOf(const QString& path) {
+    return KZ::string8(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
 
 QString installedSeedFolder() {
     const QString program = platform::programFolder();
@@ -25,6 +35,7 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
     if (seedFolder.isEmpty() || appDataFolder.isEmpty() || !QFileInfo(seedFolder).isDir()) return result;
     const QDir seed(seedFolder);
     const QDir target(appDataFolder);
+    QDir().mkpath(appDataFolder);  // where it can't be made, every copy fails and says why
     // Hidden files (a placeholder such as ".keep") and hidden folders are not
     // seeds, but the folders they keep are: an empty template folder is still
     // where the operators' templates go.
@@ -37,24 +48,23 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
             qDebug() << "Could not make seed folder" << relative << "in" << appDataFolder;
         }
     }
+    std::vector<KZ::file_copy> copies;
     QDirIterator it(seedFolder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        const QString relative = seed.relativeFilePath(source);
-        const QString destination = target.filePath(relative);
+        const QString destination = target.filePath(seed.relativeFilePath(source));
         if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) continue;
-        // A copy goes under a temporary name first, so a half-written seed file
-        // never stands in for a whole one.
-        const QString partial = destination + QStringLiteral(".seeding");
-        QFile::remove(partial);
-        const bool ok = QDir().mkpath(QFileInfo(destination).absolutePath()) && QFile::copy(source, partial) &&
-                        QFile::rename(partial, destination);
-        if (ok) {
+        copies.push_back({pathOf(source), pathOf(destination)});
+    }
+    // The copies go on the disk together, each under a temporary name until it is
+    // whole there: a start cut short leaves only temporaries, which the next start
+    // removes before it copies the missing files again.
+    for (const KZ::file_result& copied : KZ::copy_files_to(copies)) {
+        if (copied) {
             ++result.copied;
         } else {
-            QFile::remove(partial);
             ++result.failed;
-            qDebug() << "Could not copy seed file" << relative << "into" << appDataFolder;
+            qDebug() << "Could not copy a seed file:" << QString::fromStdString(copied.text());
         }
     }
     return result;

@@ -10,6 +10,7 @@
 #include "core/app/write_failure_log.h"
 #include "core/records/site.h"
 #include "platform/folders.h"
+#include "platform/parallel_work.h"
 #include "platform/gui/accessibility_guard.h"
 #include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
@@ -29,6 +30,7 @@ bool claimSingleInstance(platform::SingleInstanceLock& lock) {
 }
 
 void startCore(QApplication& app) {
+    platform::shareMemoryPoolsAmongCores();
     qInstallMessageHandler(logMessageHandler);
     installReadErrorLog();
     installWriteFailureLog();

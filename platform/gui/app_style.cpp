@@ -1,8 +1,10 @@
 #include "platform/gui/app_style.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -23,8 +25,25 @@ void applyWidgetStyle(QWidget& widget, const QString& styleName) {
     widget.setStyle(style);
 }
 
+namespace {
+
+// The font's bytes. A font built into the program uncompressed is taken where it
+// lies; any other is read once. The font engine then takes these bytes too, where
+// a font added by its name is read again: either way would keep a copy as large
+// as the font for the whole run.
+QByteArray fontBytes(const QString& fontFile) {
+    const QResource resource(fontFile);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<int>(resource.size()));
+    QFile file(fontFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
 bool loadFontAs(const QString& fontFile, const QString& family) {
-    const int id = QFontDatabase::addApplicationFont(fontFile);
+    const int id = QFontDatabase::addApplicationFontFromData(fontBytes(fontFile));
     if (id < 0) return false;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty() && !families.contains(family)) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,42 @@ TEST_F(AtomicFile, BytesAndCopiesArriveUnchangedAndPrivate) {
     EXPECT_EQ(mode_of(path("old.png")), 0600u);
     EXPECT_EQ(mode_of(path("copy.avi")), 0600u);
     EXPECT_EQ(files_in_scratch(), 4u);  // no temporary file left behind
+}
+
+TEST_F(AtomicFile, CopiesMadeTogetherArriveWholeAndPrivateAndEachFailureIsItsOwn) {
+    std::string bytes;
+    std::mt19937 random(5);
+    for (int i = 0; i < 150000; ++i) bytes += static_cast<char>(random());  // more than one copy chunk
+    store(path("big"), bytes);
+    store(path("empty"), "");
+    std::filesystem::create_directories(path("sub"));
+    store(path("sub/kept"), "previous bytes");
+    std::filesystem::create_directories(path("folder"));
+    const struct {
+        KZ::file_copy copy;
+        std::string failure;
+    } cases[] = {
+        {{path("big"), path("sub/big copy")}, ""},
+        {{path("missing"), path("sub/x")}, "Could not read \"" + path("missing") + "\": No such file or directory"},
+        {{path("empty"), path("no such folder/e")},
+         "Could not write \"" + path("no such folder/e") + "\": No such file or directory"},
+        {{path("folder"), path("sub/y")}, "Could not read \"" + path("folder") + "\": Is a directory"},
+        {{path("empty"), path("sub/empty copy")}, ""},
+        {{path("big"), path("sub/kept")}, ""},
+    };
+    std::vector<KZ::file_copy> copies;
+    for (const auto& c : cases) copies.push_back(c.copy);
+
+    const std::vector<KZ::file_result> results = KZ::copy_files_to(copies);
+    ASSERT_EQ(results.size(), std::size(cases));
+    for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].text(), cases[i].failure) << i;
+    EXPECT_EQ(stored(path("sub/big copy")), bytes);
+    EXPECT_EQ(stored(path("sub/empty copy")), "");
+    EXPECT_EQ(stored(path("sub/kept")), bytes);
+    EXPECT_EQ(mode_of(path("sub/big copy")), 0600u);
+    // Only the copies made, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("sub")), {}), 3);
+    EXPECT_EQ(files_in_scratch(), 4u);  // big, empty, sub, folder
 }
 
 TEST_F(AtomicFile, AFailedCopyOrWriteLeavesTheTargetWhole) {

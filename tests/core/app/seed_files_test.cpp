@@ -1,9 +1,12 @@
 #include "core/app/seed_files.h"
 
+#include "core/app/leftover_files.h"
+
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace {
@@ -25,6 +28,12 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+    static int filesBelow(const QString& folder) {
+        int count = 0;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++count;
+        return count;
+    }
     QString seed;
     QString target;
 };
@@ -44,7 +53,22 @@ TEST_F(SeedFilesTest, CopiesMissingFilesWithTheirFoldersAndKeepsExistingOnes) {
 
     // A second start finds everything in place.
     EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 0);
-    EXPECT_TRUE(QDir(target).entryList({"*.seeding"}, QDir::Files).isEmpty());
+    EXPECT_EQ(filesBelow(target), 3);  // no temporary file left behind
+}
+
+TEST_F(SeedFilesTest, AStartCutShortWhileSeedingLeavesOnlyTemporariesAndTheNextCopiesTheFilesWhole) {
+    write(seed + "/1.operator", "seed operator");
+    write(seed + "/Resources/page.html", "template");
+    // What a start killed before the copies took their places leaves behind.
+    write(target + "1.operator.0123456789abcdef.tmp", "seed op");
+    write(target + "Resources/page.html.fedcba9876543210.tmp", "");
+
+    // The next start clears unfinished writes before it seeds.
+    EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(target), 2);
+    EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 2);
+    EXPECT_EQ(read(target + "1.operator"), "seed operator");
+    EXPECT_EQ(read(target + "Resources/page.html"), "template");
+    EXPECT_EQ(filesBelow(target), 2);
 }
 
 TEST_F(SeedFilesTest, HiddenFilesAndFoldersStayBehindButTheFoldersTheyKeepAreMade) {

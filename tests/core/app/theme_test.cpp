@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 namespace {
@@ -33,6 +34,15 @@ TEST_F(ThemeTest, EurostileFindsTheCompiledInFont) {
     ASSERT_TRUE(quarn::platform::loadFontAs(":/Fonts/Eurosti.ttf", "Eurostile"));
     EXPECT_EQ(QFont::substitute("Eurostile").toLower(), "dejavu sans");
     EXPECT_EQ(QFontInfo(QFont("Eurostile", 12)).family(), "DejaVu Sans");
+}
+
+TEST_F(ThemeTest, AFontFileOnTheDiskLoadsToo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("bold.ttf");
+    ASSERT_TRUE(QFile::copy(":/Fonts/Eurostib.ttf", copy));
+    ASSERT_TRUE(quarn::platform::loadFontAs(copy, "Eurostile Heavy"));
+    EXPECT_EQ(QFont::substitute("Eurostile Heavy").toLower(), "dejavu sans");
 }
 
 TEST_F(ThemeTest, StyleSheetColoursLabelsAndTheSearchBox) {
