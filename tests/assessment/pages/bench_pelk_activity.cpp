@@ -14,7 +14,7 @@
 #include "foundation/serializer_xml.h"
 #include "resources/resources.h"
 #include "tests/assessment/full_assessment.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/support/gui_benchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,12 +128,9 @@ BENCHMARK(BM_SaveWithoutSyncs)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();
-    QApplication app(argc, argv);
-    quarn::initResources();
-    // The tab's debug lines are not what is measured.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return quarn::test::runGuiBenchmarks(argc, argv, [] {
+        quarn::initResources();
+        // The tab's debug lines are not what is measured.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    });
 }

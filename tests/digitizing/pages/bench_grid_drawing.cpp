@@ -8,7 +8,7 @@
 #include "digitizing/bike_geometry.h"
 #include "digitizing/pages/kro_grid_bike_drawing.h"
 #include "tests/digitizing/synthetic_bike.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/support/gui_benchmark.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -71,11 +71,8 @@ BENCHMARK(BM_LiveTrace)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();  // offscreen, and HOME and XDG_* away from the real ones
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    quarn::installBikeGeometryMaker();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return quarn::test::runGuiBenchmarks(argc, argv, [] {
+        std::setlocale(LC_NUMERIC, "C");
+        quarn::installBikeGeometryMaker();
+    });
 }

@@ -8,7 +8,7 @@
 #include "motion/pages/cyclist_pose_drawing.h"
 #include "motion/pages/knee_tracing_widget.h"
 #include "tests/motion/synthetic_ride.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/support/gui_benchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,9 +108,5 @@ BENCHMARK(BM_KneeViewPaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return quarn::test::runGuiBenchmarks(argc, argv);
 }

@@ -13,7 +13,7 @@
 #include "motion/tracker_frame_source.h"
 #include "platform/gui/message_box.h"
 #include "tests/motion/synthetic_ride.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/support/gui_benchmark.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracker_quarn.h"
@@ -108,11 +108,5 @@ BENCHMARK(BM_PoseCaptureAt30Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->U
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarn::test::runGuiBenchmarks(argc, argv, [] { std::setlocale(LC_NUMERIC, "C"); });
 }

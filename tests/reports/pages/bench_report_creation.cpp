@@ -29,7 +29,7 @@
 #include "reports/report_programs.h"
 #include "reports/snapshot_pair.h"
 #include "tests/motion/synthetic_ride.h"
-#include "tests/support/isolated_environment.h"
+#include "tests/support/gui_benchmark.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -173,11 +173,5 @@ BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();  // offscreen, and HOME and XDG_* away from the real ones
-    QApplication app(argc, argv);
-    quarn::GlobalData::instance();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarn::test::runGuiBenchmarks(argc, argv, [] { quarn::GlobalData::instance(); });
 }

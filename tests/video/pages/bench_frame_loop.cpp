@@ -7,7 +7,8 @@
 
 #include "platform/camera_kit.h"
 #include "platform/synthetic_camera.h"
-#include "tests/support/isolated_environment.h"
+#include "platform/video_module.h"
+#include "tests/support/gui_benchmark.h"
 #include "video/pages/activity_video_widget.h"
 #include "video/pages/video_image_widget.h"
 #include "video/video_files.h"
@@ -51,9 +52,10 @@ void BM_FramePass(benchmark::State& state) {
     for (auto& view : views) view.show();
     RecordingFile writers[2];
     const QString folder = QDir::tempPath();
-    if (recording) {
-        writers[0].open(folder + "/bench-one.avi", 18, cv::Size(width, height));
-        writers[1].open(folder + "/bench-two.avi", 18, cv::Size(width, height));
+    if (recording && !(writers[0].open(folder + "/bench-one.avi", 18, cv::Size(width, height)) &&
+                       writers[1].open(folder + "/bench-two.avi", 18, cv::Size(width, height)))) {
+        state.SkipWithError("the recording files did not open");
+        return;
     }
     cv::Mat frames[2] = {cv::Mat(height, width, CV_8UC3), cv::Mat(height, width, CV_8UC3)};
     cv::Mat displays[2];
@@ -97,9 +99,6 @@ BENCHMARK(BM_IdleLoopCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return quarn::test::runGuiBenchmarks(
+        argc, argv, [] { quarn::platform::setVideoModuleFolders({QStringLiteral(QUARN_VIDEO_MODULE_FOLDER)}); });
 }

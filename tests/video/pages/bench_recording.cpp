@@ -1,7 +1,9 @@
 // What the video page costs a fitter's machine with two cameras: the share of
 // a core the whole program takes while the page idles, streams and records,
 // and its resident memory after 10 seconds of recording and at the end of a
-// long one (QUARN_BENCH_RECORD_SECONDS, 120 by default).
+// long one (QUARN_BENCH_RECORD_SECONDS, 120 by default). A run that only
+// checks the benchmark still works (QUARN_BENCHMARK_QUICK set, as CI does)
+// gives each phase a tenth of its time.
 //
 // The cameras are synthetic (30 frames a second at 640 x 480); the page runs
 // in its own loop, driven by timers as the fitter's clicks would drive it.
@@ -9,7 +11,8 @@
 #include "core/app/global_data.h"
 #include "platform/camera_kit.h"
 #include "platform/gui/message_box.h"
-#include "tests/support/isolated_environment.h"
+#include "platform/video_module.h"
+#include "tests/support/gui_benchmark.h"
 #include "video/pages/activity_video_widget.h"
 
 #include <benchmark/benchmark.h>
@@ -69,8 +72,9 @@ QPushButton* button(QWidget& page, const QString& name) {
 
 void BM_VideoPageCostAndMemory(benchmark::State& state) {
     const char* seconds = std::getenv("QUARN_BENCH_RECORD_SECONDS");
-    const int recordMs = 1000 * (seconds ? std::atoi(seconds) : 120);
-    constexpr int kPhaseMs = 10000;
+    const int scale = std::getenv("QUARN_BENCHMARK_QUICK") != nullptr ? 10 : 1;
+    const int recordMs = 1000 * (seconds ? std::atoi(seconds) : 120) / scale;
+    const int phaseMs = 10000 / scale;
     GlobalData::instance()->appDataFolder = QDir::tempPath() + QStringLiteral("/");
     platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest& request) {
         qWarning().noquote() << "message:" << request.text;
@@ -86,18 +90,18 @@ void BM_VideoPageCostAndMemory(benchmark::State& state) {
         const auto at = [&page](int afterMs, std::function<void()> step) {
             QTimer::singleShot(afterMs, &page, std::move(step));
         };
-        at(kPhaseMs, [&] {
+        at(phaseMs, [&] {
             state.counters["idle_core_percent"] = phase.coreShare();
             button(page, "Add camera feed")->click();
             button(page, "Stream")->click();  // runs the loop again inside; it returns at once
             phase = Phase();
-            at(kPhaseMs, [&] {
+            at(phaseMs, [&] {
                 state.counters["streaming_core_percent"] = phase.coreShare();
                 button(page, "Record")->click();
                 phase = Phase();
-                at(kPhaseMs, [&] {
+                at(phaseMs, [&] {
                     state.counters["rss_mb_at_10s"] = residentMegabytes();
-                    at(recordMs - kPhaseMs, [&] {
+                    at(recordMs - phaseMs, [&] {
                         state.counters["recording_core_percent"] = phase.coreShare();
                         state.counters["rss_mb_at_end"] = residentMegabytes();
                         state.counters["recorded_frames"] = page.totalFrames();
@@ -109,6 +113,7 @@ void BM_VideoPageCostAndMemory(benchmark::State& state) {
         });
         page.mainLoop();
     }
+    if (state.counters["recorded_frames"] == 0) state.SkipWithError("no frame was recorded");
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoOne.avi"));
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
 }
@@ -117,9 +122,6 @@ BENCHMARK(BM_VideoPageCostAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    quarn::test::isolateProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return quarn::test::runGuiBenchmarks(
+        argc, argv, [] { quarn::platform::setVideoModuleFolders({QStringLiteral(QUARN_VIDEO_MODULE_FOLDER)}); });
 }
