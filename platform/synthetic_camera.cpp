@@ -142,7 +142,15 @@ FrameCopy SyntheticCamera::copyFrameNewerThan(std::uint64_t after, unsigned char
 
 void SyntheticCamera::waitForFrameNewerThan(std::uint64_t after, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
+    ++waitingCopies_;
+    copyWaits_.notify_all();
     fresh_.wait_for(lock, timeout, [&] { return frames_ > after || alwaysNew_ || !started_ || vanished_; });
+    --waitingCopies_;
+}
+
+bool SyntheticCamera::waitUntilACopyWaits(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return copyWaits_.wait_for(lock, timeout, [this] { return waitingCopies_ > 0; });
 }
 
 SyntheticCamera::Control* SyntheticCamera::control(CameraPropertyGroup group, int number) {

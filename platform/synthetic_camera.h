@@ -55,6 +55,9 @@ public:
     void vanish();
     // Every copy finds a new frame at once (no thread): for benchmarks.
     void alwaysHoldNewFrame();
+    // True once a copy waits for a frame of this camera, false when none has
+    // within `timeout`: a test acts while a copy waits.
+    bool waitUntilACopyWaits(std::chrono::milliseconds timeout);
 
 private:
     struct Control {
@@ -76,6 +79,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;   // tells the frame thread to stop
     std::condition_variable fresh_;  // a new frame, a stop or the camera's end
+    std::condition_variable copyWaits_;
+    int waitingCopies_ = 0;
     std::vector<std::pair<int, int>> sizes_;
     int stallAfter_ = -1;
     bool alwaysNew_ = false;

@@ -152,7 +152,7 @@ TEST_F(CameraKitTest, WaitingCopyEndsWhenTheCameraGoes) {
     ASSERT_TRUE(kit.setupDevice(0, 640, 480));
     ASSERT_TRUE(copy(0));
     std::thread unplug([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(synthetic(0).waitUntilACopyWaits(std::chrono::seconds(10)));
         synthetic(0).vanish();
     });
     bool copied = true;

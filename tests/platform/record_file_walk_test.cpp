@@ -11,13 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace quarn::platform {
@@ -138,6 +136,7 @@ TEST_F(RecordFileWalkTest, EveryRecordIsHandedOverOnceAsTheWalkFindsIt) {
 
 TEST_F(RecordFileWalkTest, AWalkReadingTheDiskStartsReadingTheRecordsItFinds) {
     if (test::onMemoryFileSystem(root.string())) GTEST_SKIP() << "the temporary folder is in memory";
+    if (test::bytesReadFromDisk() < 0) GTEST_SKIP() << "the system does not count a process's disk reads";
     const std::string content(64 * 1024, 'x');
     std::vector<std::string> records;
     std::vector<std::string> others;
@@ -178,16 +177,10 @@ TEST_F(RecordFileWalkTest, AWalkReadingTheDiskStartsReadingTheRecordsItFinds) {
     });
     ASSERT_EQ(walked.records.size(), 200u);
     ASSERT_EQ(walked.others.size(), 200u);
-    // Those found before the walk knew it read the disk were left to be read later.
-    // The read-ahead it asks for is the kernel's to do, so on a busy disk the pages
-    // arrive after the walk: wait for them, within a bound.
-    const auto readAhead = [&] {
-        return std::count_if(walked.records.begin(), walked.records.end(), test::firstPageInMemory);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (readAhead() < 100 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(readAhead(), 100);
+    // Those found before the walk knew it read the disk were left to be read
+    // later; the rest were asked of the disk as they were found, so reading them
+    // now waits for the disk's read, if it is still under way, and asks nothing more.
+    EXPECT_LE(std::count_if(walked.records.begin(), walked.records.end(), test::firstPageReadFromDisk), 100);
     EXPECT_LT(std::count_if(others.begin(), others.end(), test::firstPageInMemory), 20);
 }
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
+#include <QFileSystemWatcher>
 #include <QProcess>
-#include <QThread>
+#include <QSignalSpy>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -167,13 +167,14 @@ TEST_F(PdfmergeTest, StoppedMidRunLeavesNothingBeside) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("in/pipe.pdf")).constData(), 0600), 0);
     const QString output = path("out/report.pdf");
     store(output, "an older report");
+    QFileSystemWatcher watcher({path("out")});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
     QProcess merge;
     merge.start(QStringLiteral(QUARN_PDFMERGE), {storeList({"good.pdf", "pipe.pdf"}), output});
     ASSERT_TRUE(merge.waitForStarted());
 
     // It is mid-run once its temporary file stands beside the output.
-    QDeadlineTimer deadline(60000);
-    while (filesIn(path("out")).size() < 2 && !deadline.hasExpired()) QThread::msleep(5);
+    while (filesIn(path("out")).size() < 2 && changed.wait(60000)) {}
     ASSERT_EQ(filesIn(path("out")).size(), 2) << filesIn(path("out")).join(' ').toStdString();
     merge.terminate();
     ASSERT_TRUE(merge.waitForFinished(60000));
