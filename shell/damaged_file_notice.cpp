@@ -8,11 +8,18 @@
 
 namespace quarn {
 
-QString damagedFileText(const KZ::file_result& failure) {
-    const QString path = toQString(failure.file());
+namespace {
+
+// "<name> is damaged and was kept as it is; it is not changed here."
+QString keptText(const KZ::file_result& failure) {
     return DamagedFileNotice::tr("%1 is damaged and was kept as it is; it is not changed here.")
-               .arg(QFileInfo(path).fileName()) +
-           QLatin1Char('\n') + toQString(failure.text());
+        .arg(QFileInfo(toQString(failure.file())).fileName());
+}
+
+}  // namespace
+
+QString damagedFileText(const KZ::file_result& failure) {
+    return keptText(failure) + QLatin1Char('\n') + toQString(failure.text());
 }
 
 void showDamagedFileBox(QWidget* parent, const KZ::file_result& failure) {
@@ -33,8 +40,12 @@ void DamagedFileNotice::showState(const RecordFileState& state) {
         hide();
         return;
     }
-    setText(damagedFileText(state.failure()));
-    setAccessibleDescription(text());
+    // Two short lines fit above a page on a laptop screen; the whole path
+    // stands in the tool tip and is read to a screen reader.
+    const KZ::file_result& failure = state.failure();
+    setText(keptText(failure) + QLatin1Char('\n') + tr("Reason: %1").arg(toQString(failure.reason())));
+    setToolTip(damagedFileText(failure));
+    setAccessibleDescription(toolTip());
     show();
 }
 

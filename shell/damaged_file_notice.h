@@ -1,7 +1,8 @@
 #pragma once
 // What a page says about a record file it could not read whole: the file's
 // name, that it was kept as it is and that the page does not change it, then
-// the read's failure (the whole path and the reason).
+// the read's failure (the whole path and the reason; on the page's notice the
+// reason alone, the whole failure in its tool tip).
 
 #include <QLabel>
 #include <QString>

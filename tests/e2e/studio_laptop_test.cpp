@@ -6,9 +6,9 @@
 // window, no two labels overlap, every control has a name and no three fields
 // share one; every window that opens stays over the window that asked for it
 // and has a title of its own; and a client asking every object for all its
-// properties at once leaves the program running. The legacy assessment, Kro
-// and pose pages are kept as pictures (in QUARN_TOUR_FOLDER when it is set, for
-// the README's tour).
+// properties at once leaves the program running. Every screen and window it
+// checks is kept as a picture (in QUARN_TOUR_FOLDER when it is set, for the
+// README's tour).
 
 #include "assessment/pelk_assessment.h"
 #include "core/records/record_io.h"
@@ -145,6 +145,7 @@ protected:
         ASSERT_TRUE(area);
         expectOver(x, *window, owner, what);
         expectWhole(*area, what, withLabels);
+        keep(x, *window, what);
         quarn::test::typeInto(*window, {"+Escape"});
         ASSERT_TRUE(until([&] { return !visibleWindows().contains(*window); }, stepMs));
     }
@@ -185,9 +186,9 @@ protected:
         EXPECT_TRUE(running()) << program.readAll().constData();
     }
 
-    // The main window's picture once it has settled, kept for the tour.
-    void keep(XWindows& x, const QString& mainWindow, const char* what) {
-        const QRect area = x.geometry(static_cast<xcb_window_t>(mainWindow.toULong()));
+    // A window's picture once it has settled, kept for the tour.
+    void keep(XWindows& x, const QString& window, const char* what) {
+        const QRect area = x.geometry(static_cast<xcb_window_t>(window.toULong()));
         const QImage picture = x.settledGrab(area, waitMs);
         ASSERT_FALSE(picture.isNull()) << what;
         const QString folder = qEnvironmentVariableIsSet("QUARN_TOUR_FOLDER")
@@ -228,6 +229,7 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(questionArea);
     expectNamed(*questionArea, "first-run password");
     EXPECT_NE(x.transientFor(static_cast<xcb_window_t>(question->toULong())), 0u) << "first-run password";
+    keep(x, *question, "first-run password");
     ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
 
     const std::optional<QString> mainWindow = logInAlone();
@@ -270,6 +272,7 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("page tab", "Report"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Create Report"), stepMs)) << screen();
     expectWhole(mainArea, "report page");
+    keep(x, *mainWindow, "report page");
     checkWindow(x, *mainWindow, "Add Bilateral Report", "Please select one left and/or one right pose activity.",
                 "bilateral report dialog");
     checkWindow(x, *mainWindow, "Add Snapshot Report", "Please select one top and/or one bottom snapshot.",
@@ -280,6 +283,7 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("page tab", "Profile"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Predefined Text"), stepMs)) << screen();
     expectWhole(mainArea, "profile");
+    keep(x, *mainWindow, "profile");
 
     // A session that holds the current format opens its pages, and their help.
     ASSERT_TRUE(clickOn(named("page tab", "Home Screen"))) << screen();
@@ -288,6 +292,7 @@ TEST_F(StudioLaptopTest, EveryScreenOfAFittingDayReadsWholeAndNamesEveryControl)
     ASSERT_TRUE(clickOn(named("check box", "Paged fit"))) << screen();
     ASSERT_TRUE(reader->waitFor(named("combo box", "Injury History"), stepMs)) << screen();
     expectWhole(mainArea, "paged assessment");
+    keep(x, *mainWindow, "assessment");
     checkWindow(x, *mainWindow, "Help", "Help: Injury History", "assessment help", false);
 
     x.requestClose(static_cast<xcb_window_t>(mainWindow->toULong()));

@@ -247,7 +247,7 @@ TEST_F(LegacyAssessmentPageTest, ADamagedSessionFileIsNamedShownUnchangeableAndN
         EXPECT_FALSE(notice->isHidden());
         EXPECT_TRUE(notice->text().startsWith(
             QStringLiteral("info.assessment is damaged and was kept as it is; it is not changed here.")));
-        EXPECT_TRUE(notice->text().contains(sessionFile()));
+        EXPECT_TRUE(notice->toolTip().contains(sessionFile()));
         EXPECT_TRUE(shown.goalsEdit->isReadOnly());
         for (const ExerciseEvalWidget* row : shown.rows()) EXPECT_FALSE(row->isEnabled());
 

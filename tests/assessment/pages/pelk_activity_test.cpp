@@ -288,7 +288,9 @@ TEST_F(PelkActivityTest, ADamagedFileIsNamedShownUnchangeableAndNeverWritten) {
         EXPECT_FALSE(shown.damagedNotice->isHidden());
         EXPECT_TRUE(shown.damagedNotice->text().startsWith(
             QStringLiteral("pelk.assessment is damaged and was kept as it is; it is not changed here.")));
-        EXPECT_TRUE(shown.damagedNotice->text().contains(file()));
+        EXPECT_TRUE(shown.damagedNotice->toolTip().contains(file()));
+        EXPECT_TRUE(shown.damagedNotice->text().contains(QStringLiteral("\nReason: ")))
+            << "the reason stands on the page";
         EXPECT_FALSE(shown.currentPage()->isEnabled());
 
         QTest::mouseClick(shown.nextButton, Qt::LeftButton);

@@ -162,7 +162,7 @@ TEST_F(ActivityReportWidgetTest, ADamagedSessionFileKeepsTheSummaryReadOnlyAndUn
         EXPECT_FALSE(notice->isHidden());
         EXPECT_TRUE(notice->text().startsWith(
             QStringLiteral("info.session is damaged and was kept as it is; it is not changed here.")));
-        EXPECT_TRUE(notice->text().contains(file));
+        EXPECT_TRUE(notice->toolTip().contains(file));
         EXPECT_TRUE(summary()->isReadOnly());
         EXPECT_FALSE(test::button(page(), QStringLiteral("Load A"))->isEnabled());
 
