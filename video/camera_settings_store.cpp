@@ -157,10 +157,9 @@ bool CameraSettingsStore::restore(platform::CameraKit& kit, int device, const QS
         // A missing file leaves the record nameless (and is not opened: restoring is
         // tried until a file names the camera). So does a file that does not read
         // whole: nothing of it is written into the camera.
-        if (QFileInfo::exists(filePath(one)) && !record.read_file().is_okay()) {
-            log(QString::fromStdString(
-                KZ::file_result::failed(toString8(filePath(one)), "read", "the file is damaged; nothing of it is used")
-                    .text()));
+        if (!QFileInfo::exists(filePath(one))) continue;
+        if (const KZ::file_result read = record.read_file_result(); !read) {
+            log(QString::fromStdString(read.text()) + QStringLiteral("; nothing of it is used"));
             record = CameraSettingsSerializer();
         }
     }

@@ -36,6 +36,7 @@ void FramePump::start(std::vector<Source> sources, double framesPerSecond) {
         std::lock_guard<std::mutex> lock(newestMutex_);
         newest_.assign(sources.size(), cv::Mat());
         fresh_ = false;
+        notified_ = false;  // frames of a run whose news was never taken do not silence this one
     }
     stopping_ = false;
     running_ = true;

@@ -254,14 +254,15 @@ void VideoSession::removeWorkFiles() {
 }
 
 KZ::file_result VideoSession::startRecording() {
-    releasePlayback();
-    if (pump_.recording()) pump_.endRecording();
-    recordingFrames_ = 0;
-    removeWorkFiles();
+    // A refused recording leaves the last one, saved or not, as it was.
     for (const CameraChoice& choice : cameras_)
         if (!kit_->isDeviceSetup(choice.index)) return cameraFailure(choice, "the camera is not streaming");
     if (cameras_.empty())
         return KZ::file_result::failed(toString8(workFile(kWorkFileOne)), "record", "no camera is streaming");
+    releasePlayback();
+    if (pump_.recording()) pump_.endRecording();
+    recordingFrames_ = 0;
+    removeWorkFiles();
     if (!pump_.running()) startPump();
     const KZ::file_result opened = pump_.startRecording({workFile(kWorkFileOne), workFile(kWorkFileTwo)});
     if (opened) {

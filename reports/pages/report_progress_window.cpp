@@ -2,6 +2,7 @@
 
 #include "core/app/display_profile.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,6 +28,10 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
 void ReportProgressWindow::showStep(ReportStep step) {
     stepLabel->setText(reportStepText(step));
     if (const int percent = reportStepPercent(step); percent >= 0) progressBar->setValue(percent);
+}
+
+void ReportProgressWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 }  // namespace quarn

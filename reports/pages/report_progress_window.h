@@ -21,6 +21,12 @@ public:
     // Shows the step's text and how far the run is.
     void showStep(ReportStep step);
 
+protected:
+    // The window stands for a running report and goes when the run ends, not
+    // before: closed early, it would let the fitter change or free the pages
+    // the run is still reading.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QLabel* stepLabel;
     QProgressBar* progressBar;

@@ -14,11 +14,12 @@ namespace quarn::test {
 class LogCapture {
 public:
     LogCapture() {
-        captured().clear();
+        {
+            const std::lock_guard<std::mutex> lock(guard());
+            captured().clear();
+        }
         previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            // Code under test may log from several threads at once.
-            static std::mutex guard;
-            const std::lock_guard<std::mutex> lock(guard);
+            const std::lock_guard<std::mutex> lock(guard());
             captured().append(message);
         });
     }
@@ -26,17 +27,27 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const QStringList& lines() const { return captured(); }
+    // The lines so far; code under test may go on logging from other threads.
+    QStringList lines() const {
+        const std::lock_guard<std::mutex> lock(guard());
+        return captured();
+    }
 
     // True when one logged line holds every part.
     bool hasLineWith(const QStringList& parts) const {
-        return std::any_of(lines().begin(), lines().end(), [&](const QString& line) {
+        const QStringList all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const QString& line) {
             return std::all_of(parts.begin(), parts.end(), [&](const QString& part) { return line.contains(part); });
         });
     }
     bool contains(const QString& part) const { return hasLineWith({part}); }
 
 private:
+    // Code under test may log from several threads at once.
+    static std::mutex& guard() {
+        static std::mutex mutex;
+        return mutex;
+    }
     static QStringList& captured() {
         static QStringList lines;
         return lines;

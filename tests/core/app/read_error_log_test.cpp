@@ -33,14 +33,14 @@ protected:
     }
 
     quarn::test::LogCapture log;
-    const QStringList& logged = log.lines();
 };
 
 TEST_F(ReadErrorLogTest, AReadThatSucceedsDespiteErrorsLeavesOneLineNamingTheFileAndTheFirstError) {
     ASSERT_TRUE(readClient("clean.client", "<cyclist>\n\t<firstname>Ann</firstname>\n</cyclist>\n"));
-    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 
     ASSERT_TRUE(readClient("damaged.client", "<cyclist>\n\t<firstname>A&B</firstname>\n</cyclist>\n"));
+    const QStringList logged = log.lines();
     ASSERT_EQ(logged.size(), 1);
     const QString& line = logged.first();
     EXPECT_TRUE(line.contains("/damaged.client with 1 error(s)")) << line.toStdString();
@@ -49,6 +49,7 @@ TEST_F(ReadErrorLogTest, AReadThatSucceedsDespiteErrorsLeavesOneLineNamingTheFil
 
 TEST_F(ReadErrorLogTest, ACutFileIsLoggedAsAFailedReadWithTheFileAndWhereItEnds) {
     ASSERT_FALSE(readClient("cut.client", "<cyclist>\r\n\t<firstname>Ann</firstname>\r\n\t<lastname>Lo"));
+    const QStringList logged = log.lines();
     ASSERT_EQ(logged.size(), 1);
     const QString& line = logged.first();
     EXPECT_TRUE(line.endsWith("/cut.client\": input ends inside \"lastname\" at line 3")) << line.toStdString();

@@ -152,6 +152,9 @@ TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
             QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(step);
             if (step->text() == "Creating cover page" && readable != nullptr) {
                 seen << readable->text(QAccessible::Name);
+                // Closed while the run reads the pages, it stays.
+                EXPECT_FALSE(window->close());
+                EXPECT_TRUE(window->isVisible());
                 QFile(QString::fromLocal8Bit(go)).open(QIODevice::WriteOnly);
                 look.stop();
             }
