@@ -1,4 +1,5 @@
 // The pdfmerge program as the report pipeline runs it: a list file and an output.
+#include "foundation/merge_temporary.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/outside_programs.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quarn::test {
 namespace {
@@ -173,15 +175,49 @@ TEST_F(PdfmergeTest, StoppedMidRunLeavesNothingBeside) {
     merge.start(QStringLiteral(QUARN_PDFMERGE), {storeList({"good.pdf", "pipe.pdf"}), output});
     ASSERT_TRUE(merge.waitForStarted());
 
-    // It is mid-run once its temporary file stands beside the output.
+    // It is mid-run once its temporary file stands beside the output, named as
+    // the clean-ups look for it.
     while (filesIn(path("out")).size() < 2 && changed.wait(60000)) {}
     ASSERT_EQ(filesIn(path("out")).size(), 2) << filesIn(path("out")).join(' ').toStdString();
+    EXPECT_TRUE(KZ::is_merge_leftover(QFile::encodeName(filesIn(path("out")).first()).toStdString()))
+        << filesIn(path("out")).first().toStdString();
     merge.terminate();
     ASSERT_TRUE(merge.waitForFinished(60000));
 
     EXPECT_EQ(merge.exitStatus(), QProcess::CrashExit);  // ended by the signal, as asked
     EXPECT_EQ(filesIn(path("out")), QStringList{"report.pdf"});
     EXPECT_EQ(fileBytes(output), QByteArray("an older report"));
+}
+
+// A file-size limit fails the merger's writes ("File too large") wherever it
+// cuts: at the first write, in the middle, or in the last bytes, which reach the
+// file only as it is put in place. The merger lives to say so.
+TEST_F(PdfmergeTest, AFileSizeLimitFailsTheMergeAndLeavesTheOutputAsItWas) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 80; ++i) texts.push_back("Page " + std::to_string(i));
+    store(path("in/long.pdf"), textPdf(texts));
+    const QString list = storeList({"long.pdf"});
+    ASSERT_EQ(pdfmerge({list, path("whole.pdf")}).exitCode, 0);
+    const qint64 whole = QFileInfo(path("whole.pdf")).size();
+    const QString output = path("out/report.pdf");
+    store(output, "an older report");
+    const auto limited = [&](qint64 limit) {
+        return runTool(QStringLiteral("prlimit"),
+                       {QStringLiteral("--fsize=%1").arg(limit), "--", QStringLiteral(QUARN_PDFMERGE), list, output});
+    };
+
+    for (const qint64 limit : {qint64(1), whole / 2, whole - 1}) {
+        SCOPED_TRACE(limit);
+        const ToolRun run = limited(limit);
+        EXPECT_EQ(run.exitCode, 1);
+        const QString message = QString::fromUtf8(run.output);
+        EXPECT_TRUE(message.contains(output + " (File too large)")) << message.toStdString();
+        EXPECT_EQ(fileBytes(output), QByteArray("an older report"));
+        EXPECT_EQ(filesIn(path("out")), QStringList{"report.pdf"});
+    }
+    // With room for it all the same merge goes through.
+    EXPECT_EQ(limited(whole).exitCode, 0);
+    EXPECT_EQ(pdfPageCount(output), 80);
 }
 
 struct WrongArguments {

@@ -3,13 +3,16 @@
 // Joins every page of every PDF file the list names, in list order, into the
 // output. The output is replaced only when everything was read and written: on any
 // fault the program prints one line naming the file at fault, leaves an existing
-// output as it was and exits with 1. Wrong arguments print the usage and exit with 2.
+// output as it was and exits with 1; a write the disk or a file-size limit refuses
+// is such a fault, with the system's reason. Wrong arguments print the usage and
+// exit with 2.
 
 #include "tools/merge_list.h"
 #include "tools/pdfmerge/pdf_join.h"
 #include "tools/pdfmerge/replacing_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -37,6 +40,9 @@ bool readWhole(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write ("File too large") instead of ending
+    // the program; set here, as the platform library would bring Qt into this tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc != 3) {
         std::cerr << "usage: pdfmerge <list file> <output pdf>\n"
                      "The list holds one line \"<PDF file>;all;include\" for each file to join, in order."
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
     quarn::tools::ReplacingFile output(outputPath);
     if (output.stream() == nullptr) return fail(output.error());
     if (const std::string fault = quarn::tools::joinPdfFiles(list.paths, output.stream(), outputPath); !fault.empty())
-        return fail(fault);
+        return fail(output.error().empty() ? fault : output.error());
     if (!output.commit()) return fail(output.error());
     return 0;
 }

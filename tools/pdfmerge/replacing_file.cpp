@@ -1,5 +1,7 @@
 #include "tools/pdfmerge/replacing_file.h"
 
+#include "foundation/merge_temporary.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -80,28 +82,56 @@ void setPending(const std::string& path) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
-    const std::size_t slash = target_.rfind('/');
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern = folderOf(target_) + "/." + name + ".XXXXXX";
+    const std::string pattern = KZ::merge_temporary_template(target_);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     removeOnEndingSignals();
     const SignalsHeld held;
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) {
+    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd_ < 0) {
         error_ = "cannot create a file in " + folderOf(target_) + " (" + reason() + ")";
         return;
     }
     temporary_ = buffer.data();
     setPending(temporary_);
-    stream_ = ::fdopen(fd, "wb");
+    // The stream writes through writeAll, which keeps the first failure's
+    // reason: a standard stream would only remember that one failed.
+    stream_ = ::fopencookie(this, "wb", {nullptr, &ReplacingFile::writeAll, nullptr, &ReplacingFile::closeFile});
     if (stream_ == nullptr) {
         error_ = "cannot write " + temporary_ + " (" + reason() + ")";
-        ::close(fd);
+        ::close(fd_);
+        fd_ = -1;
         ::unlink(temporary_.c_str());
         temporary_.clear();
         setPending(temporary_);
     }
+}
+
+ssize_t ReplacingFile::writeAll(void* self, const char* bytes, std::size_t size) {
+    ReplacingFile& file = *static_cast<ReplacingFile*>(self);
+    // After a failed write the file has a gap: nothing more goes in.
+    if (file.writeError_ != 0) return 0;
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(file.fd_, bytes + written, size - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            file.writeError_ = n < 0 ? errno : EIO;
+            file.error_ = "cannot write " + file.target_ + " (" + std::strerror(file.writeError_) + ")";
+            break;
+        }
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int ReplacingFile::closeFile(void* self) {
+    ReplacingFile& file = *static_cast<ReplacingFile*>(self);
+    const int closed = ::close(file.fd_);
+    file.fd_ = -1;
+    return closed;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -119,13 +149,21 @@ void ReplacingFile::discard() {
 
 bool ReplacingFile::commit() {
     if (stream_ == nullptr) return false;
-    const int fd = ::fileno(stream_);
-    std::string failure;
-    if (std::fflush(stream_) != 0 || ::fsync(fd) != 0 || ::fchmod(fd, modeFor(target_)) != 0) failure = reason();
-    if (std::fclose(stream_) != 0 && failure.empty()) failure = reason();
+    int error = 0;
+    if (std::fflush(stream_) != 0) error = errno;
+    // A file that missed a write is never whole, whatever the later steps say;
+    // the first write that failed tells why.
+    if (writeError_ != 0) {
+        error = writeError_;
+    } else if (error == 0 && std::ferror(stream_) != 0) {
+        error = EIO;
+    }
+    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && ::fchmod(fd_, modeFor(target_)) != 0) error = errno;
+    if (std::fclose(stream_) != 0 && error == 0) error = errno;
     stream_ = nullptr;
-    if (!failure.empty()) {
-        error_ = "cannot write " + target_ + " (" + failure + ")";
+    if (error != 0) {
+        error_ = "cannot write " + target_ + " (" + std::strerror(error) + ")";
         discard();
         return false;
     }
