@@ -1,6 +1,7 @@
 #include "reports/report_programs.h"
 
 #include "core/records/record_io.h"
+#include "foundation/merge_temporary.h"
 #include "platform/file_stamp.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace quarn {
 
@@ -57,15 +57,13 @@ KZ::file_result failure(const QString& file, const char* operation, const QStrin
     return KZ::file_result::failed(toString8(file), operation, toString8(reason));
 }
 
-// Removes the temporary files a merger ended by force left beside `outputPath`
-// (".<name>.XXXXXX"): one stopped too late to clean up, or killed.
+// Removes the temporary files mergers ended by force left in the folder of
+// `outputPath`, whatever report they were for: one stopped too late to clean up,
+// or killed.
 void removeMergeLeftovers(const QString& outputPath) {
-    const QFileInfo output(outputPath);
-    const QRegularExpression leftover(QStringLiteral("\\A\\.") + QRegularExpression::escape(output.fileName()) +
-                                      QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
-    const QDir folder = output.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (leftover.match(name).hasMatch() && !QFile::remove(folder.filePath(name)))
+    const QDir folder = QFileInfo(outputPath).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (KZ::is_merge_leftover(QFile::encodeName(name).toStdString()) && !QFile::remove(folder.filePath(name)))
             qWarning().noquote() << QStringLiteral("Error removing file: ") + folder.filePath(name);
     }
 }
@@ -110,16 +108,18 @@ KZ::file_result ReportPrograms::merge(const QStringList& pdfs, const QString& li
     const platform::OutsideProgramRun run = runner_.run(
         QStringLiteral("pdfmerge"), {QFileInfo(listPath).absoluteFilePath(), QFileInfo(outputPath).absoluteFilePath()});
     if (run.outcome != Outcome::Exited) removeMergeLeftovers(outputPath);
+    // The merger puts only a whole file in place, as its last step: once the
+    // chosen file is new the report is made, however the merger then ended.
+    const platform::FileStamp after = platform::fileStamp(outputPath);
+    if (after.exists && after != before) return {};
     if (QString reason = endFailure(run, runner_.timeLimitMs()); !reason.isEmpty())
         return failure(outputPath, "write", reason);
     if (run.exitCode != 0) {
-        const QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);
+        QString reason = run.errorOutput.trimmed().section(QLatin1Char('\n'), 0, 0);
+        if (reason.startsWith(programName(run) + QStringLiteral(": "))) reason.remove(0, programName(run).size() + 2);
         return failure(outputPath, "write", tr("%1 could not join the pages: %2").arg(programName(run), reason));
     }
-    const platform::FileStamp after = platform::fileStamp(outputPath);
-    if (!after.exists || after == before)
-        return failure(outputPath, "write", tr("%1 did not write it.").arg(programName(run)));
-    return {};
+    return failure(outputPath, "write", tr("%1 did not write it.").arg(programName(run)));
 }
 
 }  // namespace quarn

@@ -26,9 +26,11 @@ public:
 
     // Joins `pdfs`, in order, into `outputPath` through the list file `listPath`
     // ("<path>;all;include" a line, UTF-8, CR LF). The output is replaced only when
-    // the merger wrote it whole; a temporary file a merger stopped by force left
-    // beside it is removed, before the run and after. Success, or the output (or
-    // the list file) and why it was not written.
+    // the merger wrote it whole, and once it is, the merge succeeded however the
+    // merger then ended. The temporary files mergers stopped by force left in the
+    // output's folder, whatever report they were for, are removed before the run
+    // and after. Success, or the output (or the list file) and why it was not
+    // written.
     KZ::file_result merge(const QStringList& pdfs, const QString& listPath, const QString& outputPath) const;
 
 private:

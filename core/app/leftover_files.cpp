@@ -1,5 +1,6 @@
 #include "core/app/leftover_files.h"
 
+#include "foundation/merge_temporary.h"
 #include "foundation/serializable.h"
 #include "platform/record_file_walk.h"
 
@@ -10,7 +11,7 @@ namespace quarn {
 namespace {
 
 bool isLeftover(std::string_view name) {
-    return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size()));
+    return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size())) || KZ::is_merge_leftover(name);
 }
 
 QString decoded(const std::string& path) {

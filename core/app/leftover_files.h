@@ -1,5 +1,5 @@
 #pragma once
-// Clean-up of what a killed record write leaves behind.
+// Clean-up of what a killed record write or report merger leaves behind.
 
 #include <QString>
 
@@ -8,8 +8,9 @@
 
 namespace quarn {
 
-// Removes every temporary record file (see KZ::is_temporary_record_file) in
-// `folder` and the folders below it; linked folders are not followed. Runs at
+// Removes every temporary record file (see KZ::is_temporary_record_file) and
+// every merger's temporary report (see KZ::is_merge_leftover) in `folder` and
+// the folders below it; linked folders are not followed. Runs at
 // start-up, while the single-instance lock keeps other writers away. Returns
 // how many files went.
 int removeLeftoverTemporaryFiles(const QString& folder);

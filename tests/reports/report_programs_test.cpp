@@ -215,15 +215,17 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
 }
 
 // A merge stopped at its time limit while it waits for an input that never
-// comes (a pipe nobody writes) leaves only the chosen file, as it was; so does
-// one that finds the temporary file of an earlier, killed merge beside it.
+// comes (a pipe nobody writes) leaves only the chosen file, as it was, and
+// takes with it the temporary files of earlier, killed merges in that folder,
+// whatever report they were for.
 TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
     store(path("work/report_0.pdf"), QByteArray::fromStdString(test::textPdf({"Cover page"})));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("work/pipe.pdf")).constData(), 0600), 0);
     const QString output = path("chosen/Report.pdf");
     store(output, "the report before");
     store(path("chosen/.Report.pdf.Ab12Cd"), "an earlier merge's leftover");
-    store(path("chosen/.Other.pdf.Ab12Cd"), "not this report's");
+    store(path("chosen/.Other.pdf.Xy34Zw"), "another report's leftover");
+    store(path("chosen/.Other.pdf"), "a hidden file of the fitter's");
     const platform::OutsideProgramRunner programs = runner(1000);
     const WkhtmltopdfConverter converter;
 
@@ -234,7 +236,7 @@ TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
 
     EXPECT_TRUE(reason.contains(QStringLiteral("did not finish"))) << reason.toStdString();
     EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".Other.pdf.Ab12Cd", "Report.pdf"}));
+              (QStringList{".Other.pdf", "Report.pdf"}));
     EXPECT_EQ(test::fileBytes(output), QByteArray("the report before"));
 }
 
@@ -276,12 +278,61 @@ TEST_P(MergeFailures, LeaveTheChosenFileAsItWasAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, MergeFailures,
     ::testing::Values(MergeCase{"MissingDefinitions", [](const QString& work) { return work + "/Missing.pdf"; }, true,
-                                "pdfmerge could not join the pages: pdfmerge: "},
+                                "pdfmerge could not join the pages: /"},
                       MergeCase{"LineBreakInAName", [](const QString& work) { return work + "/two\nlines.pdf"; }, true,
                                 "holds a line break"},
                       MergeCase{"MergerMissing", [](const QString& work) { return work + "/report_0.pdf"; }, false,
                                 "The program pdfmerge was not found."}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+// Stand-ins for the merger ("Scripts/pdfmerge/pdfmerge"), most of them running
+// the real one: the report is made exactly when the chosen file was replaced.
+struct StandInCase {
+    const char* name;
+    const char* script;      // "{merger}" stands for the real merger
+    const char* reasonPart;  // empty: the merge succeeded
+};
+
+void PrintTo(const StandInCase& standIn, std::ostream* out) {
+    *out << standIn.name;
+}
+
+class MergerStandIns : public ReportProgramsTest, public ::testing::WithParamInterface<StandInCase> {};
+
+TEST_P(MergerStandIns, TheReportIsMadeOnceTheChosenFileIsReplaced) {
+    const StandInCase& c = GetParam();
+    QDir().mkpath(path("Scripts/pdfmerge"));
+    ASSERT_TRUE(
+        test::writeScript(path("Scripts/pdfmerge/pdfmerge"), QByteArray(c.script).replace("{merger}", QUARN_PDFMERGE)));
+    store(path("work/report_0.pdf"), QByteArray::fromStdString(test::textPdf({"Cover page"})));
+    const QString output = path("chosen/Report.pdf");
+    store(output, "the report before");
+    const platform::OutsideProgramRunner programs = runner();
+    const WkhtmltopdfConverter converter;
+
+    const KZ::file_result merged =
+        ReportPrograms(programs, converter).merge({path("work/report_0.pdf")}, path("work/mergeCmd.txt"), output);
+
+    if (*c.reasonPart == '\0') {
+        EXPECT_TRUE(merged.ok()) << merged.text();
+        EXPECT_TRUE(test::pdfText(output).contains("Cover page"));
+    } else {
+        EXPECT_TRUE(toQString(merged.text()).contains(QString::fromUtf8(c.reasonPart).replace("{output}", output)))
+            << merged.text();
+        EXPECT_EQ(test::fileBytes(output), QByteArray("the report before"));
+    }
+    EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden), QStringList{"Report.pdf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mergers, MergerStandIns,
+    ::testing::Values(StandInCase{"EndedBySignalOnceDone", "'{merger}' \"$@\"\nkill -TERM $$", ""},
+                      StandInCase{"FailingOnceDone", "'{merger}' \"$@\"\nexit 3", ""},
+                      StandInCase{"EndedBySignalBefore", "kill -TERM $$", "pdfmerge stopped unexpectedly."},
+                      StandInCase{"ExitingWithoutWriting", "exit 0", "pdfmerge did not write it."},
+                      StandInCase{"UnderAFileSizeLimit", "exec prlimit --fsize=1 -- '{merger}' \"$@\"",
+                                  "pdfmerge could not join the pages: cannot write {output} (File too large)"}),
+    [](const ::testing::TestParamInfo<StandInCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quarn

@@ -113,6 +113,22 @@ TEST_F(ReportCreationTest, AFailedPageIsNamedAndTheChosenFileKept) {
     EXPECT_FALSE(QFile::exists(workFile("mergeCmd.txt")));
 }
 
+// A merger whose writes a file-size limit refuses: the box names the chosen file
+// and the system's reason, and the chosen file stays as it was, alone.
+TEST_F(ReportCreationTest, AMergerUnderAFileSizeLimitFailsTheReportSayingWhy) {
+    ASSERT_TRUE(QFile::remove(scratchPath("appdata/Scripts/pdfmerge/pdfmerge")));
+    ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/pdfmerge/pdfmerge"),
+                                  "exec prlimit --fsize=1 -- '" QUARN_PDFMERGE "' \"$@\""));
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Report failed");
+    EXPECT_TRUE(boxes[0].text.contains(chosen() + " (File too large)")) << boxes[0].text.toStdString();
+    EXPECT_EQ(progressTexts, QStringList{"Report failed"});
+    EXPECT_EQ(test::fileBytes(chosen()), before);
+    EXPECT_EQ(QDir(scratchPath("reports")).entryList(QDir::Files | QDir::Hidden), QStringList{"Client report.pdf"});
+}
+
 TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMade) {
     AssessmentActivityData legacy;
     store(legacy, sessionFolder, "info.assessment");
