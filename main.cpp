@@ -11,6 +11,7 @@
 #include "motion/pages/measurement_group_edit_dialog.h"
 #include "motion/tracker_frame_source.h"
 #include "platform/camera_kit.h"
+#include "platform/file_size_limit.h"
 #include "platform/single_instance.h"
 #include "reports/pages/activity_report_widget.h"
 #include "resources/resources.h"
@@ -47,6 +48,7 @@ quarn::ShellPageMakers programPages(quarn::KroProbe& probe, quarn::ActivityPoseC
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    quarn::platform::ignoreFileSizeSignal();  // before the first file is written, the log's included
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // numbers in files never follow the user's locale
     quarn::initResources();

@@ -4,7 +4,8 @@
 // dialogs, the Kro row and both definitions are ticked, and the report goes to
 // the file typed into the save dialog. The PDF is read back with the poppler
 // tools. Then, with no converter to be found, the same report fails and the
-// PDF stays as it was.
+// PDF stays as it was; so does it under a file-size limit, which the program
+// lives through.
 
 #include "assessment/assessment_activity_data.h"
 #include "assessment/assessment_exercise_data.h"
@@ -22,8 +23,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <iostream>
@@ -280,8 +285,28 @@ TEST_F(ReportProgramTest, AFullReportIsMadeAndAMissingConverterLeavesItAsItWas) 
     // The box names the first page and why it failed.
     EXPECT_TRUE(failed->name.contains("Cover page") && failed->name.contains("wkhtmltopdf"))
         << failed->name.toStdString();
-    EXPECT_TRUE(waitForWindow({"--name", "^Report failed$"})) << screen();
+    const std::optional<QString> box = waitForWindow({"--name", "^Report failed$"});
+    ASSERT_TRUE(box) << screen();
     EXPECT_EQ(quarn::test::fileBytes(pdf), made);
+
+    // With the converter back but a file-size limit smaller than a page, the
+    // report fails on the refused write; the file stays as it was and the
+    // program runs on.
+    typeInto(*box, {"+Return"});
+    ASSERT_TRUE(until([&] { return visibleWindows() == QStringList{*mainWindow}; }, stepMs)) << screen();
+    ASSERT_TRUE(QDir().mkpath(appData + "Scripts/wkhtmltopdf"));
+    ASSERT_TRUE(
+        QFile::link(QStandardPaths::findExecutable("wkhtmltopdf"), appData + "Scripts/wkhtmltopdf/wkhtmltopdf"));
+    const rlimit limit{1024, 1024};
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(program.processId()), RLIMIT_FSIZE, &limit, nullptr), 0);
+    ASSERT_TRUE(createReport(pdf)) << screen();
+    const std::optional<Accessible> refused =
+        reader->waitFor([](const Accessible& w) { return w.name.contains("The report could not be made"); }, 120000);
+    ASSERT_TRUE(refused) << screen() << log().toStdString();
+    EXPECT_TRUE(refused->name.contains("File too large")) << refused->name.toStdString();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(quarn::test::fileBytes(pdf), made);
+    EXPECT_EQ(QDir(QFileInfo(pdf).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ann Smith.pdf"});
 }
 
 }  // namespace
