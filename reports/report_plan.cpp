@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 namespace quarn {
@@ -48,11 +49,13 @@ const char* kroTemplate(int frameClass) {
     }
 }
 
-// Reads a record file for one page; empty when it read, else why not.
+// Reads a record file for one page, as it is on the disk now; empty when it
+// read whole, else the file and why not.
 QString readRecord(KZ::serializable_base& record, const QString& path) {
     record.set_file_name(toString8(path));
-    if (record.read_file().is_okay()) return {};
-    return tr("The file %1 cannot be read.").arg(path);
+    const KZ::file_result read = record.read_file_result();
+    if (read) return {};
+    return tr("The file %1 cannot be read: %2").arg(path, toQString(read.reason()));
 }
 
 class Planner {
@@ -153,9 +156,16 @@ public:
             return;
         }
         ReportPage page = this->page(ReportStep::Kro, name, QString::fromLatin1(templateName));
-        fillWith(page, [kro, records = settings_.records](const KZ::path_parts& path, const QStringList&) {
-            return reporter_kro(records, kro, path);
-        });
+        // The record is read again: one changed or cut on the disk since it was
+        // ticked never prints the values read then.
+        page.fill = [path = toQString(kro->file_name()), frame = kro->bikeFrame(), records = settings_.records,
+                     templatePath = page.templatePath](const QString& htmlPath) {
+            ActivityKroData record(frame);
+            if (QString failure = readRecord(record, path); !failure.isEmpty()) return failure;
+            record.geometry().DeriveGeometryFromData(record.bikePoints);
+            reporter_kro writer(records, &record, pathParts(templatePath));
+            return fillReportPage(writer, htmlPath);
+        };
         plan.pages.push_back(std::move(page));
     }
 
@@ -174,9 +184,19 @@ public:
                                      QStringLiteral("report_views_t.html"),
                                      {QStringLiteral("snapshot1.png"), QStringLiteral("snapshot2.png")});
         page.margins = PageMargins::Default;
-        fillWith(page, [pair, records = settings_.records](const KZ::path_parts& path, const QStringList& pictures) {
-            return reporter_snapshot(records, &pair->top, &pair->bottom, path, pictures[0], pictures[1]);
-        });
+        page.fill = [pair, folder = settings_.sessionFolder, records = settings_.records,
+                     templatePath = page.templatePath, pictures = page.pictures](const QString& htmlPath) {
+            // The pictures as their files hold them now, like every record of the report.
+            Snapshot top = pair->top;
+            Snapshot bottom = pair->bottom;
+            for (Snapshot* side : {&top, &bottom}) {
+                if (!side->fileName().isEmpty() && !side->read(folder, side->fileName()))
+                    return tr("The file %1 cannot be read.").arg(QDir(folder).filePath(side->fileName()));
+            }
+            reporter_snapshot writer(records, &top, &bottom, pathParts(templatePath),
+                                     pagePicturePath(htmlPath, pictures[0]), pagePicturePath(htmlPath, pictures[1]));
+            return fillReportPage(writer, htmlPath);
+        };
         plan.pages.push_back(std::move(page));
     }
 

@@ -76,6 +76,8 @@ TEST_P(KroTemplates, FollowTheBikeFrameClass) {
     settings.frameClass = c.frameClass;
     ActivityKroData kro(&frame);
     kro.title = QStringLiteral("Setup");
+    kro.set_file_name(toString8(folder("session/Setup.kro")));
+    ASSERT_TRUE(kro.write_file().is_okay());
     storeTemplate(QString::fromUtf8(c.templateName), "~73000;");
     contents.assessment = false;
     contents.kros = {&kro};
@@ -192,6 +194,68 @@ TEST_F(ReportPlanTest, AnAssessmentFileThatDoesNotReadFailsItsPage) {
     const QString failure = plan.pages[1].fill(folder("report_1.html"));
     EXPECT_TRUE(failure.contains("cannot be read")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("info.assessment"));
+}
+
+// What was ticked is read again as its page is made: a Kro record changed on
+// the disk since prints its new values, and one cut since fails its page,
+// which names the record, with the file and why.
+TEST_F(ReportPlanTest, ATickedKroRecordIsReadAgainWhenItsPageIsMade) {
+    storeTemplate("report_bike_t_road.html", "~73001;");
+    const QString path = folder("session/Road setup.kro");
+    ActivityKroData ticked(&frame);
+    ticked.title = QStringLiteral("Road setup");
+    ticked.notes = QStringLiteral("measured once");
+    ticked.set_file_name(toString8(path));
+    ASSERT_TRUE(ticked.write_file().is_okay());
+    contents.assessment = false;
+    contents.kros = {&ticked};
+    const ReportPlan plan = planReport(contents, settings);
+    ASSERT_EQ(plan.pages.size(), 2u);
+    const ReportPage& page = plan.pages[1];
+    EXPECT_TRUE(page.name.contains("Road setup")) << page.name.toStdString();
+
+    ActivityKroData changed(&frame);
+    changed.title = ticked.title;
+    changed.notes = QStringLiteral("measured twice");
+    changed.set_file_name(toString8(path));
+    ASSERT_TRUE(changed.write_file().is_okay());
+    EXPECT_EQ(page.fill(folder("report_1.html")), QString());
+    EXPECT_TRUE(test::fileBytes(folder("report_1.html")).contains("measured twice"));
+
+    const QByteArray whole = test::fileBytes(path);
+    store(path, whole.left(whole.size() / 2));
+    const QString failure = page.fill(folder("report_1.html"));
+    EXPECT_TRUE(failure.contains(QStringLiteral("The file %1 cannot be read: ").arg(path))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("input ends inside")) << failure.toStdString();
+}
+
+// A ticked snapshot whose file no longer reads fails its page; one replaced
+// since shows its new picture.
+TEST_F(ReportPlanTest, TickedSnapshotsAreReadAgainWhenTheirPageIsMade) {
+    storeTemplate("report_views_t.html", "~520; ~521;");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(settings.sessionFolder + "/Knee.png", "PNG"));
+    Snapshot knee;
+    ASSERT_TRUE(knee.read(settings.sessionFolder, "Knee.png"));
+    const SnapshotPair pair(knee, Snapshot(), QStringLiteral("Knee"));
+    contents.assessment = false;
+    contents.snapshots = {&pair};
+    const ReportPlan plan = planReport(contents, settings);
+    ASSERT_EQ(plan.pages.size(), 2u);
+    const ReportPage& page = plan.pages[1];
+
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(settings.sessionFolder + "/Knee.png", "PNG"));
+    EXPECT_EQ(page.fill(folder("report_1.html")), QString());
+    const QImage shown(pagePicturePath(folder("report_1.html"), "snapshot1.png"));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), QColor(Qt::blue).rgb());
+
+    const QByteArray whole = test::fileBytes(settings.sessionFolder + "/Knee.png");
+    store(settings.sessionFolder + "/Knee.png", whole.left(whole.size() / 2));
+    const QString failure = page.fill(folder("report_1.html"));
+    EXPECT_EQ(failure, QStringLiteral("The file %1 cannot be read.").arg(settings.sessionFolder + "/Knee.png"));
 }
 
 TEST_F(ReportPlanTest, EveryPageGetsThePageSizeAndShowsOnlyItsOwnFiles) {

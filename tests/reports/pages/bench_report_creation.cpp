@@ -71,6 +71,8 @@ struct FullReport {
         for (int i = 0; i < 2; ++i) {
             auto kro = std::make_unique<ActivityKroData>(&frame);
             kro->title = QStringLiteral("Setup %1").arg(i);
+            kro->set_file_name(toString8(folder + QStringLiteral("/Setup %1.kro").arg(i)));
+            kro->write_file();  // the report reads it again
             contents.kros.push_back(kro.get());
             kros.push_back(std::move(kro));
 
