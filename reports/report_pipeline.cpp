@@ -63,6 +63,23 @@ int reportStepPercent(ReportStep step) {
     return -1;
 }
 
+QString reportProgressText(const ReportProgress& progress) {
+    const QString step = reportStepText(progress.step);
+    if (progress.pageCount <= 0) return step;
+    return QStringLiteral("%1, %2 of %3 %4 done")
+        .arg(step)
+        .arg(progress.pagesDone)
+        .arg(progress.pageCount)
+        .arg(progress.pageCount == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
+}
+
+int reportProgressPercent(const ReportProgress& progress) {
+    if (progress.pageCount <= 0) return reportStepPercent(progress.step);
+    const int first = reportStepPercent(ReportStep::Cover);
+    const int merging = reportStepPercent(ReportStep::Merging);
+    return first + (merging - first) * progress.pagesDone / progress.pageCount;
+}
+
 QString fillReportPage(reporter& writer, const QString& htmlPath) {
     const KZ::file_result filled = writer.createReport(KZ::path_parts(KZ::string8(htmlPath.toUtf8().toStdString())));
     if (!filled) return reporter::failureText(filled);
@@ -94,7 +111,11 @@ QString ReportPipeline::mergeListPath() const {
 }
 
 void ReportPipeline::show(ReportStep step) const {
-    if (observer_) observer_(step);
+    show(ReportProgress{step, 0, 0});
+}
+
+void ReportPipeline::show(const ReportProgress& progress) const {
+    if (observer_) observer_(progress);
 }
 
 void ReportPipeline::removeWorkFiles() const {
@@ -130,31 +151,57 @@ QString ReportPipeline::makePage(const ReportPage& page, int number) const {
 namespace {
 
 // The outcomes of the pages of one run, filled in by the threads that make them
-// and awaited in report order.
+// and awaited in report order, and the progress each page begun and done makes.
 class PageOutcomes {
 public:
-    explicit PageOutcomes(std::size_t count) : failures_(count), done_(count, false) {}
+    explicit PageOutcomes(std::vector<ReportStep> steps)
+        : steps_(std::move(steps)), failures_(steps_.size()), done_(steps_.size(), false) {}
 
+    void begin(std::size_t page) {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            // Threads may begin their pages out of order; the last in report
+            // order is shown.
+            lastBegun_ = std::max(lastBegun_, page);
+            current_.step = steps_[lastBegun_];
+            news_.push_back(current_);
+        }
+        changed_.notify_all();
+    }
     void set(std::size_t page, QString failure) {
         {
             const std::lock_guard<std::mutex> lock(guard_);
             failures_[page] = std::move(failure);
             done_[page] = true;
+            ++current_.pagesDone;
+            news_.push_back(current_);
         }
         changed_.notify_all();
     }
-    // Waits until the page is made: empty when it was, else why not.
-    QString await(std::size_t page) {
+    // Waits until the page is made, handing `shown` the progress made meanwhile
+    // in its order: empty when the page was made, else why not.
+    QString await(std::size_t page, const std::function<void(const ReportProgress&)>& shown) {
         std::unique_lock<std::mutex> lock(guard_);
-        changed_.wait(lock, [&] { return done_[page]; });
-        return failures_[page];
+        for (;;) {
+            changed_.wait(lock, [&] { return done_[page] || !news_.empty(); });
+            std::vector<ReportProgress> news;
+            news.swap(news_);
+            lock.unlock();
+            for (const ReportProgress& progress : news) shown(progress);
+            lock.lock();
+            if (done_[page] && news_.empty()) return failures_[page];
+        }
     }
 
 private:
+    const std::vector<ReportStep> steps_;
     std::mutex guard_;
     std::condition_variable changed_;
     std::vector<QString> failures_;
     std::vector<bool> done_;
+    std::size_t lastBegun_ = 0;
+    ReportProgress current_{ReportStep::Cover, 0, static_cast<int>(steps_.size())};
+    std::vector<ReportProgress> news_;
 };
 
 }  // namespace
@@ -170,30 +217,34 @@ ReportFailure ReportPipeline::run(const std::vector<ReportPage>& pages, const QS
         for (const ReportPage& page : pages)
             if (page.step == step) ordered.push_back(&page);
     }
-    PageOutcomes outcomes(ordered.size());
+    std::vector<ReportStep> orderedSteps;
+    for (const ReportPage* page : ordered) orderedSteps.push_back(page->step);
+    PageOutcomes outcomes(std::move(orderedSteps));
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stopped{false};
     const auto work = [&] {
-        for (std::size_t n = next++; n < ordered.size(); n = next++)
-            outcomes.set(n, stopped ? QString() : makePage(*ordered[n], static_cast<int>(n)));
+        for (std::size_t n = next++; n < ordered.size(); n = next++) {
+            if (stopped) {
+                outcomes.set(n, QString());
+                continue;
+            }
+            outcomes.begin(n);
+            outcomes.set(n, makePage(*ordered[n], static_cast<int>(n)));
+        }
     };
     std::vector<std::thread> workers;
     const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(concurrentPages_), ordered.size());
     for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
 
-    // Each step is shown until its pages are made; the first page in report
-    // order that failed stops the run, and pages not yet begun are left.
+    // The progress follows the pages as they are begun and done; the first page
+    // in report order that failed stops the run, and pages not yet begun are left.
     ReportFailure failure;
-    std::size_t awaited = 0;
-    for (ReportStep step : pageSteps) {
-        if (failure.failed()) break;
-        show(step);
-        for (; awaited < ordered.size() && ordered[awaited]->step == step; ++awaited) {
-            if (QString reason = outcomes.await(awaited); !reason.isEmpty()) {
-                stopped = true;
-                failure = {ordered[awaited]->name, reason};
-                break;
-            }
+    const auto shown = [this](const ReportProgress& progress) { show(progress); };
+    for (std::size_t awaited = 0; awaited < ordered.size(); ++awaited) {
+        if (QString reason = outcomes.await(awaited, shown); !reason.isEmpty()) {
+            stopped = true;
+            failure = {ordered[awaited]->name, reason};
+            break;
         }
     }
     for (std::thread& worker : workers) worker.join();

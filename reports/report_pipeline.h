@@ -9,7 +9,8 @@
 // Any failure stops the run: the chosen file stays as it was and the failure names
 // the first page in report order that failed, and the reason. The run goes on in
 // the calling thread (pages on threads of their own) and tells its observer each
-// step, from the calling thread, so a window can show how far it is.
+// step and each page begun and done, from the calling thread, so a window can
+// show how far it is.
 
 #include "reports/pdf_converter.h"
 
@@ -31,6 +32,20 @@ enum class ReportStep { Preparing, Cover, Assessment, Kro, Pose, Snapshot, Mergi
 // -1 for a failure, which leaves the bar where it stood).
 QString reportStepText(ReportStep step);
 int reportStepPercent(ReportStep step);
+
+// How far a run is: its step and, while the pages are made, how many of them
+// are done. Several pages are made at once, so the step is the part of the page
+// begun last.
+struct ReportProgress {
+    ReportStep step = ReportStep::Preparing;
+    int pagesDone = 0;
+    int pageCount = 0;  // 0 outside the pages' steps
+};
+
+// The step's text, followed by the pages done of the pages while they are made;
+// the bar moves from the cover's place to the merge's as the pages are done.
+QString reportProgressText(const ReportProgress& progress);
+int reportProgressPercent(const ReportProgress& progress);
 
 // One page of a report.
 struct ReportPage {
@@ -63,8 +78,9 @@ public:
     // `programs` is not owned. The work files go into `workFolder`.
     ReportPipeline(const ReportPrograms& programs, QString workFolder);
 
-    // Called at every step, Finished or Failed last.
-    void setStepObserver(std::function<void(ReportStep)> observer) { observer_ = std::move(observer); }
+    // Called at every step and, while the pages are made, as each page is begun
+    // and done; Finished or Failed last.
+    void setStepObserver(std::function<void(const ReportProgress&)> observer) { observer_ = std::move(observer); }
 
     // How many pages are made at once: the usable cores unless set; 1 makes them
     // one after another.
@@ -81,6 +97,7 @@ public:
 
 private:
     void show(ReportStep step) const;
+    void show(const ReportProgress& progress) const;
     // Fills and converts the page numbered `number`: empty when done, else why not.
     QString makePage(const ReportPage& page, int number) const;
     // Removes the work files of an earlier run.
@@ -89,7 +106,7 @@ private:
 
     const ReportPrograms& programs_;
     QString workFolder_;
-    std::function<void(ReportStep)> observer_;
+    std::function<void(const ReportProgress&)> observer_;
     int concurrentPages_;
 };
 

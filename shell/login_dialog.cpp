@@ -71,6 +71,21 @@ public:
     QLineEdit* newPassword;
     QLineEdit* confirmPassword;
 
+    // Two passwords that can't be set are told over the dialog, which stays
+    // open with what was typed.
+    void accept() override {
+        const QString password = newPassword->text();
+        if (password.isEmpty()) {
+            platform::showPlainMessage(LoginDialog::tr("Password is empty, please enter a password."), this);
+            return;
+        }
+        if (password != confirmPassword->text()) {
+            platform::showPlainMessage(LoginDialog::tr("Passwords do not match, please try again."), this);
+            return;
+        }
+        QDialog::accept();
+    }
+
 private:
     QLineEdit* passwordField(const QString& name) {
         auto* field = new QLineEdit(this);
@@ -202,16 +217,7 @@ bool LoginDialog::askAdministratorPassword(UserOperator& administrator) {
     while (administrator.hasNoPassword()) {
         AdministratorPasswordDialog question(this);
         if (question.exec() != QDialog::Accepted) return false;
-        const QString password = question.newPassword->text();
-        if (password.isEmpty()) {
-            tell(tr("Password is empty, please enter a password."));
-            continue;
-        }
-        if (password != question.confirmPassword->text()) {
-            tell(tr("Passwords do not match, please try again."));
-            continue;
-        }
-        if (!administrator.setPassword(password)) {
+        if (!administrator.setPassword(question.newPassword->text())) {
             tell(
                 tr("The password was not changed successfully, please restart the software and try again or "
                    "contact customer service."));

@@ -3,6 +3,7 @@
 #include "digitizing/bike_fit_codes.h"
 #include "motion/pose_codes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 #include <utility>
@@ -30,6 +32,43 @@ QString page(const QString& title, const QString& introduction, const QString& b
            introduction.toHtmlEscaped() + QStringLiteral("</p>") + body + QStringLiteral("</body></html>");
 }
 
+// An entry of a document: its title and its description, kept whole on one
+// page as one table.
+QString entryTable(const QString& picture, const QString& title, const QString& description) {
+    QString cells;
+    if (!picture.isEmpty()) {
+        cells = QStringLiteral("<td width=\"160\"><img src=\"") + picture + QStringLiteral("\" width=\"150\"></td>");
+    }
+    return QStringLiteral("<table cellpadding=\"4\" width=\"100%\"><tr>") + cells + QStringLiteral("<td><h2>") +
+           title.toHtmlEscaped() + QStringLiteral("</h2><p>") + paragraph(description) +
+           QStringLiteral("</p></td></tr></table>");
+}
+
+// Lays the document out on the pages of `writer`, each with a margin of 2 cm,
+// and moves every entry a page break would cut to the top of the next page.
+// The layout is in the document's own units (1/96 inch); printing scales it to
+// the writer, so the pages print as they are laid out here.
+void paginate(QTextDocument& document, const QPdfWriter& writer) {
+    constexpr qreal unitsPerInch = 96;
+    const qreal scale = unitsPerInch / writer.logicalDpiY();
+    const qreal pageHeight = writer.height() * scale;
+    const qreal margin = 2 / 2.54 * unitsPerInch;
+    QTextFrameFormat root = document.rootFrame()->frameFormat();
+    root.setMargin(margin);
+    document.rootFrame()->setFrameFormat(root);
+    document.setUseDesignMetrics(true);
+    document.setPageSize(QSizeF(writer.width() * scale, pageHeight));
+    for (QTextFrame* entry : document.rootFrame()->childFrames()) {
+        const QRectF box = document.documentLayout()->frameBoundingRect(entry);
+        const bool cut = static_cast<int>(box.top() / pageHeight) != static_cast<int>(box.bottom() / pageHeight);
+        // One taller than a page is cut wherever it starts.
+        if (!cut || box.height() > pageHeight - 2 * margin) continue;
+        QTextFrameFormat format = entry->frameFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        entry->setFrameFormat(format);
+    }
+}
+
 bool print(QTextDocument& document, const QString& path, const QString& title, const QString& family,
            QPageSize::PageSizeId size) {
     QFile::remove(path);
@@ -44,6 +83,7 @@ bool print(QTextDocument& document, const QString& path, const QString& title, c
     font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
     document.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 18pt; } h2 { font-size: 12pt; margin-top: 12px; }"));
+    paginate(document, writer);
     document.print(&writer);
     // QPdfWriter reports no failure; the file it leaves is the judge.
     return QFile::exists(path) && QFileInfo(path).size() > 0;
@@ -92,15 +132,12 @@ bool writeBikeDefinitions(const QString& path, const QString& family, QPageSize:
     QString body;
     for (const BikeFitCode& entry : codes) {
         if (!entry.isListed()) continue;
-        body += QStringLiteral("<table cellpadding=\"4\" width=\"100%\"><tr><td width=\"160\">");
         const QString picture = bikeMeasurementPicture(entry.code);
         if (!picture.isEmpty()) {
             document.addResource(QTextDocument::ImageResource, QUrl(picture),
                                  QImage(QStringLiteral(":/Icons/") + picture));
-            body += QStringLiteral("<img src=\"") + picture + QStringLiteral("\" width=\"150\">");
         }
-        body += QStringLiteral("</td><td><h2>") + codes.title(entry).toHtmlEscaped() + QStringLiteral("</h2><p>") +
-                paragraph(codes.description(entry)) + QStringLiteral("</p></td></tr></table>");
+        body += entryTable(picture, codes.title(entry), codes.description(entry));
     }
     document.setHtml(page(QStringLiteral("Bike Measurement Definitions"),
                           QStringLiteral("How each measurement of the bike setup report is taken."), body));
@@ -113,8 +150,7 @@ bool writeCyclistDefinitions(const QString& path, const QString& family, QPageSi
     QString body;
     for (const PoseCode& entry : codes) {
         if (!entry.isListed()) continue;
-        body += QStringLiteral("<h2>") + codes.title(entry).toHtmlEscaped() + QStringLiteral("</h2><p>") +
-                paragraph(codes.description(entry)) + QStringLiteral("</p>");
+        body += entryTable(QString(), codes.title(entry), codes.description(entry));
     }
     document.setHtml(page(QStringLiteral("Cyclist Measurement Definitions"),
                           QStringLiteral("How each measurement of the pose report is taken from the 3D capture."),

@@ -76,11 +76,11 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     const WkhtmltopdfConverter converter;
     const ReportPrograms programs(runner, converter);
     ReportPipeline pipeline(programs, appData);
-    pipeline.setStepObserver([shown = QPointer<ReportProgressWindow>(&window)](ReportStep step) {
+    pipeline.setStepObserver([shown = QPointer<ReportProgressWindow>(&window)](const ReportProgress& progress) {
         QMetaObject::invokeMethod(
             shown.data(),
-            [shown, step] {
-                if (shown) shown->showStep(step);
+            [shown, progress] {
+                if (shown) shown->showProgress(progress);
             },
             Qt::QueuedConnection);
     });
@@ -96,7 +96,7 @@ void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& con
     run.join();
     QCoreApplication::sendPostedEvents(&window);  // the last step shows before the box
     if (failure.failed()) {
-        platform::showWarning(page, tr("Report failed"),
+        platform::showWarning(&window, tr("Report failed"),
                               tr("The report could not be made at %1:\n%2").arg(failure.page, failure.reason));
     }
     window.close();

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace quarn {
 
-// `page`: the report page, over which the boxes open; `pdfPath`: the file the
-// fitter chose.
+// `page`: the report page, over whose window the progress window and the
+// question open (the failure box over the progress window); `pdfPath`: the file
+// the fitter chose.
 void makeReport(QWidget* page, const QString& pdfPath, const ReportContents& contents);
 
 }  // namespace quarn

@@ -6,11 +6,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShowEvent>
 
 namespace quarn {
 
 ReportProgressWindow::ReportProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), stepLabel(new QLabel(this)), progressBar(new QProgressBar(this)) {
+    : QWidget(parent, Qt::Dialog), stepLabel(new QLabel(this)), progressBar(new QProgressBar(this)) {
     setObjectName(QStringLiteral("progressWindow"));
     setWindowTitle(tr("Creating your report"));
     setFixedSize(500, 100);
@@ -25,9 +26,19 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
     grid->addWidget(progressBar, 1, 0, 1, 5);
 }
 
-void ReportProgressWindow::showStep(ReportStep step) {
-    stepLabel->setText(reportStepText(step));
-    if (const int percent = reportStepPercent(step); percent >= 0) progressBar->setValue(percent);
+void ReportProgressWindow::showProgress(const ReportProgress& progress) {
+    stepLabel->setText(reportProgressText(progress));
+    if (const int percent = reportProgressPercent(progress); percent >= 0) progressBar->setValue(percent);
+}
+
+void ReportProgressWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || parentWidget() == nullptr) return;
+    // A window of its own is placed at the screen's corner; this one belongs
+    // over the program.
+    QRect placed = frameGeometry();
+    placed.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(placed.topLeft());
 }
 
 void ReportProgressWindow::closeEvent(QCloseEvent* event) {

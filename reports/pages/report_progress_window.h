@@ -15,13 +15,15 @@ class ReportProgressWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of its own that stays over `parent`'s window.
+    // A window of its own that opens centred over `parent`'s window. As a
+    // dialog of that window, the window manager keeps it above the window.
     explicit ReportProgressWindow(QWidget* parent);
 
     // Shows the step's text and how far the run is.
-    void showStep(ReportStep step);
+    void showProgress(const ReportProgress& progress);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The window stands for a running report and goes when the run ends, not
     // before: closed early, it would let the fitter change or free the pages
     // the run is still reading.

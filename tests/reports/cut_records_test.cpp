@@ -51,7 +51,7 @@ std::vector<RecordKind> recordKinds() {
         {"bike frame",
          [] {
              auto bike = std::make_unique<BikeFrame>(&owner);
-             bike->setMake("Rotor");
+             bike->setMake("Alpha");
              bike->setModel("Aero 2");
              bike->setYear(2019);
              return bike;
@@ -129,7 +129,7 @@ std::vector<RecordKind> recordKinds() {
         {"camera settings",
          [] {
              auto settings = std::make_unique<CameraSettingsSerializer>();
-             settings->cameraName = "Webcam C920";
+             settings->cameraName = "Side Camera";
              settings->setCameraControlValue(4, -6, 2);
              return settings;
          },

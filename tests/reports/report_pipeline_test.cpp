@@ -84,12 +84,16 @@ protected:
         const ReportPrograms programs(runner, converter);
         ReportPipeline pipeline(programs, path("work"));
         pipeline.setConcurrentPages(concurrentPages);
-        pipeline.setStepObserver([this](ReportStep step) { steps.push_back(step); });
+        pipeline.setStepObserver([this](const ReportProgress& shown) {
+            steps.push_back(shown.step);
+            progress.push_back(shown);
+        });
         return pipeline.run(pages, definitions, output());
     }
 
     const QByteArray before = QByteArray::fromStdString(test::textPdf({"The report before"}));
     std::vector<ReportStep> steps;
+    std::vector<ReportProgress> progress;
 };
 
 TEST_F(ReportPipelineTest, NumbersThePagesInReportOrderAndJoinsThemWithTheDefinitions) {
@@ -112,10 +116,66 @@ TEST_F(ReportPipelineTest, NumbersThePagesInReportOrderAndJoinsThemWithTheDefini
     EXPECT_LT(text.indexOf("KroPage Text7"), text.indexOf("SnapshotPage Text7"));
     EXPECT_LT(text.indexOf("SnapshotPage Text7"), text.indexOf("Definition page"));
     EXPECT_GE(text.indexOf("CoverPage Text7"), 0);
-    const std::vector<ReportStep> expected{ReportStep::Preparing, ReportStep::Cover,    ReportStep::Assessment,
-                                           ReportStep::Kro,       ReportStep::Pose,     ReportStep::Snapshot,
-                                           ReportStep::Merging,   ReportStep::Finished};
-    EXPECT_EQ(steps, expected);
+}
+
+// Made one after another, each page is shown as it is begun and as it is done.
+TEST_F(ReportPipelineTest, OnePageAtATimeShowsEachPageBegunAndDone) {
+    quickConverter("A page");
+    const std::vector<ReportPage> pages{page(ReportStep::Kro, "KroPage"), page(ReportStep::Cover, "CoverPage"),
+                                        page(ReportStep::Snapshot, "SnapshotPage")};
+
+    ASSERT_FALSE(run(pages, {}, platform::OutsideProgramRunner::defaultTimeLimitMs, 1).failed());
+
+    QStringList texts;
+    std::vector<int> bar;
+    for (const ReportProgress& shown : progress) {
+        texts << reportProgressText(shown);
+        bar.push_back(reportProgressPercent(shown));
+    }
+    EXPECT_EQ(texts, (QStringList{"Preparing reports", "Creating cover page, 0 of 3 pages done",
+                                  "Creating cover page, 1 of 3 pages done", "Creating kro reports, 1 of 3 pages done",
+                                  "Creating kro reports, 2 of 3 pages done",
+                                  "Creating snapshot reports, 2 of 3 pages done",
+                                  "Creating snapshot reports, 3 of 3 pages done", "Merging reports", "Report finished"}));
+    EXPECT_EQ(bar, (std::vector<int>{0, 15, 40, 40, 65, 65, 90, 90, 100}));
+    EXPECT_EQ(reportProgressText(ReportProgress{ReportStep::Cover, 0, 1}), "Creating cover page, 0 of 1 page done");
+}
+
+// Made at once with the real converter, the progress still follows the pages:
+// one step forward for each page done, the parts of the pages begun in report
+// order, and the last part shown before its pages are all done.
+TEST_F(ReportPipelineTest, PagesMadeAtOnceAreShownAsTheyAreBegunAndDone) {
+    const std::vector<ReportPage> pages{page(ReportStep::Cover, "CoverPage"), page(ReportStep::Assessment, "Body"),
+                                        page(ReportStep::Kro, "KroOne"),      page(ReportStep::Kro, "KroTwo"),
+                                        page(ReportStep::Pose, "PosePage"),   page(ReportStep::Snapshot, "Views")};
+
+    ASSERT_FALSE(run(pages, {}, platform::OutsideProgramRunner::defaultTimeLimitMs, 3).failed());
+
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.front().step, ReportStep::Preparing);
+    EXPECT_EQ(progress[progress.size() - 2].step, ReportStep::Merging);
+    EXPECT_EQ(progress.back().step, ReportStep::Finished);
+    const std::vector<ReportProgress> made(progress.begin() + 1, progress.end() - 2);
+    // Each page is begun once and done once.
+    ASSERT_EQ(made.size(), 2 * pages.size());
+    std::vector<ReportStep> begun;
+    int done = 0;
+    for (const ReportProgress& shown : made) {
+        EXPECT_EQ(shown.pageCount, 6);
+        if (shown.pagesDone == done) {
+            begun.push_back(shown.step);
+        } else {
+            EXPECT_EQ(shown.pagesDone, ++done) << "one page done at a time";
+        }
+    }
+    EXPECT_EQ(done, 6);
+    // The steps of the report's parts come in report order.
+    EXPECT_TRUE(std::is_sorted(begun.begin(), begun.end()));
+    // The last part is shown while pages are still being made, not only at the end.
+    const auto lastPart = std::find_if(made.begin(), made.end(),
+                                       [](const ReportProgress& shown) { return shown.step == ReportStep::Snapshot; });
+    ASSERT_NE(lastPart, made.end());
+    EXPECT_LT(lastPart->pagesDone, 6);
 }
 
 // Pages made at once may finish in any order; the report keeps its own. The

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -130,19 +131,46 @@ struct DefinitionCase {
     bool letter;
 };
 
-class DefinitionFileTest : public ::testing::TestWithParam<DefinitionCase> {};
+// Each listed entry as a reader finds it: its title followed by its description.
+template <class Catalogue>
+QStringList listedEntries(const Catalogue& catalogue) {
+    QStringList entries;
+    for (const auto& entry : catalogue)
+        if (entry.isListed()) entries << (catalogue.title(entry) + ' ' + catalogue.description(entry)).simplified();
+    return entries;
+}
+
+class DefinitionFileTest : public ::testing::TestWithParam<DefinitionCase> {
+protected:
+    static QString pdf() {
+        const DefinitionCase& c = GetParam();
+        const QString name = c.bike ? (c.letter ? bikeLetterDefinitionsFileName : bikeDefinitionsFileName)
+                                    : (c.letter ? cyclistLetterDefinitionsFileName : cyclistDefinitionsFileName);
+        return test::stagedTemplateFolder(c.family) + name;
+    }
+};
 
 TEST_P(DefinitionFileTest, IsOfItsPaperSizeAndNamesEveryMeasurementOfItsCatalogue) {
     const DefinitionCase& c = GetParam();
-    const QString name = c.bike ? (c.letter ? bikeLetterDefinitionsFileName : bikeDefinitionsFileName)
-                                : (c.letter ? cyclistLetterDefinitionsFileName : cyclistDefinitionsFileName);
-    const QString pdf = test::stagedTemplateFolder(c.family) + name;
+    const QString pdf = DefinitionFileTest::pdf();
     const QString paper = c.letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)");
     EXPECT_TRUE(test::pdfInfo(pdf, QStringLiteral("Page size")).contains(paper)) << pdf.toStdString();
     const QStringList names = c.bike ? listedNames(bikeFitCodes()) : listedNames(poseCodes());
     EXPECT_EQ(names.size(), c.bike ? 27 : 34);
     const QString text = test::pdfText(pdf).simplified();
     for (const QString& name : names) EXPECT_TRUE(text.contains(name)) << name.toStdString();
+}
+
+// A page break never falls inside an entry: each entry is read whole on one page.
+TEST_P(DefinitionFileTest, NoEntryIsCutByAPageBreak) {
+    QStringList pages = test::pdfText(pdf()).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (QString& page : pages) page = page.simplified();
+    const QStringList entries = GetParam().bike ? listedEntries(bikeFitCodes()) : listedEntries(poseCodes());
+    for (const QString& entry : entries) {
+        EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const QString& page) { return page.contains(entry); }))
+            << pdf().toStdString() << ": " << entry.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,18 +51,29 @@ TEST_F(LoginDialogTest, ListsOperatorFilesInNameOrderWithoutTheDefaultProfile) {
 
 TEST_F(LoginDialogTest, FirstRunAsksUntilAPasswordIsSetAndStoresIt) {
     writeOperator("0.operator", "Admin");
+    // Each refusal is told over the question, which stays on the screen under it.
+    QStringList toldOverQuestion;
     ModalScript script;
-    script.then(submitPasswords("", ""));
-    script.then(submitPasswords("saddle", "sadle"));
-    script.then(submitPasswords("saddle", "saddle"));
+    script.then([&](QDialog* question) {
+        platform::setMessageBoxAnswerer([&, question](const platform::MessageBoxRequest& box) {
+            messages.push_back({box.title, box.text, box.icon});
+            if (box.parent == question && question->isVisible()) toldOverQuestion << box.text;
+            return int(QMessageBox::Ok);
+        });
+        submitPasswords("", "")(question);
+        submitPasswords("saddle", "sadle")(question);
+        submitPasswords("saddle", "saddle")(question);
+    });
 
     LoginDialog dialog;
     QSignalSpy loaded(&dialog, &LoginDialog::sigOperatorsLoaded);
     dialog.loadOperators();
 
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(messageTexts(), QStringList({"Password is empty, please enter a password.",
-                                           "Passwords do not match, please try again."}));
+    const QStringList refusals{"Password is empty, please enter a password.",
+                               "Passwords do not match, please try again."};
+    EXPECT_EQ(messageTexts(), refusals);
+    EXPECT_EQ(toldOverQuestion, refusals);
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_FALSE(endedWith);
     EXPECT_TRUE(stored("0.operator")->checkPassword("saddle"));

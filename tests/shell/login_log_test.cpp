@@ -22,8 +22,10 @@ TEST_F(LoginLogTest, NoPasswordOrHashIsLogged) {
                               "</passwordHash>\r\n</operator>\r\n");
 
     ModalScript script;
-    script.then(submitPasswords("Adm1nSecret", "Adm1nSecreT"));
-    script.then(submitPasswords("Adm1nSecret", "Adm1nSecret"));
+    script.then([](QDialog* question) {
+        submitPasswords("Adm1nSecret", "Adm1nSecreT")(question);
+        submitPasswords("Adm1nSecret", "Adm1nSecret")(question);
+    });
     LoginDialog login;
     login.loadOperators();
     ASSERT_TRUE(script.finished());

@@ -10,8 +10,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 namespace quarn {
 namespace {
@@ -129,6 +132,81 @@ TEST_F(ReportCreationTest, AMergerUnderAFileSizeLimitFailsTheReportSayingWhy) {
     EXPECT_EQ(QDir(scratchPath("reports")).entryList(QDir::Files | QDir::Hidden), QStringList{"Client report.pdf"});
 }
 
+// What the progress window shows each time its bar moves, recorded from the
+// moment it is shown.
+class ProgressSeen : public QObject {
+public:
+    ProgressSeen() { qApp->installEventFilter(this); }
+    ~ProgressSeen() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "progressWindow" && !watched_) {
+            watched_ = static_cast<QWidget*>(watched);
+            auto* label = watched_->findChild<QLabel*>();
+            QObject::connect(watched_->findChild<QProgressBar*>(), &QProgressBar::valueChanged, this,
+                             [this, label] { texts << label->text(); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+};
+
+// The bar and the text follow the page as it is begun and done.
+TEST_F(ReportCreationTest, TheProgressWindowFollowsThePages) {
+    ProgressSeen seen;
+    makeReport(nullptr, chosen(), contents);
+
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    EXPECT_EQ(seen.texts, (QStringList{"Preparing reports", "Creating cover page, 0 of 1 page done",
+                                       "Creating cover page, 1 of 1 page done", "Report finished"}));
+}
+
+// The progress window opens centred over the program's window and is kept above
+// it; a failure is told in a box over the progress window.
+TEST_F(ReportCreationTest, TheProgressWindowOpensOverTheProgramAndItsFailureBoxOverIt) {
+    QDir().mkpath(scratchPath("appdata/Scripts/wkhtmltopdf"));
+    ASSERT_TRUE(test::writeScript(scratchPath("appdata/Scripts/wkhtmltopdf/wkhtmltopdf"), "exit 1"));
+    QWidget program;
+    program.setGeometry(150, 120, 1000, 640);
+    auto* page = new QWidget(&program);
+    page->setGeometry(20, 300, 400, 300);
+    program.show();
+    QWidget* progress = nullptr;  // only while makeReport runs
+    Qt::WindowType progressType = Qt::Widget;
+    QWindow* progressAbove = nullptr;
+    QRect progressArea;
+    QWidget* boxOver = nullptr;
+    platform::setMessageBoxAnswerer([&](const platform::MessageBoxRequest& request) {
+        boxes.push_back({request.title, request.text});
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "progressWindow" || !window->isVisible()) continue;
+            progress = window;
+            progressType = window->windowType();
+            progressAbove = window->windowHandle()->transientParent();
+            progressArea = window->frameGeometry();
+        }
+        boxOver = request.parent;
+        return int(QMessageBox::Ok);
+    });
+
+    makeReport(page, chosen(), contents);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Report failed");
+    ASSERT_NE(progress, nullptr) << "the progress window is shown under the box";
+    EXPECT_EQ(boxOver, progress);
+    // A dialog of the program's window, which window managers keep above it.
+    EXPECT_EQ(progressAbove, program.windowHandle());
+    EXPECT_EQ(progressType, Qt::Dialog);
+    EXPECT_LE((progressArea.center() - program.frameGeometry().center()).manhattanLength(), 2)
+        << progressArea.x() << "," << progressArea.y();
+}
+
 TEST_F(ReportCreationTest, AnAssessmentOfTheOtherFamilyIsAskedAboutAndNothingMade) {
     AssessmentActivityData legacy;
     store(legacy, sessionFolder, "info.assessment");
@@ -166,7 +244,7 @@ TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
             if (window->objectName() != "progressWindow" || !window->isVisible()) continue;
             auto* step = window->findChild<QLabel*>();
             QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(step);
-            if (step->text() == "Creating cover page" && readable != nullptr) {
+            if (step->text() == "Creating cover page, 0 of 1 page done" && readable != nullptr) {
                 seen << readable->text(QAccessible::Name);
                 // Closed while the run reads the pages, it stays.
                 EXPECT_FALSE(window->close());
@@ -179,7 +257,7 @@ TEST_F(ReportCreationTest, TheProgressWindowAnswersWhileAPageIsConverted) {
     look.start(5);
     makeReport(nullptr, chosen(), contents);
 
-    EXPECT_EQ(seen, QStringList{"Creating cover page"});
+    EXPECT_EQ(seen, QStringList{"Creating cover page, 0 of 1 page done"});
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(test::pdfText(chosen()).contains("Converted"));
 }
