@@ -188,8 +188,8 @@ TEST_F(ClientDialogTest, FailedWriteOfANewClientLeavesNoFolderAndAllowsARetry) {
         save(dialog);
     }
     EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Write Error")});
-    EXPECT_EQ(boxes.at(0).text, QStringLiteral("Error writing to file, the file may be open, or there may be "
-                                               "invalid characters in the filename."));
+    EXPECT_EQ(boxes.at(0).text,
+              test::fileWriteErrorText(path(QStringLiteral("ann@example.com/info.client")), "File too large"));
     EXPECT_EQ(created.size(), 0u);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(test::folderNames(root).isEmpty());
