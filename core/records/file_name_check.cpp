@@ -106,8 +106,11 @@ KZ::file_result writeRecordInMovedFolder(KZ::serializable_base& edited, const QS
     const bool moving = QDir::cleanPath(presentFolder) != QDir::cleanPath(newFolder);
     errno = 0;
     if (moving && !QDir().rename(presentFolder, newFolder)) {
+        // Qt refuses a taken name before it asks the system, which then gives no reason.
+        const bool taken = QFileInfo::exists(newFolder) || QFileInfo(newFolder).isSymLink();
+        const int error = errno != 0 ? errno : taken ? EEXIST : 0;
         const KZ::file_result failed =
-            errno != 0 ? KZ::file_result::from_errno(toString8(presentFolder), "move", errno)
+            error != 0 ? KZ::file_result::from_errno(toString8(presentFolder), "move", error)
                        : KZ::file_result::failed(toString8(presentFolder), "move", "the folder could not be moved");
         qDebug().noquote() << "Failure to move directory:" << toQString(failed.text()) << "to" << newFolder;
         return failed;
