@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace quarn::platform {
 
 QString commonAppDataFolder() {
@@ -33,7 +35,12 @@ bool makePrivateFolder(const QString& path) {
         current += QLatin1Char('/') + part;
         if (QFileInfo(current).isDir()) continue;
         const QByteArray native = QFile::encodeName(current);
-        if (mkdir(native.constData(), S_IRWXU) != 0 && !QFileInfo(current).isDir()) return false;
+        if (mkdir(native.constData(), S_IRWXU) != 0) {
+            const int error = errno;  // the look below may change it
+            if (QFileInfo(current).isDir()) continue;
+            errno = error;
+            return false;
+        }
     }
     return QFileInfo(clean).isDir();
 }

@@ -17,7 +17,8 @@ QString dataRootFolder();
 QString podFolder();
 
 // Creates every missing folder of `path` with access for the owner only.
-// True when the folder exists afterwards.
+// True when the folder exists afterwards; when a folder could not be made,
+// errno holds the reason.
 bool makePrivateFolder(const QString& path);
 
 // The folder of the running program's binary, without a trailing "/".

@@ -7,9 +7,11 @@
 #include "core/records/record_io.h"
 #include "core/records/user_operator.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/invalid_file_name_box.h"
 #include "shell/measurement_group_display_widget.h"
 #include "shell/new_operator_dialog.h"
 #include "shell/predefined_text_screen.h"
+#include "shell/save_failed_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +62,7 @@ FitterProfileEditor::FitterProfileEditor(MeasurementGroupEditorMaker groupEditor
     layout->addWidget(buildMeasurementGroups(), 1, 0);
     layout->addWidget(saveButton(), 2, 0, Qt::AlignHCenter);
     layout->addWidget(damagedNotice(), 3, 0);
+    layout->addWidget(saveNotice(), 4, 0);
     layout->setRowStretch(1, 1);
     connectControls();
 }
@@ -227,21 +230,26 @@ void FitterProfileEditor::save() {
     }
     // The Tarvel choice is not offered in this version; a stored flag is cleared.
     op->tarvelFitter = false;
-    slotTarvelBoxClicked();
-    saveOperatorFile(*op);
-    markSaved();
+    listTemplatesOfFamily(*op);
+    showSaveResult(saveOperatorFile(*op));
     emit signalProfileChanged();
 }
 
 void FitterProfileEditor::slotTarvelBoxClicked() {
     UserOperator* op = currentOperator();
     if (!op) return;
+    listTemplatesOfFamily(*op);
+    // A write that fails is named; one that succeeds leaves the button as it is.
+    if (const KZ::file_result written = saveOperatorFile(*op); !written) showSaveResult(written);
+}
+
+void FitterProfileEditor::listTemplatesOfFamily(const UserOperator& op) {
     templateBox->clear();
     templatePaths.clear();
     listTemplateFolders(tarvelBox->isChecked());
-    if (op->reportTemplateLocation.isEmpty()) {
+    if (op.reportTemplateLocation.isEmpty()) {
         selectDefaultTemplate();  // nothing chosen yet: nothing to miss
-    } else if (const int index = templateBox->findText(templateName(op->reportTemplateLocation)); index >= 0) {
+    } else if (const int index = templateBox->findText(templateName(op.reportTemplateLocation)); index >= 0) {
         templateBox->setCurrentIndex(index);
     } else {
         tell(tr("Report Template not found"),
@@ -249,7 +257,6 @@ void FitterProfileEditor::slotTarvelBoxClicked() {
                 "English_USA has been selected"));
         templateBox->setCurrentIndex(templateBox->findText(kEnglishUsa));
     }
-    saveOperatorFile(*op);
 }
 
 void FitterProfileEditor::listTemplateFolders(bool tarvel) {
@@ -260,14 +267,18 @@ void FitterProfileEditor::listTemplateFolders(bool tarvel) {
     }
 }
 
-void FitterProfileEditor::saveOperatorFile(UserOperator& op) {
-    if (fileDamaged()) return;
-    const KZ::status written = op.write_file();
-    if (!written.is_okay()) {
-        qDebug() << "ProfileScreen::saveOperatorFile"
-                 << "Failed to write the operator file" << toQString(op.file_name()) << "with status"
-                 << statusText(written);
+KZ::file_result FitterProfileEditor::saveOperatorFile(const UserOperator& op) {
+    if (fileDamaged()) return {};
+    const KZ::file_result written = writeOperatorFile(op);
+    if (!written) {
+        qDebug().noquote() << "ProfileScreen::saveOperatorFile"
+                           << "Failed to write the operator file:" << toQString(written.text());
     }
+    return written;
+}
+
+void FitterProfileEditor::tellFailedSave(const KZ::file_result& failure) {
+    showFileWriteErrorBox(this, failure);
 }
 
 void FitterProfileEditor::slotCreateNewMeasGroup() {

@@ -59,9 +59,15 @@ private:
 
     // Appends the template folders of one family to the template box and paths.
     void listTemplateFolders(bool tarvel);
+    // Lists the templates of the family the Tarvel box chooses and selects the
+    // operator's, telling when it is missing.
+    void listTemplatesOfFamily(const UserOperator& op);
     // Selects "English_USA", or the first template when it is missing.
     void selectDefaultTemplate();
-    void saveOperatorFile(UserOperator& op);
+    // Writes the operator's file unless it is damaged; a failure is logged.
+    KZ::file_result saveOperatorFile(const UserOperator& op);
+    // The "File Write Error" box, naming the file and the reason.
+    void tellFailedSave(const KZ::file_result& failure) override;
 
     QSpinBox* movingAverageBox;
     QComboBox* languageBox;

@@ -7,6 +7,7 @@
 #include "platform/gui/message_box.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 
 namespace quarn {
@@ -51,10 +52,13 @@ void showInvalidFileNameBox(QWidget* parent, const QString& name) {
                      invalidFileNameText(fileNameProblem(name)));
 }
 
-void showFileWriteErrorBox(QWidget* parent) {
+void showFileWriteErrorBox(QWidget* parent, const KZ::file_result& failure) {
+    const QString reason = toQString(failure.text());
+    qDebug().noquote() << "File Write Error:" << reason;
     showDialogNotice(parent, QStringLiteral("File Write Error"),
                      QStringLiteral("Error writing to file, the file may be open, or there may be invalid characters "
-                                    "in the filename."));
+                                    "in the filename.") +
+                         QLatin1Char('\n') + reason);
 }
 
 void showActiveSessionEditWarning(QWidget* parent) {

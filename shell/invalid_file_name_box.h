@@ -3,6 +3,8 @@
 // that can't become a file or folder, the failed write of a record, and their
 // other notices. Each is a question box with the single button OK.
 
+#include "foundation/failure.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,8 +18,10 @@ void showDialogNotice(QWidget* parent, const QString& title, const QString& text
 // captions and the dialogs all refuse a name with this box.
 void showInvalidFileNameBox(QWidget* parent, const QString& name);
 
-// "File Write Error": a record could not be written or its folder not moved.
-void showFileWriteErrorBox(QWidget* parent);
+// "File Write Error": a record could not be written or its folder not made or
+// moved. The failure (the file and the reason) follows the box's usual text on
+// a line of its own, and goes to the log as well.
+void showFileWriteErrorBox(QWidget* parent, const KZ::file_result& failure);
 
 // "Warning" at the opening of an edit of the active session's client or bike
 // frame: a save may have to close the session.

@@ -7,6 +7,7 @@
 #include "core/records/user_operator.h"
 #include "platform/gui/control_names.h"
 #include "platform/gui/message_box.h"
+#include "shell/invalid_file_name_box.h"
 #include "shell/new_operator_dialog.h"
 
 #include <QComboBox>
@@ -222,8 +223,9 @@ bool LoginDialog::askAdministratorPassword(UserOperator& administrator) {
                 tr("The password was not changed successfully, please restart the software and try again or "
                    "contact customer service."));
         }
-        if (!writeOperatorFile(administrator)) {
+        if (const KZ::file_result written = writeOperatorFile(administrator); !written) {
             qDebug() << "LoginDialog::loadOperators could not write the administrator's file";
+            showFileWriteErrorBox(this, written);
         }
     }
     return true;

@@ -149,8 +149,9 @@ void NewOperatorDialog::slotSaveClicked() {
     op->email = loginName;
     op->phone = phoneField->text();
 
-    if (!writeOperatorFile(*op)) {
-        tell(tr("Save Failed"), tr("The operator file could not be written: %1").arg(toQString(op->file_name())));
+    if (const KZ::file_result written = writeOperatorFile(*op); !written) {
+        tell(tr("Save Failed"), tr("The operator file could not be written: %1").arg(toQString(written.file())) +
+                                    QLatin1Char('\n') + tr("Reason: %1").arg(toQString(written.reason())));
         return;
     }
     emit sigOperatorCreated(createMode ? created.release() : op);

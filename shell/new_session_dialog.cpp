@@ -65,8 +65,8 @@ void NewSessionDialog::slotSaveClicked() {
         return;
     }
     const bool folderExisted = QFileInfo::exists(folder);
-    if (!makeRecordFolder(folder, "NewSessionDialog::slotSaveClicked")) {
-        showFileWriteErrorBox(this);
+    if (const KZ::file_result made = makeRecordFolder(folder, "NewSessionDialog::slotSaveClicked"); !made) {
+        showFileWriteErrorBox(this, made);
         return;
     }
     const auto removeNewFolder = [&] {

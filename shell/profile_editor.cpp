@@ -4,6 +4,7 @@
 #include "core/records/record_file_state.h"
 #include "platform/gui/message_box.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 
 #include <QCommonStyle>
 #include <QGroupBox>
@@ -11,20 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <sstream>
-
 namespace quarn {
 
 QLabel* normalLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(DisplayProfile::instance()->fontNormal);
     return label;
-}
-
-QString statusText(KZ::status status) {
-    std::ostringstream text;
-    text << status;
-    return QString::fromStdString(text.str());
 }
 
 QGroupBox* titledGroup(const QString& title, QWidget* parent) {
@@ -37,10 +30,15 @@ ProfileEditor::ProfileEditor(const QString& saveText, const char* saveButtonName
     : QWidget(parent),
       saveText_(saveText),
       saveButton_(new QPushButton(saveText, this)),
-      damagedNotice_(new DamagedFileNotice(this)) {
+      damagedNotice_(new DamagedFileNotice(this)),
+      saveNotice_(new SaveFailedNotice(this)) {
     saveButton_->setObjectName(QString::fromLatin1(saveButtonName));
     saveButton_->setFont(DisplayProfile::instance()->fontNormal);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        lastSave_ = {};
+        save();
+        if (!lastSave_) tellFailedSave(lastSave_);
+    });
 }
 
 ProfileEditor::~ProfileEditor() = default;
@@ -54,7 +52,7 @@ void ProfileEditor::showFileState(const RecordFileState& state) {
     if (state.isDamaged() == fileDamaged_) return;
     fileDamaged_ = state.isDamaged();
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != damagedNotice_) child->setEnabled(!fileDamaged_);
+        if (child != damagedNotice_ && child != saveNotice_) child->setEnabled(!fileDamaged_);
     }
 }
 
@@ -64,7 +62,13 @@ void ProfileEditor::offerSave(const QString& text) {
     saveButton_->setEnabled(true);
 }
 
-void ProfileEditor::markSaved() {
+void ProfileEditor::showSaveResult(const KZ::file_result& saved) {
+    lastSave_ = saved;
+    saveNotice_->showResult(saved);
+    if (!saved) {
+        offerSave(saveText_);
+        return;
+    }
     saveButton_->setText(QStringLiteral("Saved"));
     saveButton_->setEnabled(false);
 }

@@ -50,8 +50,8 @@ bool activeSessionUses(const KZ::serializable_base* record, const KZ::serializab
 template <class Record>
 Record* writeNewRecord(QWidget* dialog, std::unique_ptr<Record> record, const QString& folder, const QString& fileName,
                        const char* who) {
-    if (!writeRecordInNewFolder(*record, folder, fileName, who)) {
-        showFileWriteErrorBox(dialog);
+    if (const KZ::file_result written = writeRecordInNewFolder(*record, folder, fileName, who); !written) {
+        showFileWriteErrorBox(dialog, written);
         return nullptr;
     }
     return record.release();
@@ -64,8 +64,10 @@ template <class Record, class FillIn>
 bool writeEditedRecord(QWidget* dialog, Record& record, const QString& folder, const QString& fileName, FillIn fillIn) {
     Record edited = record;
     fillIn(edited);
-    if (!writeRecordInMovedFolder(edited, folderOfFile(toQString(record.file_name())), folder, fileName)) {
-        showFileWriteErrorBox(dialog);
+    const KZ::file_result written =
+        writeRecordInMovedFolder(edited, folderOfFile(toQString(record.file_name())), folder, fileName);
+    if (!written) {
+        showFileWriteErrorBox(dialog, written);
         return false;
     }
     record = edited;

@@ -8,6 +8,7 @@
 #include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ SiteProfileEditor::SiteProfileEditor(QWidget* parent)
     layout->addWidget(buildAdminOnly(), 1, 0);
     layout->addWidget(saveButton(), 2, 0, Qt::AlignHCenter);
     layout->addWidget(damagedNotice(), 3, 0);
+    layout->addWidget(saveNotice(), 4, 0);
     layout->setRowStretch(1, 1);
     connectControls();
 }
@@ -157,15 +159,17 @@ void SiteProfileEditor::save() {
     s.is_wireless_harness = harnessBox->currentText() != QStringLiteral("Wired");
     s.C920Resolution = c920Box->currentText();
     s.otherWebcamResolution = otherWebcamBox->currentText();
-    const KZ::status written = s.write_file();
-    if (written.is_okay()) {
-        markSaved();
-        return;
+    const KZ::file_result written = s.write_file_result();
+    if (!written) {
+        qDebug().noquote() << "ProfileScreen::slotSaveSiteButtonClicked"
+                           << "Failed to write the site file:" << toQString(written.text());
     }
-    const QString path = toQString(s.file_name());
-    qDebug() << "ProfileScreen::slotSaveSiteButtonClicked"
-             << "Failed to write the site file" << path << "with status" << statusText(written);
-    tell(tr("Site Save Error"), tr("Could not save the site information to: ") + path);
+    showSaveResult(written);
+}
+
+void SiteProfileEditor::tellFailedSave(const KZ::file_result& failure) {
+    tell(tr("Site Save Error"), tr("Could not save the site information to: ") + toQString(failure.file()) +
+                                    QLatin1Char('\n') + toQString(failure.text()));
 }
 
 void SiteProfileEditor::slotCheckC920ForResolutionRequirements() {

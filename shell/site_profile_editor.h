@@ -24,8 +24,7 @@ public:
 
     // Fills the controls from the site record.
     void load() override;
-    // Stores the controls into the site record and writes its file; a failed
-    // write is shown as "Site Save Error".
+    // Stores the controls into the site record and writes its file.
     void save() override;
 
     // Disables the shop's texts, the logo field and Browse: they are the
@@ -38,6 +37,9 @@ public slots:
     void slotShopLogoButtonClicked();
 
 private:
+    // "Site Save Error", naming the file and the reason.
+    void tellFailedSave(const KZ::file_result& failure) override;
+
     QScrollArea* buildAllAccess();
     QScrollArea* buildAdminOnly();
     void connectControls();

@@ -11,6 +11,7 @@
 #include "core/records/session.h"
 #include "shell/damaged_file_notice.h"
 #include "shell/invalid_file_name_box.h"
+#include "shell/save_failed_notice.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -50,6 +51,7 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     rowsLayout = new QVBoxLayout;
     rowContainer = new QWidget;
     damagedNotice = new DamagedFileNotice(this);
+    saveNotice = new SaveFailedNotice(this);
     buildExerciseRows();
 
     notesLabel = new QLabel(tr("Notes:"), this);
@@ -88,6 +90,7 @@ ActivityAssessmentWidgetLegacy::ActivityAssessmentWidgetLegacy(QWidget* parent)
     grid->addWidget(injuriesEdit, 13, 15, 5, 6);
     grid->addWidget(saveButton, 18, 18, 2, 3, Qt::AlignBottom);
     grid->addWidget(damagedNotice, 20, 0, 1, 21);
+    grid->addWidget(saveNotice, 21, 0, 1, 21);
     scrollArea->setWidgetResizable(true);
 }
 
@@ -154,10 +157,13 @@ void ActivityAssessmentWidgetLegacy::slotSaveClicked() {
     record_->notesMain = notesEdit->toPlainText();
     record_->injuries = injuriesEdit->toPlainText();
     record_->goals = goalsEdit->toPlainText();
-    // A failed write keeps the changes on the page, and Save, for another try.
-    if (record_->file_name().empty() || !record_->write_file().is_okay()) {
+    // A failed write keeps the changes on the page, and Save, for another try;
+    // the page names it until a save succeeds.
+    const KZ::file_result saved = record_->write_file_result();
+    saveNotice->showResult(saved);
+    if (!saved) {
         slotSetDirtyBit();
-        showFileWriteErrorBox(this);
+        showFileWriteErrorBox(this, saved);
         return;
     }
     dirtyBit = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The assessment tab of a session in the legacy format: a scrolling list of
 // exercise rows (nested exercises below their parent), the assessment's notes,
-// goals and injuries, and Save, which writes the session's "info.assessment".
+// goals and injuries, and Save, which writes the session's "info.assessment";
+// a failed save is named on the page, with the reason, until one succeeds.
 // A session without that file starts from the template "default.assessment" of
 // the application-data folder, which is never written. A session file that does
 // not read whole is damage: the page names it, shows what it could read without
@@ -26,6 +27,7 @@ class AssessmentActivityData;
 class AssessmentExerciseData;
 class DamagedFileNotice;
 class ExerciseEvalWidget;
+class SaveFailedNotice;
 
 class ActivityAssessmentWidgetLegacy : public ActivityAssessmentWidget {
     Q_OBJECT
@@ -47,6 +49,7 @@ public:
     QTextEdit* injuriesEdit;
     QPushButton* saveButton;
     DamagedFileNotice* damagedNotice;
+    SaveFailedNotice* saveNotice;
 
 public slots:
     void slotSaveClicked() override;

@@ -11,6 +11,7 @@
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -60,6 +61,7 @@ ActivityAssessmentWidgetPelk::ActivityAssessmentWidgetPelk(QWidget* parent)
         pages_.push_back(page);
     }
     damagedNotice = new DamagedFileNotice(this);
+    saveNotice = new SaveFailedNotice(this);
     // A missing file leaves every page empty; a damaged one shows what it held,
     // but nothing on the pages can change it.
     const RecordFileState state = readRecordFile(*this);
@@ -93,8 +95,9 @@ void ActivityAssessmentWidgetPelk::layOut() {
     grid->addWidget(helpButton, 0, 9);
     grid->addWidget(stack, 1, 0, 9, 10);
     grid->addWidget(damagedNotice, 10, 0, 1, 10);
-    grid->addWidget(prevButton, 11, 0, 1, 5, Qt::AlignLeft);
-    grid->addWidget(nextButton, 11, 5, 1, 5, Qt::AlignRight);
+    grid->addWidget(saveNotice, 11, 0, 1, 10);
+    grid->addWidget(prevButton, 12, 0, 1, 5, Qt::AlignLeft);
+    grid->addWidget(nextButton, 12, 5, 1, 5, Qt::AlignRight);
 }
 
 AssessmentWidgetPelk* ActivityAssessmentWidgetPelk::currentPage() const {
@@ -121,9 +124,11 @@ void ActivityAssessmentWidgetPelk::slotSaveClicked() { saver_->request(); }
 
 void ActivityAssessmentWidgetPelk::save() {
     if (damaged_) return;
-    // The write-failure hook logs a failed write; the page stays listed as unsaved
-    // until a later save succeeds.
-    dirtyBit = file_name().empty() || !write_file().is_okay();
+    // The write-failure hook logs a failed write; the page names it and stays
+    // listed as unsaved until a later save succeeds.
+    const KZ::file_result saved = write_file_result();
+    saveNotice->showResult(saved);
+    dirtyBit = !saved;
 }
 
 void ActivityAssessmentWidgetPelk::slotSetDirtyBit() { dirtyBit = true; }

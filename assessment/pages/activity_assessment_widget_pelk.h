@@ -2,8 +2,9 @@
 // The assessment tab of a session in the current format: a title list with Prev,
 // Next and Help over the stack of assessment pages. The whole assessment is the
 // session's "pelk.assessment", read when the page is built and saved after every
-// change; the saves of a burst of key strokes are spaced out. A failed save
-// leaves the page marked as holding unsaved changes until a save succeeds. A
+// change; the saves of a burst of key strokes are spaced out. A failed save is
+// named on the page, with the reason, and leaves the page marked as holding
+// unsaved changes until a save succeeds; the next change tries again. A
 // file that does not read whole is damage: the tab names it, shows what it could
 // read without letting it change, and never writes the file.
 
@@ -21,6 +22,7 @@ namespace quarn {
 class AssessmentWidgetPelk;
 class CoalescedSave;
 class DamagedFileNotice;
+class SaveFailedNotice;
 
 class ActivityAssessmentWidgetPelk : public ActivityAssessmentWidget, public KZ::serializable_base {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
     QPushButton* prevButton;
     QStackedWidget* stack;
     DamagedFileNotice* damagedNotice;
+    SaveFailedNotice* saveNotice;
 
     KZ::status serialize(KZ::serializer& out) const override;
     KZ::status deserialize(KZ::deserializer& in) override;

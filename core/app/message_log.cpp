@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,15 +26,22 @@ LogFile& theLog() {
     return *instance;
 }
 
-// Called with the mutex held.
+// Called with the mutex held. The log names clients and their folders, so it
+// is open to its owner alone from the moment it exists; a log an older version
+// left open to others is closed to them too.
 QFile* openFile(LogFile& l) {
     if (l.file && l.file->isOpen()) return l.file.get();
-    l.file = std::make_unique<QFile>(l.path);
-    if (!l.file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const QByteArray native = QFile::encodeName(l.path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);  // a log it can't close to others still takes the lines
+    l.file = std::make_unique<QFile>();
+    if (!l.file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         l.file.reset();
         return nullptr;
     }
-    l.descriptor = l.file->handle();
+    l.descriptor = fd;
     return l.file.get();
 }
 

@@ -35,7 +35,8 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
     if (seedFolder.isEmpty() || appDataFolder.isEmpty() || !QFileInfo(seedFolder).isDir()) return result;
     const QDir seed(seedFolder);
     const QDir target(appDataFolder);
-    QDir().mkpath(appDataFolder);  // where it can't be made, every copy fails and says why
+    // Every folder made here holds the studio's own files: open to the owner alone.
+    platform::makePrivateFolder(appDataFolder);  // where it can't be made, every copy fails and says why
     // Hidden files (a placeholder such as ".keep") and hidden folders are not
     // seeds, but the folders they keep are: an empty template folder is still
     // where the operators' templates go.
@@ -43,7 +44,7 @@ SeedResult copySeedFiles(const QString& seedFolder, const QString& appDataFolder
                          QDirIterator::Subdirectories);
     while (folders.hasNext()) {
         const QString relative = seed.relativeFilePath(folders.next());
-        if (!QDir().mkpath(target.filePath(relative))) {
+        if (!platform::makePrivateFolder(target.filePath(relative))) {
             ++result.failed;
             qDebug() << "Could not make seed folder" << relative << "in" << appDataFolder;
         }

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace quarn {
 
 namespace {
@@ -67,37 +69,58 @@ QString folderOfFile(const QString& filePath) {
     return filePath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(filePath).absolutePath());
 }
 
-bool makeRecordFolder(const QString& folder, const char* who) {
-    if (platform::makePrivateFolder(folder)) return true;
-    qDebug() << who << "Failure to create directory: " << folder;
-    return false;
+KZ::file_result makeRecordFolder(const QString& folder, const char* who) {
+    errno = 0;
+    if (platform::makePrivateFolder(folder)) return {};
+    const KZ::file_result failed =
+        errno != 0 ? KZ::file_result::from_errno(toString8(folder), "create", errno)
+                   : KZ::file_result::failed(toString8(folder), "create", "the folder could not be made");
+    qDebug().noquote() << who << "Failure to create directory:" << toQString(failed.text());
+    return failed;
 }
 
-bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
-                            const char* who) {
+KZ::file_result writeRecordInFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName) {
+    const QString path = childPath(folder, fileName);
+    if (path.isEmpty()) {
+        const char* why = folder.isEmpty() ? "there is no folder to hold it" : "the name can't lie in its folder";
+        return KZ::file_result::failed(toString8(fileName), "write", why);
+    }
+    record.set_file_name(toString8(path));
+    return record.write_file_result();
+}
+
+KZ::file_result writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
+                                       const char* who) {
     const bool existed = QFileInfo::exists(folder);
-    makeRecordFolder(folder, who);
+    if (KZ::file_result made = makeRecordFolder(folder, who); !made) return made;
     record.set_file_name(toString8(folder + QLatin1Char('/') + fileName));
-    if (record.write_file().is_okay()) return true;
-    if (!existed) {
+    const KZ::file_result written = record.write_file_result();
+    if (!written && !existed) {
         QDir().rmdir(folder);  // only an empty folder goes
     }
-    return false;
+    return written;
 }
 
-bool writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder, const QString& newFolder,
-                              const QString& fileName) {
+KZ::file_result writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder,
+                                         const QString& newFolder, const QString& fileName) {
     const bool moving = QDir::cleanPath(presentFolder) != QDir::cleanPath(newFolder);
+    errno = 0;
     if (moving && !QDir().rename(presentFolder, newFolder)) {
-        qDebug() << "Failure to move directory: " << presentFolder << "to" << newFolder;
-        return false;
+        // Qt refuses a taken name before it asks the system, which then gives no reason.
+        const bool taken = QFileInfo::exists(newFolder) || QFileInfo(newFolder).isSymLink();
+        const int error = errno != 0 ? errno : taken ? EEXIST : 0;
+        const KZ::file_result failed =
+            error != 0 ? KZ::file_result::from_errno(toString8(presentFolder), "move", error)
+                       : KZ::file_result::failed(toString8(presentFolder), "move", "the folder could not be moved");
+        qDebug().noquote() << "Failure to move directory:" << toQString(failed.text()) << "to" << newFolder;
+        return failed;
     }
     edited.set_file_name(toString8(newFolder + QLatin1Char('/') + fileName));
-    if (edited.write_file().is_okay()) return true;
-    if (moving && !QDir().rename(newFolder, presentFolder)) {
+    const KZ::file_result written = edited.write_file_result();
+    if (!written && moving && !QDir().rename(newFolder, presentFolder)) {
         qDebug() << "Failure to move directory back: " << newFolder << "to" << presentFolder;
     }
-    return false;
+    return written;
 }
 
 }  // namespace quarn

@@ -5,6 +5,7 @@
 // passes can be joined to its parent folder without leaving it.
 
 #include "foundation/atomic_file.h"
+#include "foundation/failure.h"
 
 #include <QString>
 
@@ -56,21 +57,28 @@ bool siblingFolderExists(const QString& parentFolder, const QString& name, const
 QString folderOfFile(const QString& filePath);
 
 // Makes `folder` with its missing parents, each open to its owner alone, since
-// client data is personal. A failure is logged after `who`.
-bool makeRecordFolder(const QString& folder, const char* who);
+// client data is personal. A failure ("create" of the folder, with the system's
+// reason) is logged after `who`.
+KZ::file_result makeRecordFolder(const QString& folder, const char* who);
+
+// Writes `record` as `fileName` in `folder` (its file name set to that path). A
+// folder that is missing, or a name that can't lie in it, is a failure to
+// write `fileName`.
+KZ::file_result writeRecordInFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName);
 
 // Makes `folder` (as makeRecordFolder) and writes a new record as `fileName`
-// in it. A failure to make the folder is logged after `who`; the write then
-// fails. When the write fails, the folder is removed again if this call made
-// it and it is still empty, so a retry is not refused as a duplicate.
-bool writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
-                            const char* who);
+// in it. A failure to make the folder is logged after `who` and is the result.
+// When the write fails, the folder is removed again if this call made it and
+// it is still empty, so a retry is not refused as a duplicate.
+KZ::file_result writeRecordInNewFolder(KZ::serializable_base& record, const QString& folder, const QString& fileName,
+                                       const char* who);
 
 // Writes `edited`, a copy of a stored record holding its new fields, as
 // `fileName` in `newFolder`, after moving the record's present folder there
 // when the two paths differ (with all it holds). When the move or the write
-// fails, the folder is moved back and the stored record stays as it was.
-bool writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder, const QString& newFolder,
-                              const QString& fileName);
+// fails, the folder is moved back and the stored record stays as it was; the
+// result names the folder that did not move, or the file that was not written.
+KZ::file_result writeRecordInMovedFolder(KZ::serializable_base& edited, const QString& presentFolder,
+                                         const QString& newFolder, const QString& fileName);
 
 }  // namespace quarn

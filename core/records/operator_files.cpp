@@ -91,8 +91,8 @@ bool isAdministratorsFile(const QString& path, const UserOperator& partlyRead) {
     return QFileInfo(path).fileName() == QStringLiteral("0.operator") || partlyRead.email == administratorLoginName();
 }
 
-bool writeOperatorFile(const UserOperator& op) {
-    return op.write_file().is_okay();
+KZ::file_result writeOperatorFile(const UserOperator& op) {
+    return op.write_file_result();
 }
 
 }  // namespace quarn

@@ -53,8 +53,8 @@ bool readOperatorFile(UserOperator& op, const QString& path, KZ::file_result* fa
 bool isAdministratorsFile(const QString& path, const UserOperator& partlyRead);
 
 // Writes the operator to its file, which (as every record file) is readable and
-// writable by its owner alone: it holds the password hash. False when the write
-// failed; the old file is then untouched.
-bool writeOperatorFile(const UserOperator& op);
+// writable by its owner alone: it holds the password hash. A failure names the
+// file and the reason; the old file is then untouched.
+KZ::file_result writeOperatorFile(const UserOperator& op);
 
 }  // namespace quarn

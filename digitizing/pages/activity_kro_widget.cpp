@@ -463,11 +463,11 @@ void ActivityKroWidget::slotSaveClicked() {
         }
 
         updateDataFromUi();
-        kroData->set_file_name(toString8(target));
-        if (target.isEmpty() || !kroData->write_file().is_okay()) {
+        const KZ::file_result written = writeRecordInFolder(*kroData, folder, fileName);
+        if (!written) {
             qWarning().noquote() << "ActivityKroWidget: could not save" << fileName << "in the session folder"
                                  << folder;
-            showFileWriteErrorBox(this);
+            showFileWriteErrorBox(this, written);
             return;
         }
         // The old file in another letter case goes only once the new one is safe.

@@ -477,10 +477,10 @@ void ActivityPoseWidget::slotSaveButtonClicked() {
         qDebug() << "ActivityPoseWidget::slotSaveButtonClicked"
                  << " mThirdColumnMotionData->pedalSpindleOffset().X(): " << offset.x;
     }
-    live_->set_file_name(toString8(target));
-    if (target.isEmpty() || !live_->write_file().is_okay()) {
+    const KZ::file_result written = writeRecordInFolder(*live_, folder, fileName);
+    if (!written) {
         qWarning().noquote() << "ActivityPoseWidget: could not save" << fileName << "in the session folder" << folder;
-        showFileWriteErrorBox(nullptr);
+        showFileWriteErrorBox(nullptr, written);
         return;
     }
     if (existing != target) QFile::remove(existing);

@@ -7,10 +7,10 @@
 #include "core/records/user_operator.h"
 #include "platform/gui/app_style.h"
 #include "platform/gui/message_box.h"
+#include "shell/invalid_file_name_box.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,10 +108,9 @@ void MeasurementGroupEditDialog::slotSaveClicked() {
     UserOperator* op = GlobalData::instance()->currentOperator;
     if (newGroup && op) {
         op->addMeasurementGroup(std::move(newGroup));
-        if (!writeOperatorFile(*op)) {
+        if (const KZ::file_result written = writeOperatorFile(*op); !written) {
             // The group stays in the profile and goes to the file with the next write.
-            qWarning() << "MeasurementGroupEditDialog: failed to write the operator file"
-                       << QString::fromStdString(op->file_name());
+            showFileWriteErrorBox(this, written);
         }
     }
     accept();

@@ -19,6 +19,7 @@
 #include "reports/pages/report_creation.h"
 #include "reports/pages/summary_selection_window.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 #include "reports/report_plan.h"
 #include "reports/snapshot_pair.h"
 
@@ -184,12 +185,14 @@ void ActivityReportWidget::populateReportItems() {
     if (session) fitSummaryEdit->setPlainText(session->postSessionNotes);
     connect(fitSummaryEdit, &QTextEdit::textChanged, this, &ActivityReportWidget::slotSummaryTextChanged);
     summaryNotice = new DamagedFileNotice(this);
+    summarySaveNotice = new SaveFailedNotice(this);
     checkSessionFile();
     fitSummaryGrid = new QGridLayout;
     fitSummaryGrid->addWidget(fitSummaryBox, 0, 0);
     fitSummaryGrid->addWidget(fitSummaryLabel, 0, 1, 1, 20);
     fitSummaryGrid->addWidget(fitSummaryEdit, 1, 1, 50, 20);
     fitSummaryGrid->addWidget(summaryNotice, 51, 1, 1, 20);
+    fitSummaryGrid->addWidget(summarySaveNotice, 52, 1, 1, 20);
 
     partsArea = new QScrollArea(this);
     partsArea->setWidgetResizable(true);
@@ -326,13 +329,15 @@ void ActivityReportWidget::slotSummaryTextChanged() {
     Session* session = GlobalData::instance()->activeSession;
     if (!session || sessionFileDamaged) return;
     session->postSessionNotes = fitSummaryEdit->toPlainText();
-    const bool written = session->write_file().is_okay();
+    const KZ::file_result written = session->write_file_result();
     if (!written) {
         qDebug().noquote() << "ActivityReportWidget::slotSummaryTextChanged"
-                           << QStringLiteral(" Error writing the session file: ") + toQString(session->file_name());
+                           << QStringLiteral(" Error writing the session file: ") + toQString(written.text());
     }
-    // A summary that did not reach the file is unsaved work: closing the
-    // session or the program asks about it under this page's name.
+    // A summary that did not reach the file is unsaved work: the page says so
+    // until a write succeeds, and closing the session or the program asks
+    // about it under this page's name.
+    summarySaveNotice->showResult(written);
     dirtyBit = !written;
     activityTitle = written ? QString() : tr("Fit Summary");
 }

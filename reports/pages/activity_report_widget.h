@@ -6,6 +6,9 @@
 // page per Kro record, bilateral pose pages, snapshot pages and the measurement
 // definitions) and opens the session folder in the desktop's file browser.
 //
+// A summary that could not be stored is named below it, with the reason,
+// until a later write succeeds.
+//
 // A session file that no longer reads whole is damage: the summary then names it,
 // stays read-only and never writes it, until the file reads whole again.
 //
@@ -30,6 +33,7 @@ namespace quarn {
 
 class ActivityKroData;
 class DamagedFileNotice;
+class SaveFailedNotice;
 struct MotionPair;
 struct SnapshotPair;
 
@@ -114,6 +118,7 @@ private:
     QCheckBox* fitSummaryBox;
     QGridLayout* fitSummaryGrid;
     DamagedFileNotice* summaryNotice;
+    SaveFailedNotice* summarySaveNotice;
     bool sessionFileDamaged = false;
 
     QScrollArea* partsArea;

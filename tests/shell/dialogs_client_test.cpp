@@ -188,8 +188,8 @@ TEST_F(ClientDialogTest, FailedWriteOfANewClientLeavesNoFolderAndAllowsARetry) {
         save(dialog);
     }
     EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Write Error")});
-    EXPECT_EQ(boxes.at(0).text, QStringLiteral("Error writing to file, the file may be open, or there may be "
-                                               "invalid characters in the filename."));
+    EXPECT_EQ(boxes.at(0).text,
+              test::fileWriteErrorText(path(QStringLiteral("ann@example.com/info.client")), "File too large"));
     EXPECT_EQ(created.size(), 0u);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(test::folderNames(root).isEmpty());
@@ -213,6 +213,9 @@ TEST_F(ClientDialogTest, FailedMoveOrWriteKeepsTheStoredClient) {
         text(dialog, "firstName")->setText(QStringLiteral("Changed"));
         save(dialog);
         EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Write Error")});
+        EXPECT_TRUE(boxes.at(0).text.endsWith(
+            QStringLiteral("\nCould not move \"%1\": File exists").arg(path(QStringLiteral("ann@example.com")))))
+            << boxes.at(0).text.toStdString();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
     // The folder moves, then the write fails: the folder comes back.
@@ -224,6 +227,8 @@ TEST_F(ClientDialogTest, FailedMoveOrWriteKeepsTheStoredClient) {
         test::FileWritesFail failing;
         save(dialog);
         EXPECT_EQ(boxTitles(), QStringList{QStringLiteral("File Write Error")});
+        EXPECT_EQ(boxes.at(0).text,
+                  test::fileWriteErrorText(path(QStringLiteral("other@example.com/info.client")), "File too large"));
     }
     EXPECT_EQ(test::folderNames(root), QStringList{QStringLiteral("ann@example.com")});
     EXPECT_EQ(filePath(*client), path(QStringLiteral("ann@example.com/info.client")));

@@ -10,6 +10,7 @@
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
+#include "platform/file_size_limit.h"
 #include "platform/gui/message_box.h"
 #include "tests/support/isolated_environment.h"
 
@@ -21,7 +22,6 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ struct ShownBox {
 class FileWritesFail {
 public:
     FileWritesFail() {
-        std::signal(SIGXFSZ, SIG_IGN);
+        platform::ignoreFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &saved);
         rlimit none = saved;
         none.rlim_cur = 0;
@@ -79,6 +79,14 @@ inline QString recordText(std::initializer_list<const char*> lines) {
 
 const QString invalidFileNameText = QStringLiteral(
     "Invalid characters in filename, the following characters can not be used in a filename  / \\ : * ? \" < > | ");
+
+// The "File Write Error" box's text for a write of `file` that failed for `reason`.
+inline QString fileWriteErrorText(const QString& file, const QString& reason) {
+    return QStringLiteral(
+               "Error writing to file, the file may be open, or there may be invalid characters in the filename.\n"
+               "Could not write \"%1\": %2")
+        .arg(file, reason);
+}
 
 class DialogsTest : public IsolatedTest, public platform::ClockSeam {
 protected:

@@ -256,6 +256,8 @@ TEST_F(NewOperatorTest, AFailedWriteEmitsNothingAndASecondSaveStillCreatesOneOpe
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Save Failed");
+    EXPECT_EQ(messages[0].text, "The operator file could not be written: " + missing + "0.operator" +
+                                    "\nReason: No such file or directory");
     EXPECT_EQ(created.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
 

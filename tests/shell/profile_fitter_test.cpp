@@ -7,6 +7,8 @@
 #include "quarn_version.h"
 
 #include "shell/new_operator_dialog.h"
+#include "shell/save_failed_notice.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/support/screen_reader_names.h"
 #include "tests/support/whole_text.h"
 
@@ -109,13 +111,65 @@ TEST_F(ProfileFitterTest, LeavingThePageSavesTheFitterSettings) {
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST_F(ProfileFitterTest, AFailedOperatorWriteIsLoggedWithItsStatus) {
+TEST_F(ProfileFitterTest, AFailedOperatorWriteIsLoggedWithItsReason) {
     const QString path = folder + "gone/1.operator";
     op.set_file_name(toString8(path));
     LogCapture log;
     openScreen().slotReloadProfile();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(log.hasLineWith({"Failed to write the operator file", path, "with status", "[failure"}));
+    EXPECT_TRUE(log.hasLineWith({"Failed to write the operator file:", path, "No such file or directory"}));
+}
+
+// The editor's notice that is on show, or null.
+SaveFailedNotice* shownSaveNotice(const QWidget& page) {
+    SaveFailedNotice* shown = nullptr;
+    for (SaveFailedNotice* notice : page.findChildren<SaveFailedNotice*>()) {
+        if (!notice->isHidden()) shown = notice;
+    }
+    return shown;
+}
+
+TEST_F(ProfileFitterTest, ASaveOverAFullDiskIsNeverSavedAndNamesTheFileAndTheReason) {
+    const QString path = folder + "1.operator";
+    ProfileScreen& page = openScreen();
+    page.slotReloadProfile();
+    const QString before = test::fileText(path);
+    auto* save = child<QPushButton>("saveFitterButton");
+    auto* flexedKnee = child<QCheckBox>("flexedKneeBox");
+    const bool wanted = !flexedKnee->isChecked();
+    flexedKnee->click();
+    LogCapture log;
+    {
+        FileWritesFail full;
+        save->click();
+    }
+    EXPECT_EQ(save->text(), "Save Fitter Profile");
+    EXPECT_TRUE(save->isEnabled());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "File Write Error");
+    EXPECT_EQ(messages[0].text, fileWriteErrorText(path, "File too large"));
+    const SaveFailedNotice* notice = shownSaveNotice(page);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith("1.operator could not be saved"));
+    EXPECT_TRUE(notice->text().contains("Reason: File too large"));
+    EXPECT_TRUE(notice->toolTip().contains(path));
+    EXPECT_EQ(test::fileText(path), before);
+    EXPECT_TRUE(log.hasLineWith({"Failed to write the operator file:", path, "File too large"}));
+
+    // A save of its own (leaving the page) that fails shows no box, and nothing reads "Saved".
+    messages.clear();
+    {
+        FileWritesFail full;
+        page.slotUpdateAndWriteProfile();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(save->text(), "Save Fitter Profile");
+    EXPECT_NE(shownSaveNotice(page), nullptr);
+
+    save->click();
+    EXPECT_EQ(save->text(), "Saved");
+    EXPECT_EQ(shownSaveNotice(page), nullptr);
+    EXPECT_EQ(stored()->useFlexedKneeAngle, wanted);
 }
 
 TEST_F(ProfileFitterTest, OnlyTheAdministratorEditsTheShopDetails) {

@@ -92,12 +92,15 @@ TEST_F(ProfileSiteTest, AFailedSaveNamesTheFileAndKeepsTheButton) {
     LogCapture log;
     save->click();
 
+    const QString reason = QStringLiteral("No such file or directory");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Site Save Error");
-    EXPECT_EQ(messages[0].text, "Could not save the site information to: " + path);
+    EXPECT_EQ(messages[0].text,
+              "Could not save the site information to: " + path + "\nCould not write \"" + path + "\": " + reason);
     EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Save Site Profile");
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(log.hasLineWith({"Failed to write the site file", path, "with status", "[failure"}));
+    EXPECT_TRUE(log.hasLineWith({"Failed to write the site file:", path, reason}));
 }
 
 TEST_F(ProfileSiteTest, ChoosingHdWarnsEveryTimeButLoadingItDoesNot) {

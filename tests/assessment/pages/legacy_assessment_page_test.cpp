@@ -6,6 +6,7 @@
 #include "assessment/pages/exercise_eval_widget.h"
 #include "core/app/display_profile.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/screen_reader_names.h"
@@ -209,7 +210,7 @@ TEST_F(LegacyAssessmentPageTest, EvaluationNotAmongTheOptionsIsKeptUntilOneIsPic
     EXPECT_EQ(stored()->exercises[0]->currentAssessment, "Poor");
 }
 
-TEST_F(LegacyAssessmentPageTest, FailedWriteKeepsThePageDirtyAndTheOldFileWhole) {
+TEST_F(LegacyAssessmentPageTest, FailedWriteIsNamedAndKeepsThePageDirtyAndTheOldFileWhole) {
     ActivityAssessmentWidgetLegacy& p = makePage();
     QTest::keyClicks(p.goalsEdit, "a");
     p.saveButton->click();
@@ -222,14 +223,19 @@ TEST_F(LegacyAssessmentPageTest, FailedWriteKeepsThePageDirtyAndTheOldFileWhole)
         p.saveButton->click();
     }
     EXPECT_EQ(boxTitles(), QStringList{"File Write Error"});
+    EXPECT_EQ(boxes.at(0).text, fileWriteErrorText(sessionFile(), "File too large"));
     EXPECT_TRUE(p.isDirty());
     EXPECT_TRUE(p.saveButton->isEnabled());
     EXPECT_EQ(p.saveButton->text(), "Save");
     EXPECT_EQ(bytesOf(sessionFile()), before);
+    EXPECT_FALSE(p.saveNotice->isHidden());
+    EXPECT_TRUE(p.saveNotice->text().startsWith("info.assessment could not be saved"));
+    EXPECT_TRUE(p.saveNotice->text().contains("Reason: File too large"));
 
-    // The next try writes what the page shows.
+    // The next try writes what the page shows, and the notice goes.
     p.saveButton->click();
     EXPECT_EQ(stored()->goals, "ab");
+    EXPECT_TRUE(p.saveNotice->isHidden());
 }
 
 TEST_F(LegacyAssessmentPageTest, ADamagedSessionFileIsNamedShownUnchangeableAndNeverWritten) {

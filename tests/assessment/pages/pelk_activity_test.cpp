@@ -11,6 +11,7 @@
 #include "shell/session_tab_widget.h"
 #include "tests/assessment/full_assessment.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/screen_reader_names.h"
@@ -251,7 +252,7 @@ TEST_F(PelkActivityTest, OddFilesAreReadWholeAndRewrittenInPlaceInTheirOwnForm) 
     EXPECT_EQ(bytesOf(sessionFolder + "/PELK.Assessment").toStdString(), bytesOf(sessionFolder + "/canonical").toStdString());
 }
 
-TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSucceeds) {
+TEST_F(PelkActivityTest, AFailedSaveIsNamedOnThePageAndListedAsUnsavedUntilASaveSucceeds) {
     PelkAssessmentRecord empty;
     store(empty, sessionFolder, "pelk.assessment");  // the session's tabs then take the current format
     ActivityPageMakers makers = standInPageMakers();
@@ -261,14 +262,21 @@ TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSuccee
     auto* shown = qobject_cast<ActivityAssessmentWidgetPelk*>(tabs.widget(0));
     ASSERT_NE(shown, nullptr);
     QLineEdit* neck = shown->pages().front()->textField(0);
+    const QByteArray before = bytesOf(file());
+    EXPECT_TRUE(shown->saveNotice->isHidden());
     QStringList unsaved;
     {
-        FileWritesFail readOnly;
+        FileWritesFail full;
         QTest::keyClick(neck, 'a');
     }
     EXPECT_TRUE(tabs.unsavedActivities(unsaved));
     EXPECT_EQ(unsaved, QStringList{"Assessment Activity"});
-    EXPECT_FALSE(bytesOf(file()).contains("<neck>a</neck>"));
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_EQ(neck->text(), "a");
+    EXPECT_FALSE(shown->saveNotice->isHidden());
+    EXPECT_TRUE(shown->saveNotice->text().startsWith("pelk.assessment could not be saved"));
+    EXPECT_TRUE(shown->saveNotice->text().contains("Reason: File too large"));
+    EXPECT_TRUE(shown->saveNotice->toolTip().contains(file()));
 
     clockMs += ActivityAssessmentWidgetPelk::saveIntervalMs;
     QTest::keyClick(neck, 'b');
@@ -276,6 +284,7 @@ TEST_F(PelkActivityTest, AFailedSaveLeavesThePageListedAsUnsavedUntilASaveSuccee
     EXPECT_FALSE(tabs.unsavedActivities(unsaved));
     EXPECT_TRUE(unsaved.isEmpty());
     EXPECT_TRUE(bytesOf(file()).contains("<neck>ab</neck>"));
+    EXPECT_TRUE(shown->saveNotice->isHidden());
 }
 
 TEST_F(PelkActivityTest, ADamagedFileIsNamedShownUnchangeableAndNeverWritten) {

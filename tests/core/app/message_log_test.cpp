@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(MessageLogTest, LineFormsByMessageType) {
@@ -53,6 +55,29 @@ TEST_F(MessageLogFileTest, MessagesAppendUtf8LinesToTheCurrentFileOnly) {
     EXPECT_EQ(f1.readAll(), QByteArray("earlier run\nDebug: Gr\xc3\xbc\xc3\x9f"
                                        "e\nWarning: careful\n"));
     EXPECT_EQ(f2.readAll(), QByteArray("Critical: elsewhere\n"));
+}
+
+// The log names clients and their folders: a new log and one an earlier run
+// left open to others are both the owner's alone once the log is chosen.
+TEST_F(MessageLogFileTest, ALogIsOpenToItsOwnerAloneWhetherNewOrLeftByAnEarlierRun) {
+    const mode_t previousMask = ::umask(022);
+    const QString fresh = QString::fromStdString((scratch() / "log0.txt").string());
+    const QString earlier = QString::fromStdString((scratch() / "log1.txt").string());
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    qInstallMessageHandler(quarn::logMessageHandler);
+    for (const QString& path : {fresh, earlier}) {
+        SCOPED_TRACE(path.toStdString());
+        quarn::setLogFilePath(path);
+        qDebug("client folder");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+    ::umask(previousMask);
 }
 
 TEST_F(MessageLogFileTest, UnopenableLogLosesTheLineQuietly) {

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 class SeedFilesTest : public quarn::test::IsolatedTest {
@@ -50,6 +52,13 @@ TEST_F(SeedFilesTest, CopiesMissingFilesWithTheirFoldersAndKeepsExistingOnes) {
     EXPECT_EQ(read(target + "1.operator"), "seed operator");
     EXPECT_EQ(read(target + "default.assessment"), "the fitter's own");
     EXPECT_EQ(read(target + "Resources/ReportTemplates/English/page.html"), "template");
+
+    // The folders made for the seeds are the owner's alone.
+    for (const char* folder : {"Resources", "Resources/ReportTemplates", "Resources/ReportTemplates/English"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target + folder).constData(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+    }
 
     // A second start finds everything in place.
     EXPECT_EQ(quarn::copySeedFiles(seed, target).copied, 0);

@@ -375,8 +375,7 @@ TEST_F(KroPageSave, AFailedWriteKeepsTheOldFileAndThePageDirty) {
         page->saveButton->click();
     }
     EXPECT_EQ(boxTitles(), (QStringList{QStringLiteral("File Override?"), QStringLiteral("File Write Error")}));
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
-                                                "characters in the filename."));
+    EXPECT_EQ(boxes.back().text, fileWriteErrorText(target(), QStringLiteral("File too large")));
     EXPECT_EQ(fileText(target()), earlier);
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(page->saveButton->isEnabled());

@@ -6,6 +6,7 @@
 
 #include "motion/cyclist_measurement_container.h"
 #include "shell/measurement_group_display_widget.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/profile_fixture.h"
 
 #include <QCheckBox>
@@ -126,6 +127,21 @@ TEST_F(MeasurementGroupEditDialogTest, ANewGroupIsAppendedAndTheOperatorFileWrit
     ASSERT_EQ(read->measurementGroupCount(), 3);
     EXPECT_EQ(read->measurementGroup(2)->title, "Neck");
     EXPECT_EQ(read->measurementGroup(2)->codes(), neck->codes());
+}
+
+TEST_F(MeasurementGroupEditDialogTest, AFailedWriteOfANewGroupNamesTheFileAndKeepsTheGroup) {
+    MeasurementGroupEditDialog dialog(nullptr);
+    fill(dialog, "Neck", {codes[1]});
+    {
+        FileWritesFail full;
+        click(dialog, "saveButton");
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "File Write Error");
+    EXPECT_EQ(messages[0].text, fileWriteErrorText(folder + "1.operator", "File too large"));
+    EXPECT_FALSE(operatorFileWritten());
+    ASSERT_EQ(op.measurementGroupCount(), 3);
+    EXPECT_EQ(op.measurementGroup(2)->title, "Neck");
 }
 
 TEST_F(MeasurementGroupEditDialogTest, AnEditChangesTheGroupInPlace) {

@@ -7,6 +7,7 @@
 #include "reports/pages/summary_button.h"
 #include "reports/pages/summary_selection_window.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/save_failed_notice.h"
 #include "tests/support/damaged_files.h"
 #include "platform/gui/file_dialog.h"
 #include "shell/activity_page_makers.h"
@@ -366,9 +367,12 @@ TEST_F(ActivityReportWidgetTest, BilateralAndSnapshotPagesLastUntilTheTabIsLeftA
     EXPECT_TRUE(part(QStringLiteral("Pose Measurement Definitions"))->isChecked());
 }
 
-TEST_F(ActivityReportWidgetTest, ASummaryThatCannotBeStoredIsUnsavedWorkUntilAWriteSucceeds) {
+TEST_F(ActivityReportWidgetTest, ASummaryThatCannotBeStoredIsNamedAndUnsavedWorkUntilAWriteSucceeds) {
     openTabs();
     summary()->setFocus();
+    const auto* notice = page()->findChild<SaveFailedNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isHidden());
     {
         test::FileWritesFail noWrites;
         test::LogCapture log;
@@ -377,11 +381,17 @@ TEST_F(ActivityReportWidgetTest, ASummaryThatCannotBeStoredIsUnsavedWorkUntilAWr
     }
     EXPECT_EQ(storedSummary(), QString());
     EXPECT_EQ(unsavedTitles(), QStringList{QStringLiteral("Fit Summary")});
+    EXPECT_EQ(summary()->toPlainText(), QStringLiteral("Lost?"));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("info.session could not be saved")));
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("Reason: File too large")));
+    EXPECT_TRUE(notice->toolTip().contains(sessionFolder + QStringLiteral("/info.session")));
 
     QTest::keyClicks(summary(), QStringLiteral(" No"));
     EXPECT_EQ(storedSummary(), QStringLiteral("Lost? No"));
     EXPECT_TRUE(unsavedTitles().isEmpty());
     EXPECT_EQ(page()->activityTitle, QString());
+    EXPECT_TRUE(notice->isHidden());
 }
 
 struct CreateCase {
