@@ -55,10 +55,11 @@ void showInvalidFileNameBox(QWidget* parent, const QString& name) {
 void showFileWriteErrorBox(QWidget* parent, const KZ::file_result& failure) {
     const QString reason = toQString(failure.text());
     qDebug().noquote() << "File Write Error:" << reason;
-    showDialogNotice(parent, QStringLiteral("File Write Error"),
-                     QStringLiteral("Error writing to file, the file may be open, or there may be invalid characters "
-                                    "in the filename.") +
-                         QLatin1Char('\n') + reason);
+    // An error, not a question: the box carries the error icon.
+    platform::showCritical(parent, QStringLiteral("File Write Error"),
+                           QStringLiteral("Error writing to file, the file may be open, or there may be invalid "
+                                          "characters in the filename.") +
+                               QLatin1Char('\n') + reason);
 }
 
 void showActiveSessionEditWarning(QWidget* parent) {

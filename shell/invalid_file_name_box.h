@@ -1,7 +1,7 @@
 #pragma once
 // The message boxes the create and edit dialogs share: the refusal of a name
 // that can't become a file or folder, the failed write of a record, and their
-// other notices. Each is a question box with the single button OK.
+// other notices. Each has the single button OK; the failed write carries the error icon.
 
 #include "foundation/failure.h"
 

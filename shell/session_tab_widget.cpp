@@ -5,7 +5,6 @@
 #include "core/records/fixed_file_name.h"
 #include "core/records/session.h"
 #include "core/records/user_operator.h"
-#include "platform/clock.h"
 #include "shell/session_tab_bar.h"
 
 #include <QApplication>
@@ -42,7 +41,6 @@ AssessmentFormat chooseAssessmentFormat() {
 }
 
 const QString lockedToolTip = QStringLiteral("Please stop the active operation before changing tabs");
-constexpr int loopStopPauseMs = 1000;
 
 }  // namespace
 
@@ -90,8 +88,8 @@ void SessionTabWidget::activeSessionAvailable() {
 
 void SessionTabWidget::removeSession() {
     qDebug() << "SessionTabWidget::removeSession";
+    // The loop ends as soon as control returns to it; nothing waits for it here.
     if (videoPage) videoPage->stopLoop();
-    platform::sleepMs(loopStopPauseMs);
     removed = true;
 }
 
@@ -130,7 +128,7 @@ void SessionTabWidget::slotHandleTabChange(int index) {
         if (loopDepth == 0 && deletePending) deleteLater();
         return;
     }
-    if (videoPage && videoPage->stopLoop()) platform::sleepMs(loopStopPauseMs);
+    if (videoPage) videoPage->stopLoop();
     if (reportPage && page == reportPage) reportPage->refresh();
 }
 
@@ -152,6 +150,9 @@ void SessionTabWidget::slotDisableOtherTabs() {
         if (widget(index) == capturingPage) continue;
         setTabToolTip(index, lockedToolTip);
         setTabEnabled(index, false);
+        // A screen reader does not hear a tab's disabled state: its name says so,
+        // and its description (the tool tip) says why.
+        tabBar()->setAccessibleTabName(index, tabName(widget(index)) + QStringLiteral(" (unavailable)"));
     }
     emit signalDisableNonSessionTabs();
 }
@@ -174,6 +175,7 @@ void SessionTabWidget::slotEnableTabs() {
     for (int index = 0; index < count(); ++index) {
         setTabToolTip(index, enabledToolTip(widget(index)));
         setTabEnabled(index, true);
+        tabBar()->setAccessibleTabName(index, tabName(widget(index)));
     }
     emit signalEnableNonSessionTabs();
 }

@@ -1,10 +1,11 @@
 #include "video/frame_pump.h"
 
 #include "foundation/string8.h"
-#include "platform/camera_kit.h"
+#include "platform/video_module.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 
@@ -16,9 +17,13 @@ using Clock = std::chrono::steady_clock;
 // A line about the grab rate every this many grabs: about ten seconds.
 constexpr int kRateLogGrabs = 180;
 
+// The longest a stop waits for the pump's thread to see it while a camera stalls.
+constexpr std::chrono::milliseconds kStopCheck{20};
+
 }  // namespace
 
-FramePump::FramePump(Events events) : events_(std::move(events)) {}
+FramePump::FramePump(Events events, std::chrono::milliseconds stallTime)
+    : events_(std::move(events)), stallTime_(stallTime) {}
 
 FramePump::~FramePump() {
     stop();
@@ -62,8 +67,11 @@ KZ::file_result FramePump::startRecording(const std::vector<QString>& paths) {
         auto file = std::make_unique<RecordingFile>();
         if (!file->open(paths[i], framesPerSecond_, sizes_[i])) {
             files_.clear();
-            return KZ::file_result::failed(KZ::string8(paths[i].toStdString()), "open",
-                                           "the video writer does not take it");
+            // Without the video module no writer exists; that, not the file, is the reason then.
+            const platform::VideoModule module = platform::loadVideoModule();
+            return KZ::file_result::failed(
+                KZ::string8(paths[i].toStdString()), "open",
+                module.io ? std::string("the video writer does not take it") : module.problem.toStdString());
         }
         files_.push_back(std::move(file));
     }
@@ -123,10 +131,7 @@ void FramePump::run(std::vector<Source> sources, double framesPerSecond) {
             grabbed = false;
         }
         if (!grabbed) {
-            {
-                std::lock_guard<std::mutex> lock(controlMutex_);
-                if (stopping_) return;  // a stop, not a loss
-            }
+            if (stopAsked()) return;  // a stop, not a loss
             const int kept = closeRecording();
             running_ = false;
             if (events_.lost) events_.lost(failed, kept);
@@ -144,12 +149,36 @@ bool FramePump::grab(const std::vector<Source>& sources, std::vector<cv::Mat>& f
                      std::vector<std::uint64_t>& numbers, int& failed) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
         frames[i].create(sources[i].size, CV_8UC3);
-        if (!platform::copyNewerFrame(*sources[i].camera, numbers[i], frames[i].data)) {
+        if (!copyNewer(*sources[i].camera, numbers[i], frames[i].data)) {
             failed = static_cast<int>(i);
             return false;
         }
     }
     return true;
+}
+
+bool FramePump::copyNewer(platform::Camera& camera, std::uint64_t& number, unsigned char* bgr) {
+    const auto deadline = Clock::now() + stallTime_;
+    for (;;) {
+        switch (camera.copyFrameNewerThan(number, bgr, number)) {
+            case platform::FrameCopy::Copied:
+                return true;
+            case platform::FrameCopy::Gone:
+                return false;
+            case platform::FrameCopy::NoNewFrame:
+                break;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline || stopAsked()) return false;
+        // Short waits, so a stop is seen soon while the camera makes nothing.
+        camera.waitForFrameNewerThan(
+            number, std::min(kStopCheck, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    }
+}
+
+bool FramePump::stopAsked() {
+    std::lock_guard<std::mutex> lock(controlMutex_);
+    return stopping_;
 }
 
 void FramePump::write(const std::vector<cv::Mat>& frames) {

@@ -7,10 +7,12 @@
 //
 // A camera that has gone, or that makes no new frame for a second, ends the
 // pump; the recording files are closed first, so the frames written before the
-// loss stay a whole video.
+// loss stay a whole video. A stop does not wait for a stalled camera: the pump
+// looks at its stop between short waits for the next frame.
 
 #include "foundation/failure.h"
 #include "platform/camera.h"
+#include "platform/camera_kit.h"
 #include "video/video_files.h"
 
 #include <QString>
@@ -18,6 +20,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -46,7 +49,8 @@ public:
 
     static constexpr int kOutOfMemory = -1;
 
-    explicit FramePump(Events events);
+    // A source that makes no new frame for `stallTime` is lost.
+    explicit FramePump(Events events, std::chrono::milliseconds stallTime = platform::kFrameWait);
     ~FramePump();
     FramePump(const FramePump&) = delete;
     FramePump& operator=(const FramePump&) = delete;
@@ -65,6 +69,9 @@ public:
     // Closes the recording files; returns the frames each holds.
     int endRecording();
     bool recording() const;
+    // The frames written into each file of the last recording, counted as they
+    // are written: kept once the files are closed, by a loss too, until the next
+    // recording starts.
     int recordedFrames() const { return recorded_; }
 
     // The newest frame of each source, when newer than the ones taken last;
@@ -75,11 +82,16 @@ private:
     void run(std::vector<Source> sources, double framesPerSecond);
     bool grab(const std::vector<Source>& sources, std::vector<cv::Mat>& frames, std::vector<std::uint64_t>& numbers,
               int& failed);
+    // Copies a frame of `camera` newer than `number`, waiting up to the stall
+    // time; false when the camera has gone or stalled, or a stop was asked.
+    bool copyNewer(platform::Camera& camera, std::uint64_t& number, unsigned char* bgr);
+    bool stopAsked();
     void write(const std::vector<cv::Mat>& frames);
     void publish(std::vector<cv::Mat>& frames);
     int closeRecording();
 
     const Events events_;
+    const std::chrono::milliseconds stallTime_;
     std::thread thread_;
     std::atomic<bool> running_{false};
 

@@ -59,6 +59,10 @@ VideoSession::~VideoSession() {
 // --- States -----------------------------------------------------------------
 
 bool VideoSession::changeState(VideoState next) {
+    return moveTo(next, next == VideoState::Streaming ? RecordingEnd::Stream : RecordingEnd::Stop);
+}
+
+bool VideoSession::moveTo(VideoState next, RecordingEnd why) {
     qDebug() << "Attempting to change state to: " << stateNumber(next);
     const VideoState before = state_;
     if (next == state_) {
@@ -92,15 +96,17 @@ bool VideoSession::changeState(VideoState next) {
     else
         qDebug() << "Error changing state to: " << stateNumber(next) << " from currentState: " << stateNumber(state_);
     // Leaving Recording, by whatever path, closes the work files first.
-    if (before == VideoState::Recording && state_ != VideoState::Recording) endRecording();
+    const bool recordingEnds = before == VideoState::Recording && state_ != VideoState::Recording;
+    const int frames = recordingEnds ? endRecording() : 0;
     updateActivity();
     emit stateAsked(before, next, accepted);
+    if (recordingEnds) emit recordingEnded(frames, why);
     return accepted;
 }
 
 void VideoSession::setActive(bool active) {
     active_ = active;
-    if (!active && state_ == VideoState::Recording) changeState(VideoState::Stopped);
+    if (!active) stopRecording(RecordingEnd::PageLeft);
     updateActivity();
 }
 
@@ -223,19 +229,19 @@ void VideoSession::stopPump() {
 }
 
 void VideoSession::onCameraLost(unsigned run, int source, int recordedFrames) {
-    if (run == pumpRun_ && !pump_.running() && !cameras_.empty()) {
-        const bool wasRecording = state_ == VideoState::Recording;
-        pump_.stop();  // the thread has ended; this collects it
-        if (wasRecording) recordingFrames_ = recordedFrames;
-        if (source == FramePump::kOutOfMemory) {
-            changeState(VideoState::Stopped);
-            emit outOfMemory(wasRecording ? recordedFrames : -1);
-            return;
-        }
-        releaseCameras();
-        changeState(VideoState::Stopped);
-        emit cameraLost(source + 1, wasRecording ? recordedFrames : -1);
+    if (run != pumpRun_ || pump_.running() || cameras_.empty()) return;
+    const bool wasRecording = state_ == VideoState::Recording;
+    pump_.stop();  // the thread has ended; this collects it
+    const bool noMemory = source == FramePump::kOutOfMemory;
+    moveTo(VideoState::Stopped, noMemory ? RecordingEnd::OutOfMemory : RecordingEnd::CameraLost);
+    const int kept = wasRecording ? recordedFrames : -1;
+    if (noMemory) {
+        emit this->outOfMemory(kept);
+        return;
     }
+    const QString name = camera(source + 1) ? camera(source + 1)->name : QString();
+    releaseCameras();
+    emit cameraLost(source + 1, name, kept);
 }
 
 // --- Recording --------------------------------------------------------------
@@ -265,6 +271,7 @@ KZ::file_result VideoSession::startRecording() {
     removeWorkFiles();
     if (!pump_.running()) startPump();
     const KZ::file_result opened = pump_.startRecording({workFile(kWorkFileOne), workFile(kWorkFileTwo)});
+    recordingStarted_ = static_cast<bool>(opened);
     if (opened) {
         qDebug().noquote() << "WriterOne set with framerate: " << cameraRate_;
     } else {
@@ -274,8 +281,15 @@ KZ::file_result VideoSession::startRecording() {
     return opened;
 }
 
+void VideoSession::stopRecording(RecordingEnd why) {
+    if (state_ == VideoState::Recording) moveTo(VideoState::Stopped, why);
+}
+
 int VideoSession::endRecording() {
-    const int frames = pump_.recording() ? pump_.endRecording() : recordingFrames_;
+    // The pump counts what it wrote, also when a loss closed the files before
+    // the interface heard of it.
+    const int frames = recordingStarted_ ? pump_.endRecording() : 0;
+    recordingStarted_ = false;
     recordingFrames_ = frames;
     qDebug() << "Recording ended with" << frames << "frames";
     releasePlayback();

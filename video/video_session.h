@@ -45,6 +45,16 @@ public:
         QSize size;
     };
 
+    // Why a recording ended.
+    enum class RecordingEnd {
+        Stop,         // Stop, or the page stopped
+        Stream,       // a new stream began
+        CameraLost,   // a camera went or made no frame
+        OutOfMemory,  // no memory was left for a frame
+        PageLeft,     // the page's loop ended: its tab was left
+        WindowClosed  // the program's window closes
+    };
+
     // The work files and the cameras' settings files lie in `workFolder`.
     VideoSession(std::unique_ptr<platform::CameraKit> kit, QString workFolder, unsigned framesPerSecond,
                  QObject* parent = nullptr);
@@ -62,7 +72,8 @@ public:
     // The pair open for playback is a saved one, not the last recording.
     bool savedPairLoaded() const { return savedPairLoaded_; }
 
-    // Whether the page's loop runs: grabbing, recording and playing happen only then.
+    // Whether the page's loop runs: grabbing, recording and playing happen only
+    // then; a recording ends when it stops (RecordingEnd::PageLeft).
     void setActive(bool active);
 
     // --- Cameras
@@ -86,6 +97,8 @@ public:
     // Recording state, by any path, ends it with both files closed. The
     // failure names what is missing: a camera not streaming, or a work file.
     KZ::file_result startRecording();
+    // Ends a running recording for `why`; the state goes to Stopped.
+    void stopRecording(RecordingEnd why);
     int recordedFrames() const { return pump_.recordedFrames(); }
     // The work files hold a recording with at least one frame, closed and whole.
     bool hasRecording() const { return recordingFrames_ > 0; }
@@ -118,22 +131,28 @@ public:
 signals:
     // After every changeState: the state before, the one asked for, and whether it was taken.
     void stateAsked(VideoState before, VideoState asked, bool accepted);
+    // A recording ended, once for each, after the state change that ended it:
+    // its work files are closed with `frames` frames (the pump's own count of
+    // those written) and, when it has any, open for playback.
+    void recordingEnded(int frames, RecordingEnd why);
     // New frames wait for the views.
     void framesReady();
     // Playback moved on to `frame`.
     void playbackMoved(int frame);
     // Playback reached its end (or a read failed) and the session went to Stopped.
     void playbackEnded();
-    // Camera `number` (1 or 2) delivered nothing. The cameras are released and the
-    // state is Stopped; the `recordedFrames` frames of a running recording are
-    // kept in its work files (-1 when no recording ran).
-    void cameraLost(int number, int recordedFrames);
-    // No memory was left for a frame: the state is Stopped, and a recording
-    // ended with `recordedFrames` frames kept (-1 when no recording ran).
+    // Camera `number` (1 or 2), `name`, delivered nothing. The cameras are released and the
+    // state is Stopped; a running recording ended first (recordingEnded), with
+    // its `recordedFrames` frames kept in its work files (-1 when none ran).
+    void cameraLost(int number, const QString& name, int recordedFrames);
+    // No memory was left for a frame: the state is Stopped, and a running
+    // recording ended first with `recordedFrames` frames kept (-1 when none ran).
     void outOfMemory(int recordedFrames);
 
 private:
     const CameraChoice* camera(int number) const;  // 1 or 2
+    // changeState, ending a recording for `why`.
+    bool moveTo(VideoState next, RecordingEnd why);
     VideoPair workFiles() const;
     void releasePlayback();
     // Reads the next frame of each video; false at the end or on a read failure.
@@ -161,7 +180,8 @@ private:
     bool loadedPairIsDual_ = false;
     bool savedPairLoaded_ = false;
     bool restorePending_ = true;
-    int recordingFrames_ = 0;  // frames of the closed recording in the work files
+    bool recordingStarted_ = false;  // the pump records for the Recording state
+    int recordingFrames_ = 0;        // frames of the closed recording in the work files
     std::vector<CameraChoice> cameras_;
 
     const unsigned cameraRate_;  // the rate the cameras are grabbed and recorded at

@@ -63,8 +63,7 @@ TEST_F(SessionReplaceTest, TabsWhoseVideoLoopRunsAreDeletedOnlyAfterTheLoopRetur
         EXPECT_TRUE(old.isNull());
         EXPECT_TRUE(videoPages[0].isNull());
         EXPECT_FALSE(videoPages[1].isNull());
-        EXPECT_EQ(sleeps.size(), closedFirst ? 1u : 0u);
-        sleeps.clear();
+        EXPECT_TRUE(sleeps.empty());  // closing the session does not wait for the loop
     }
 }
 

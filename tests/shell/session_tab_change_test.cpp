@@ -10,7 +10,7 @@ namespace {
 
 using TabChangeTest = SessionTabsTest;
 
-TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingPausesWhenAStopWasNew) {
+TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingNeverSleeps) {
     useTestPages();
     ActiveSessionWidget active(makers);
     active.slotActiveSessionAvailable();
@@ -22,21 +22,20 @@ TEST_F(TabChangeTest, VideoLoopRunsOnlyInItsTabAndLeavingPausesWhenAStopWasNew) 
 
     const struct {
         int tab;
-        int pauses;  // one-second pauses so far
-        int loops;   // mainLoop calls so far
+        int loops;  // mainLoop calls so far
         int refreshes;
     } steps[] = {
-        {1, 1, 0, 0},  // no stop was pending: pause
-        {4, 1, 0, 1},  // the stop is still pending: no pause; the report rereads
-        {3, 1, 1, 1},  // entering the video tab runs the loop, which clears the stop
-        {0, 2, 1, 1},  // leaving it requests a new stop: pause
-        {4, 2, 1, 2},  // the report rereads each time it is entered
-        {2, 2, 1, 2}, {4, 2, 1, 3},
+        {1, 0, 0},  // leaving asks the loop to stop
+        {4, 0, 1},  // the report rereads
+        {3, 1, 1},  // entering the video tab runs the loop, which clears the stop
+        {0, 1, 1},  // leaving it asks for a new stop
+        {4, 1, 2},  // the report rereads each time it is entered
+        {2, 1, 2}, {4, 1, 3},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.tab);
         tabs->setCurrentIndex(step.tab);
-        EXPECT_EQ(sleeps, std::vector<int>(static_cast<std::size_t>(step.pauses), 1000));
+        EXPECT_TRUE(sleeps.empty()) << "the interface thread slept";
         EXPECT_EQ(video->mainLoopCalls, step.loops);
         EXPECT_EQ(report->refreshCalls, step.refreshes);
     }
@@ -61,10 +60,10 @@ TEST_F(TabChangeTest, LeavingTheVideoTabFromInsideItsLoopEndsTheLoop) {
     EXPECT_FALSE(video->loopTimedOut);
     EXPECT_EQ(tabs->currentIndex(), 4);
     EXPECT_EQ(reportPages.at(0)->refreshCalls, 1);
-    EXPECT_EQ(sleeps, std::vector<int>{1000});
+    EXPECT_TRUE(sleeps.empty());
 }
 
-TEST_F(TabChangeTest, ClosingTheSessionStopsTheLoopAndAlwaysPausesOnce) {
+TEST_F(TabChangeTest, ClosingTheSessionStopsTheLoopWithoutSleeping) {
     useTestPages();
     ActiveSessionWidget active(makers);
     active.removeSession();  // no session tabs yet: nothing to close
@@ -76,12 +75,12 @@ TEST_F(TabChangeTest, ClosingTheSessionStopsTheLoopAndAlwaysPausesOnce) {
     sleeps.clear();
     active.removeSession();
     EXPECT_EQ(videoPages.at(0)->stopCalls, 2);
-    EXPECT_EQ(sleeps, std::vector<int>{1000});
+    EXPECT_TRUE(sleeps.empty());
 
     SessionTabWidget withoutPages(makers);
     withoutPages.slotHandleTabChange(0);  // ignored while there are no pages
     withoutPages.removeSession();
-    EXPECT_EQ(sleeps, (std::vector<int>{1000, 1000}));
+    EXPECT_TRUE(sleeps.empty());
 }
 
 }  // namespace

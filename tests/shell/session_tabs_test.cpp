@@ -63,6 +63,7 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
     EXPECT_EQ(enabled.count(), 1);  // building the tabs unlocks the main tabs
 
     const QStringList enabledTips{"Assessment", "Kro", "Pose Capture", "Video", ""};
+    const QStringList tabNames{"Assessment", "Kro", "Pose Capture", "Video", "Report"};
     const QString lockedTip = "Please stop the active operation before changing tabs";
     for (const int capturingTab : {1, 2, 3}) {
         SCOPED_TRACE(capturingTab);
@@ -74,15 +75,24 @@ TEST_F(TabLockTest, ACapturingPageLocksEveryOtherTabUntilItStops) {
         emit capturing->signalCaptureActive();
         EXPECT_EQ(disabled.count(), 1);
         EXPECT_EQ(tabs->currentIndex(), capturingTab);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+        ASSERT_NE(bar, nullptr);
         for (int index = 0; index < tabs->count(); ++index) {
             EXPECT_EQ(tabs->isTabEnabled(index), index == capturingTab) << index;
             EXPECT_EQ(tabs->tabToolTip(index), index == capturingTab ? enabledTips[index] : lockedTip) << index;
+            // A screen reader hears a locked tab as unavailable, and why.
+            EXPECT_EQ(bar->child(index)->text(QAccessible::Name),
+                      tabNames[index] + (index == capturingTab ? "" : " (unavailable)"))
+                << index;
+            EXPECT_EQ(bar->child(index)->text(QAccessible::Description).contains(lockedTip), index != capturingTab)
+                << index;
         }
 
         emit capturing->signalCaptureInactive();
         EXPECT_EQ(enabled.count(), 1);
         for (int index = 0; index < tabs->count(); ++index) {
             EXPECT_TRUE(tabs->isTabEnabled(index)) << index;
+            EXPECT_FALSE(bar->child(index)->text(QAccessible::Name).contains("unavailable")) << index;
             EXPECT_EQ(tabs->tabToolTip(index), enabledTips[index]) << index;
         }
     }

@@ -49,5 +49,26 @@ TEST(FramePumpTest, AStartedPumpTellsOfItsFramesThoughTheLastRunsWereNeverTaken)
     camera->stop();
 }
 
+// A stop does not wait for a stalled camera to be called lost: with a stall
+// time of a minute, it returns long before.
+TEST(FramePumpTest, StopReturnsAtOnceWhileACameraStalls) {
+    auto camera = std::make_shared<platform::SyntheticCamera>("Cam One", 0);
+    ASSERT_TRUE(camera->start(64, 48));
+    camera->stallAfter(0);
+    const std::chrono::seconds stallTime(60);
+    bool lost = false;
+    FramePump pump({{}, [&](int, int) { lost = true; }}, stallTime);
+    pump.start({{camera, cv::Size(64, 48)}}, 18);
+    ASSERT_TRUE(camera->waitUntilACopyWaits(std::chrono::seconds(10)));
+
+    const auto before = std::chrono::steady_clock::now();
+    pump.stop();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, stallTime / 2);
+    EXPECT_FALSE(pump.running());
+    EXPECT_FALSE(lost);  // a stop is not a loss
+    camera->stop();
+}
+
 }  // namespace
 }  // namespace quarn::test

@@ -15,9 +15,10 @@
 #include "video/pages/snapshot_strip.h"
 #include "video/pages/video_image_widget.h"
 #include "video/pages/video_selection_window.h"
-#include "video/pages/write_error_box.h"
+#include "shell/invalid_file_name_box.h"
 #include "video/video_time.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -90,9 +91,9 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     connect(session, &VideoSession::playbackMoved, this,
             [this](int frame) { setSeekLabelAndValue(static_cast<unsigned>(frame)); });
     connect(session, &VideoSession::playbackEnded, this, [this] { setSeekLabelAndValue(0); });
+    connect(session, &VideoSession::recordingEnded, this, &ActivityVideoWidget::recordingEnded);
     connect(session, &VideoSession::cameraLost, this, &ActivityVideoWidget::cameraLost);
-    connect(session, &VideoSession::outOfMemory, this, [this](int recordedFrames) {
-        if (recordedFrames >= 0) endRecording();
+    connect(session, &VideoSession::outOfMemory, this, [this] {
         platform::showWarning(this, QStringLiteral("Not enough memory"),
                               QStringLiteral("You have reached the maximum length of video, stopping the record process"));
     });
@@ -152,7 +153,6 @@ void ActivityVideoWidget::buildWidgets() {
     for (VideoImageWidget* view : {viewOne, viewTwo}) view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     streamHint = new QLabel(tr("Press Stream to show the cameras"), this);
     streamHint->setFont(display->displayFont(7));
-    streamHint->setWordWrap(true);
 
     recordButton = makeIconButton(QStringLiteral("Record-Dark.png"), tr("Record"));
     stopButton = makeIconButton(QStringLiteral("Stop-Dark.png"), tr("Stop"));
@@ -230,7 +230,8 @@ void ActivityVideoWidget::buildLayout() {
     videoGrid = new QGridLayout;
     videoGrid->addWidget(titleLabel, 0, 0, Qt::AlignLeft);
     videoGrid->addWidget(viewOne, 1, 0, 15, 4, Qt::AlignHCenter | Qt::AlignTop);
-    videoGrid->addWidget(streamHint, 1, 0, 1, 4, Qt::AlignLeft | Qt::AlignTop);
+    // One line across both halves, before any view is shown: it keeps its whole height.
+    videoGrid->addWidget(streamHint, 1, 0, 1, 8, Qt::AlignLeft | Qt::AlignTop);
     videoGrid->addWidget(cameraListOne, 22, 0, Qt::AlignLeft);
     videoGrid->addWidget(cameraSettingsOneButton, 22, 1, Qt::AlignRight);
     videoGrid->addWidget(snapshotOneButton, 22, 2, Qt::AlignRight);
@@ -388,6 +389,8 @@ bool ActivityVideoWidget::stopLoop() {
     qDebug() << "ActivityVideoWidget::stopLoop";
     const bool wasClear = !stopRequested;
     stopRequested = true;
+    // The loop may sleep until the next event; this wakes it to see the request.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     return wasClear;
 }
 
@@ -396,7 +399,7 @@ bool ActivityVideoWidget::captureRunning() const {
 }
 
 void ActivityVideoWidget::stopCapture() {
-    if (state() == VideoState::Recording) slotStopClicked();
+    session->stopRecording(VideoSession::RecordingEnd::WindowClosed);
 }
 
 void ActivityVideoWidget::mainLoop() {
@@ -416,8 +419,7 @@ void ActivityVideoWidget::mainLoop() {
     // The session grabs, records and plays on its own; this loop only lets the
     // interface run until the tab is left. Each event wakes it to look at the stop request.
     while (!stopRequested) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // Leaving the tab (or closing the window) ends a recording, its files closed and kept.
-    if (state() == VideoState::Recording) slotStopClicked();
+    // Leaving the tab ends a recording, its files closed and kept.
     session->setActive(false);
     loopRunning = false;
     qDebug() << "Exiting mainLoop Function";
@@ -466,11 +468,9 @@ void ActivityVideoWidget::showFrames(const std::vector<cv::Mat>& shown) {
     }
 }
 
-void ActivityVideoWidget::cameraLost(int number, int recordedFrames) {
-    const QComboBox* list = number == 1 ? cameraListOne : cameraListTwo;
-    QString text = readFailureText(list->currentText(), number == 1 ? 39 : 43);
+void ActivityVideoWidget::cameraLost(int number, const QString& name, int recordedFrames) {
+    QString text = readFailureText(name, number == 1 ? 39 : 43);
     if (recordedFrames >= 0) {
-        endRecording();
         text += QLatin1Char('\n');
         if (recordedFrames > 0)
             text += tr("The connection to camera %1 was lost. The frames recorded before the loss are kept and can "
@@ -479,7 +479,7 @@ void ActivityVideoWidget::cameraLost(int number, int recordedFrames) {
         else
             text += tr("The connection to camera %1 was lost before any frame was recorded.").arg(number);
     }
-    qDebug().noquote() << "Camera" << number << "delivered no frame:" << list->currentText();
+    qDebug().noquote() << "Camera" << number << "delivered no frame:" << name;
     platform::showPlainMessage(text, this);
 }
 
@@ -487,8 +487,7 @@ void ActivityVideoWidget::cameraLost(int number, int recordedFrames) {
 
 void ActivityVideoWidget::slotRecordButtonClicked() {
     if (state() == VideoState::Recording) {
-        changeState(VideoState::Stopped);  // the session closes the work files
-        endRecording();
+        session->stopRecording(VideoSession::RecordingEnd::Stop);
         return;
     }
     const QString titleBefore = titleLabel->text();
@@ -509,12 +508,14 @@ void ActivityVideoWidget::slotRecordButtonClicked() {
     }
 }
 
-// The recording has ended and its files are closed: it plays when it holds a frame.
-void ActivityVideoWidget::endRecording() {
+// Every end of a recording comes here, whatever ended it; its files are
+// closed, and it plays when it holds a frame. Save waits while a new stream runs.
+void ActivityVideoWidget::recordingEnded(int frames, VideoSession::RecordingEnd why) {
+    qDebug() << "Recording ended with" << frames << "frames, for reason" << static_cast<int>(why);
     if (session->hasRecording()) {
         titleLabel->setText(QStringLiteral("Untitled Video"));
         setFrameCountAndRate(session->playbackFrameCount(), session->playbackFrameRate());
-        setSaveEnabled(true, tr("Save"));
+        setSaveEnabled(state() != VideoState::Streaming, tr("Save"));
     } else {
         titleLabel->setText(tr("No frame was recorded"));
         setTotalFrames(0);
@@ -580,7 +581,7 @@ ActivityVideoWidget::SaveResult ActivityVideoWidget::saveWorkFiles(const QString
         return SaveResult::Declined;
     const KZ::file_result saved = session->saveRecording(folder, title);
     if (!saved) {
-        showVideoWriteError(this, saved);
+        showFileWriteErrorBox(this, saved);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -630,6 +631,10 @@ void ActivityVideoWidget::slotBackToBeginningClicked() {
 // --- Cameras ----------------------------------------------------------------
 
 void ActivityVideoWidget::refreshCameraLists() {
+    // Each list keeps its camera while that is still plugged in; camera two never
+    // shows camera one's: without another camera its list chooses none.
+    const QString chosenOne = cameraListOne->currentText();
+    const QString chosenTwo = cameraListTwo->currentText();
     cameraListOne->clear();
     cameraListTwo->clear();
     platform::CameraKit& kit = session->kit();
@@ -639,8 +644,13 @@ void ActivityVideoWidget::refreshCameraLists() {
         cameraListOne->addItem(name);
         cameraListTwo->addItem(name);
     }
-    cameraListOne->setCurrentIndex(0);
-    if (cameraListTwo->count() > 1) cameraListTwo->setCurrentIndex(1);
+    const int one = cameraListOne->findText(chosenOne);
+    cameraListOne->setCurrentIndex(one >= 0 ? one : 0);
+    int two = cameraListTwo->findText(chosenTwo);
+    if (two < 0 || two == cameraListOne->currentIndex()) two = -1;
+    for (int i = 0; i < count && two < 0; ++i)
+        if (i != cameraListOne->currentIndex()) two = i;
+    cameraListTwo->setCurrentIndex(two);
     // The grid would squeeze a list below its longest camera name.
     for (QComboBox* list : {cameraListOne, cameraListTwo}) list->setMinimumWidth(list->sizeHint().width());
 }
@@ -665,25 +675,29 @@ void ActivityVideoWidget::slotCameraChanged() {
             QStringLiteral("Selecting the same camera for both feeds will severly degrade performance."), this);
 }
 
+bool ActivityVideoWidget::opensCameraTwo(bool dual) const {
+    return dual && cameraListTwo->currentIndex() >= 0 && cameraListTwo->currentIndex() != cameraListOne->currentIndex();
+}
+
 void ActivityVideoWidget::slotStreamVideoClicked() {
+    const bool dual = cameraListOne->count() >= 2 && (secondViewShown || dualFeed);
     const QRegExp logitech(QStringLiteral(".*Logitech.*"), Qt::CaseSensitive);
     const auto otherMaker = [&](const QComboBox* list) {
         return !list->currentText().isEmpty() && !logitech.exactMatch(list->currentText());
     };
-    if ((otherMaker(cameraListOne) || otherMaker(cameraListTwo)) &&
+    // Only the cameras this stream opens are asked about.
+    if ((otherMaker(cameraListOne) || (opensCameraTwo(dual) && otherMaker(cameraListTwo))) &&
         platform::askQuestion(this, QStringLiteral("Continue?"),
                               QStringLiteral("This system is designed to work with Logitech cameras, attempting to "
                                              "use a non-logitech camera has undefined behavior and could crash or "
                                              "freeze the system.  Are you sure you want to continue?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
         return;
-    if (cameraListOne->count() < 2) {
-        dualFeed = false;
-        setSingleVideoMode();
-    } else if (secondViewShown) {
-        dualFeed = true;
+    dualFeed = opensCameraTwo(dual);
+    if (dualFeed)
         setDualVideoMode();
-    }
+    else
+        setSingleVideoMode();
     openCameras();
 }
 
@@ -700,6 +714,7 @@ VideoSession::CameraChoice ActivityVideoWidget::cameraChoice(const QComboBox* li
 
 void ActivityVideoWidget::openCameras() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    session->stopRecording(VideoSession::RecordingEnd::Stream);
     changeState(VideoState::Stopped);
     if (cameraListOne->count() == 0 && cameraListTwo->count() == 0) {
         QGuiApplication::restoreOverrideCursor();
@@ -710,8 +725,9 @@ void ActivityVideoWidget::openCameras() {
     // The first stream opens the video module; the synthetic cameras stream without it.
     if (const platform::VideoModule module = platform::loadVideoModule(); !module.io)
         platform::showPlainMessage(module.problem, this);
+    // One device is never opened twice: the same camera in both lists streams once.
     std::optional<VideoSession::CameraChoice> two;
-    if (dualFeed) two = cameraChoice(cameraListTwo);
+    if (opensCameraTwo(dualFeed)) two = cameraChoice(cameraListTwo);
     const KZ::file_result opened = session->openCameras(cameraChoice(cameraListOne), two);
     QGuiApplication::restoreOverrideCursor();
     if (opened) {
@@ -738,8 +754,8 @@ void ActivityVideoWidget::slotAddCameraFeed() {
     }
     dualFeed = true;
     setDualVideoMode();
-    // While camera one streams, camera two joins it at once.
-    if (state() != VideoState::Streaming || session->cameraCount() != 1) return;
+    // While camera one streams, camera two joins it at once, unless it is camera one.
+    if (state() != VideoState::Streaming || session->cameraCount() != 1 || !opensCameraTwo(true)) return;
     const KZ::file_result added = session->addCamera(cameraChoice(cameraListTwo));
     if (added) return;
     dualFeed = false;

@@ -111,12 +111,14 @@ private:
 
     // Paints the session's newest frames; while recording the counters follow.
     void showNewestFrames();
-    void cameraLost(int number, int recordedFrames);
-    void endRecording();
+    void cameraLost(int number, const QString& name, int recordedFrames);
+    void recordingEnded(int frames, VideoSession::RecordingEnd why);
     // Scales the frames to the views: the height left by the controls, and no
     // wider than a view's share of the page, so two views never overlap.
     void showFrames(const std::vector<cv::Mat>& frames);
     VideoSession::CameraChoice cameraChoice(const QComboBox* list) const;
+    // A stream of one (`dual` false) or both views opens camera two: it is chosen and not camera one.
+    bool opensCameraTwo(bool dual) const;
     // Copies the work files to "<title>1.avi" and "<title>2.avi" of the session
     // folder, asking first when that title is taken. Declined: the fitter keeps
     // the saved pair and nothing is written; Failed: nothing was replaced.

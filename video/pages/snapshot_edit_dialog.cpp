@@ -4,7 +4,7 @@
 #include "core/records/file_name_check.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
-#include "video/pages/write_error_box.h"
+#include "shell/invalid_file_name_box.h"
 #include "video/snapshot.h"
 
 #include <QDebug>
@@ -85,7 +85,7 @@ void SnapshotEditDialog::slotSaveButtonClicked() {
             return;
     }
     if (const KZ::file_result saved = snapshot->save(sessionFolder, caption); !saved) {
-        showVideoWriteError(this, saved);
+        showFileWriteErrorBox(this, saved);
         return;
     }
     accept();

@@ -105,18 +105,35 @@ TEST_F(VideoPageTest, StreamUsesTheFeedsChosen) {
     }
 }
 
-// A camera whose name lacks the maker's name brings a question; No leaves the page as it was.
+// A camera that the stream opens and whose name lacks the maker's name brings
+// a question; No leaves the page as it was. A camera in the hidden second list
+// is not opened, so it is not asked about.
 TEST_F(VideoPageTest, CameraOfAnotherMakerAsksBeforeStreaming) {
-    const char* const cameraLists[] = {"synthetic=Acme Cam", "synthetic=Logitech Cam One:synthetic=Acme Cam"};
-    for (const char* cameras : cameraLists) {
-        SCOPED_TRACE(cameras);
-        makePage(cameras);
+    const struct {
+        const char* cameras;
+        bool bothViews;
+        bool asked;
+    } cases[] = {{"synthetic=Acme Cam", false, true},
+                 {"synthetic=Logitech Cam One:synthetic=Acme Cam", true, true},
+                 {"synthetic=Logitech Cam One:synthetic=Acme Cam", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cameras) + (c.bothViews ? ", both views" : ", one view"));
+        makePage(c.cameras);
         std::vector<platform::MessageBoxRequest> asked;
         platform::setMessageBoxAnswerer([&](const platform::MessageBoxRequest& request) {
             asked.push_back(request);
             return QMessageBox::No;
         });
-        button("Stream")->click();
+        if (c.bothViews) button("Add camera feed")->click();
+        LoopScript script;  // a stream that is not refused runs the page's loop
+        script.then([&] { button("Stream")->click(); });
+        ASSERT_TRUE(script.run(*page));
+        if (!c.asked) {
+            EXPECT_TRUE(asked.empty()) << asked.front().title.toStdString();
+            EXPECT_EQ(page->state(), VideoState::Streaming);
+            EXPECT_FALSE(kit->isDeviceSetup(1));
+            continue;
+        }
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].title, "Continue?");
         EXPECT_EQ(asked[0].text,

@@ -9,7 +9,7 @@ namespace quarn::test {
 namespace {
 
 // Stream says the module is missing and still streams the synthetic camera;
-// a saved pair that FFmpeg reads well does not load, and the page says why.
+// Record and a saved pair that FFmpeg reads well say the same.
 TEST_F(VideoPageTest, MissingVideoModuleIsToldAndTheSyntheticCameraStillStreams) {
     const std::filesystem::path noModule = scratch() / "lib";
     std::filesystem::create_directories(noModule);
@@ -33,6 +33,17 @@ TEST_F(VideoPageTest, MissingVideoModuleIsToldAndTheSyntheticCameraStillStreams)
     const QString missing = messages.first();
     EXPECT_TRUE(missing.contains("libquarn_video_io.so") && missing.contains(folder)) << missing.toStdString();
     EXPECT_TRUE(missing.contains("Cameras, recording and playback are not available")) << missing.toStdString();
+
+    // Record needs the module's writer: it says the module is missing.
+    messages.clear();
+    LoopScript recording;
+    recording.then([&] { button("Record")->click(); });
+    ASSERT_TRUE(recording.run(*page));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("An error occured during recording\nCould not open "))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(missing)) << messages[0].toStdString();
+    EXPECT_EQ(page->state(), VideoState::Streaming);
 
     messages.clear();
     LoopScript playing;

@@ -271,12 +271,15 @@ TEST_F(SavedVideosTest, FailedCopyShowsTheWriteErrorAndKeepsTheRecordingUnsaved)
     makePage("synthetic=Logitech Cam One");
     TitleAnswers titles({QStringLiteral("Fit")});
     std::vector<QString> boxTitles;
+    std::vector<QMessageBox::Icon> icons;
     platform::setMessageBoxAnswerer([&](const platform::MessageBoxRequest& request) {
         boxTitles.push_back(request.title);
+        icons.push_back(request.icon);
         return QMessageBox::Ok;
     });
     record(false, [&] { button("Save")->click(); });
     EXPECT_EQ(boxTitles, std::vector<QString>{"File Write Error"});
+    EXPECT_EQ(icons, std::vector<QMessageBox::Icon>{QMessageBox::Critical});
     EXPECT_FALSE(fs::exists(saved("Fit1.avi")));
     EXPECT_TRUE(page->isDirty());
     EXPECT_TRUE(button("Save")->isEnabled());

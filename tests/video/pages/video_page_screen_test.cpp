@@ -6,6 +6,7 @@
 #include "video/pages/video_image_widget.h"
 
 #include <QAccessible>
+#include <QLayout>
 
 #include <set>
 
@@ -53,6 +54,17 @@ TEST_F(VideoPageTest, PageSaysWhatToPressUntilItStreams) {
         if (label->text() == "Press Stream to show the cameras") hint = label;
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
+    // Whole on a laptop screen and on a maximized window: no line cut, no word pushed out.
+    for (const QSize screen : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        page->resize(screen);
+        page->layout()->activate();
+        const QRect needed =
+            hint->fontMetrics().boundingRect(QRect(QPoint(), QSize(100000, 100000)), Qt::AlignLeft, hint->text());
+        EXPECT_GE(hint->contentsRect().width(), needed.width());
+        EXPECT_GE(hint->contentsRect().height(), needed.height());
+    }
+    page->resize(1280, 720);
     LoopScript script;
     script.then([&] { button("Stream")->click(); }).then([&] { return page->state() == VideoState::Streaming; }, [] {});
     ASSERT_TRUE(script.run(*page));
