@@ -4,7 +4,6 @@
 #include "core/records/file_name_check.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
-#include "shell/invalid_file_name_box.h"
 #include "video/snapshot.h"
 
 #include <QDebug>
