@@ -117,7 +117,13 @@ void BM_VideoPageCostAndMemory(benchmark::State& state) {
         });
         page.mainLoop();
     }
-    if (state.counters["recorded_frames"] == 0) state.SkipWithError("no frame was recorded");
+    // Memory stays where it is while a recording goes on: 20 MB over the long
+    // run's 110 s after the first 10, and 5 MB whatever its length.
+    const double allowed = 20.0 * (recordMs - phaseMs) / 110000 + 5;
+    if (state.counters["recorded_frames"] == 0)
+        state.SkipWithError("no frame was recorded");
+    else if (state.counters["rss_mb_at_end"] - state.counters["rss_mb_at_10s"] > allowed)
+        state.SkipWithError("the memory grew while recording");
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoOne.avi"));
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
 }
