@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -140,6 +141,107 @@ file_result copy_through(const string8& source, const Write& write) {
     return copied;
 }
 
+// Whether the name in `path` is "<name>.<16 hex digits><ending>".
+bool has_random_ending(const std::string& path, const char* ending) {
+    const std::size_t ending_size = std::char_traits<char>::length(ending);
+    const std::size_t tail = 1 + temporary_digits + ending_size;
+    if (path.size() <= tail) return false;
+    const std::size_t dot = path.size() - tail;
+    if (path[dot] != '.' || path.compare(path.size() - ending_size, ending_size, ending) != 0) return false;
+    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
+        const char c = path[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return path[dot - 1] != '/';
+}
+
+// A fill (as replace_file takes it) that writes `bytes` unchanged.
+auto fill_with(std::string_view bytes) {
+    return [bytes](const string8& file) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return !out.fail();
+    };
+}
+
+// --- The commit marker: its header, then each step's temporary (empty for a
+// removal) and target by their names in the marker's folder, then its trailer,
+// every field ended by a NUL. Only a marker with its trailer was written whole.
+constexpr char marker_ending[] = ".ren";
+constexpr char marker_header[] = "renames 1";
+constexpr char marker_trailer[] = "end";
+
+std::string name_in_folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string marker_content(const std::vector<commit_step>& steps) {
+    std::string content(marker_header, sizeof marker_header);
+    for (const commit_step& step : steps) {
+        for (const string8& path : {step.temporary, step.target}) {
+            if (!path.empty()) content += name_in_folder(path);
+            content.push_back('\0');
+        }
+    }
+    return content.append(marker_trailer, sizeof marker_trailer);
+}
+
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The steps of a marker's `content`, their paths in `folder`; false when it was
+// not written whole. A marker only ever puts a temporary in the place of the
+// file it was made for, in its own folder.
+bool read_marker(const std::string& content, const string8& folder, std::vector<commit_step>& steps) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0; start < content.size();) {
+        const std::size_t end = content.find('\0', start);
+        if (end == std::string::npos) return false;
+        fields.push_back(content.substr(start, end - start));
+        start = end + 1;
+    }
+    if (fields.size() < 4 || fields.size() % 2 != 0 || fields.front() != marker_header ||
+        fields.back() != marker_trailer)
+        return false;
+    for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
+        const std::string& temporary = fields[i];
+        const std::string& target = fields[i + 1];
+        const bool own_temporary = temporary.size() == target.size() + temporary_name_extra_bytes &&
+                                   temporary.compare(0, target.size(), target) == 0 &&
+                                   has_random_ending(temporary, temporary_ending);
+        if (!plain_name(target) || (!temporary.empty() && !own_temporary)) return false;
+        steps.push_back({temporary.empty() ? string8() : folder + "/" + temporary, folder + "/" + target});
+    }
+    return true;
+}
+
+// Carries out `steps` in order, passing over those done already; `done` counts
+// the steps that changed a file. Then the marker goes, after the steps are durable.
+file_result finish_steps(const string8& marker, const std::vector<commit_step>& steps, std::size_t& done) {
+    for (const commit_step& step : steps) {
+        errno = 0;
+        if (step.temporary.empty() ? std::remove(step.target.c_str()) == 0
+                                   : std::rename(step.temporary.c_str(), step.target.c_str()) == 0) {
+            ++done;
+            continue;
+        }
+        const int error = errno;
+        struct stat info {};
+        const bool temporaryGone = step.temporary.empty() || ::lstat(step.temporary.c_str(), &info) != 0;
+        if (error == ENOENT && temporaryGone) continue;  // done before a crash
+        return file_result::from_errno(step.target, step.temporary.empty() ? "remove" : "rename", error);
+    }
+    const string8 folder = folder_of(marker);
+    sync_to_disk(folder);
+    errno = 0;
+    if (std::remove(marker.c_str()) != 0 && errno != ENOENT) return failed_step(marker, "remove", "it stays");
+    sync_to_disk(folder);
+    return {};
+}
+
 }  // namespace
 
 file_result replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill) {
@@ -153,12 +255,7 @@ file_result replace_file(const string8& path, const std::function<bool(const str
 }
 
 file_result write_bytes_to_file(const string8& path, std::string_view bytes) {
-    return replace_file(path, [bytes](const string8& temporary) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        return !out.fail();
-    });
+    return replace_file(path, fill_with(bytes));
 }
 
 file_result copy_file_to(const string8& source, const string8& target) {
@@ -189,17 +286,80 @@ std::vector<file_result> copy_files_to(const std::vector<file_copy>& copies) {
 }
 
 bool is_temporary_record_file(const string8& record_path) {
-    const std::string& path = record_path;
-    const std::size_t ending = sizeof(temporary_ending) - 1;
-    const std::size_t tail = 1 + temporary_digits + ending;
-    if (path.size() <= tail) return false;
-    const std::size_t dot = path.size() - tail;
-    if (path[dot] != '.' || path.compare(path.size() - ending, ending, temporary_ending) != 0) return false;
-    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
-        const char c = path[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return has_random_ending(record_path, temporary_ending);
+}
+
+file_result stage_bytes(const string8& path, std::string_view bytes, string8& temporary) {
+    file_result result = stage(path, fill_with(bytes), temporary);
+    if (!result) return result;
+    if (const int error = sync_error(temporary); error != 0) {
+        std::remove(temporary.c_str());
+        return error > 0 ? file_result::from_errno(path, "write", error)
+                         : file_result::failed(path, "write", "the file could not be put on the disk");
     }
-    return path[dot - 1] != '/';
+    return {};
+}
+
+file_result write_commit_marker(const std::vector<commit_step>& steps, string8& marker) {
+    if (steps.empty() || !is_temporary_record_file(steps.front().temporary))
+        return file_result::failed(steps.empty() ? string8() : steps.front().target, "write", "nothing is to be put in place");
+    const string8& first = steps.front().temporary;
+    marker = first.substr(0, first.size() - (sizeof(temporary_ending) - 1)) + marker_ending;
+    const string8& target = steps.front().target;
+    errno = 0;
+    if (!create_private_file(marker)) return failed_step(target, "write", "the marker file could not be made");
+    const std::string content = marker_content(steps);
+    errno = 0;
+    const bool written = fill_with(content)(marker);
+    const int synced = written ? sync_error(marker) : 0;
+    if (!written || synced != 0) {
+        const file_result failure = synced > 0 ? file_result::from_errno(target, "write", synced)
+                                               : failed_step(target, "write", "the marker file could not be written");
+        std::remove(marker.c_str());
+        return failure;
+    }
+    sync_to_disk(folder_of(marker));  // a crash after the first step finds it
+    return {};
+}
+
+file_result commit_steps(const std::vector<commit_step>& steps) {
+    const auto drop_temporaries = [&steps] {
+        for (const commit_step& step : steps)
+            if (!step.temporary.empty()) std::remove(step.temporary.c_str());
+    };
+    string8 marker;
+    if (file_result written = write_commit_marker(steps, marker); !written) {
+        drop_temporaries();
+        return written;
+    }
+    std::size_t done = 0;
+    file_result finished = finish_steps(marker, steps, done);
+    if (!finished && done == 0) {  // nothing changed: no trace of the save is left
+        drop_temporaries();
+        std::remove(marker.c_str());
+    }
+    return finished;
+}
+
+file_result finish_commit(const string8& marker) {
+    std::vector<commit_step> steps;
+    errno = 0;
+    std::ifstream in(marker, std::ios::binary);
+    if (!in) return failed_step(marker, "read", "the file can't be opened");
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return failed_step(marker, "read", "the file could not be read");
+    if (!read_marker(content, folder_of(marker), steps)) {
+        // Cut short while it was written, before any step: the temporaries go as every leftover goes.
+        errno = 0;
+        if (std::remove(marker.c_str()) != 0) return failed_step(marker, "remove", "it could not be removed");
+        return {};
+    }
+    std::size_t done = 0;
+    return finish_steps(marker, steps, done);
+}
+
+bool is_commit_marker(const string8& path) {
+    return has_random_ending(path, marker_ending);
 }
 
 }  // namespace KZ

@@ -52,4 +52,42 @@ constexpr std::size_t temporary_name_extra_bytes = 21;
 // Only a write that was cut short leaves one behind.
 bool is_temporary_record_file(const string8& path);
 
+// --- Saves that put several files in place
+// A save that puts more than one file in place (a pair of videos; a picture
+// under a new name and the removal of its old file) can't do it in one step,
+// and a crash between the steps would leave a mix of old and new. So before
+// the first step a small marker beside the first target names every step, and
+// after the last it is removed. A marker found at start-up means the steps had
+// begun: they are finished then (rolled forward), never undone.
+
+// One step: the whole, synced file `temporary` ("<target>.<16 hex digits>.tmp")
+// takes the place of `target`; without a temporary, `target` goes.
+struct commit_step {
+    string8 temporary;
+    string8 target;
+};
+
+// Writes `bytes` into a new temporary file beside `path` and puts it on the
+// disk, ready for a commit_step; `temporary` names it. A failure ("write" of
+// `path`, with the system's reason) leaves no temporary file.
+file_result stage_bytes(const string8& path, std::string_view bytes, string8& temporary);
+
+// Carries out `steps`, all in one folder, the first with a temporary, under a
+// marker. A failure before any step changed a file removes the marker and every
+// temporary; a later one leaves both for the next start to finish. The failure
+// names the file and the system's reason.
+file_result commit_steps(const std::vector<commit_step>& steps);
+
+// Writes the marker of `steps` ("<first temporary's name>" with ".ren" in place
+// of ".tmp") and puts it on the disk; `marker` names it.
+file_result write_commit_marker(const std::vector<commit_step>& steps, string8& marker);
+
+// Finishes the steps that `marker` names and removes it; a step already done is
+// passed over. A marker that does not read whole was cut short before any step
+// began: it is only removed. A failed step leaves the marker for the next try.
+file_result finish_commit(const string8& marker);
+
+// Whether `path` names a marker of write_commit_marker: "<file>.<16 hex digits>.ren".
+bool is_commit_marker(const string8& path);
+
 }  // namespace KZ

@@ -1,5 +1,7 @@
 #include "video/saved_pair.h"
 
+#include "foundation/atomic_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,26 +101,11 @@ KZ::file_result saveVideoPair(const VideoPair& recording, const VideoPair& saved
             return copied;
         }
     }
-    // Both copies are whole: from here on only renames in one folder remain.
-    if (std::rename(temporaryOne.c_str(), targetOne.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporaryOne.c_str());
-        if (second) std::remove(temporaryTwo.c_str());
-        return KZ::file_result::from_errno(targetOne, "rename", error);
-    }
-    if (second) {
-        if (std::rename(temporaryTwo.c_str(), targetTwo.c_str()) != 0) {
-            const int error = errno;
-            std::remove(temporaryTwo.c_str());
-            return KZ::file_result::from_errno(targetTwo, "rename", error);
-        }
-    } else if (std::remove(targetTwo.c_str()) != 0 && errno != ENOENT) {
-        return KZ::file_result::from_errno(targetTwo, "remove", errno);
-    }
-    const QString folder = QFileInfo(saved.one).absolutePath();
-    Descriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) ::fsync(directory.get());  // the renames themselves are durable
-    return {};
+    // Both copies are whole and on the disk: the renames (and the removal of an
+    // old second file) roll forward from here, should the program be killed between them.
+    std::vector<KZ::commit_step> steps{{temporaryOne, targetOne}};
+    steps.push_back({second ? temporaryTwo : KZ::string8(), targetTwo});
+    return KZ::commit_steps(steps);
 }
 
 }  // namespace quarn

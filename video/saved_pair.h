@@ -4,8 +4,8 @@
 // temporary files beside their targets (named as every interrupted write is
 // named, so the start-up clean-up removes what a crash leaves), and only when
 // both copies are whole on the disk are they renamed into place. A failure
-// before the renames leaves every saved file as it was; only a failure or a
-// kill between the two renames can leave a new first file beside an old second.
+// before the renames leaves every saved file as it was; a kill between the two
+// renames is finished at the next start, which puts the whole new pair in place.
 
 #include "foundation/failure.h"
 

@@ -44,7 +44,8 @@ KZ::file_result Snapshot::save(const QString& folder, const QString& newCaption)
         return KZ::file_result::failed(fileSystemPath(QDir(folder).filePath(newCaption + kSnapshotExtension)), "write",
                                        "the caption can't be a file name");
     const QString oldPath = fileName_.isEmpty() ? QString() : childPath(folder, fileName_);
-    if (!oldPath.isEmpty() && oldPath != target && picture.cacheKey() == filePicture_) {
+    const bool newName = !oldPath.isEmpty() && oldPath != target;
+    if (newName && picture.cacheKey() == filePicture_) {
         if (std::rename(fileSystemPath(oldPath).c_str(), fileSystemPath(target).c_str()) != 0)
             return KZ::file_result::from_errno(fileSystemPath(target), "rename", errno);
     } else {
@@ -52,10 +53,22 @@ KZ::file_result Snapshot::save(const QString& folder, const QString& newCaption)
         QBuffer buffer(&png);
         if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
             return KZ::file_result::failed(fileSystemPath(target), "write", "the picture can't be made a PNG");
-        if (!KZ::write_bytes_to_file(fileSystemPath(target), std::string_view(png.constData(), png.size())))
-            return KZ::file_result::failed(fileSystemPath(target), "write", "the file could not be written whole");
+        const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+        if (!newName) {
+            if (KZ::file_result written = KZ::write_bytes_to_file(fileSystemPath(target), bytes); !written)
+                return written;
+        } else {
+            // The new picture takes its place and the old file goes as one save,
+            // finished at the next start should the program be killed in between.
+            KZ::string8 staged;
+            if (KZ::file_result written = KZ::stage_bytes(fileSystemPath(target), bytes, staged); !written)
+                return written;
+            if (KZ::file_result committed =
+                    KZ::commit_steps({{staged, fileSystemPath(target)}, {KZ::string8(), fileSystemPath(oldPath)}});
+                !committed)
+                return committed;
+        }
     }
-    if (!oldPath.isEmpty() && oldPath != target && QFileInfo::exists(oldPath)) QFile::remove(oldPath);
     caption_ = newCaption;
     fileName_ = QFileInfo(target).fileName();
     filePicture_ = picture.cacheKey();

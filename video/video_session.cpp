@@ -3,6 +3,7 @@
 #include "core/records/file_name_check.h"
 #include "core/records/record_io.h"
 #include "platform/camera_kit.h"
+#include "platform/freed_memory.h"
 #include "video/camera_settings_store.h"
 #include "video/video_time.h"
 #include "video/work_files.h"
@@ -300,6 +301,9 @@ int VideoSession::endRecording() {
         setFrameRate(playbackOne_.frameRate());
     else
         releasePlayback();
+    // The writers, their encoders and frames are gone: a studio records clip
+    // after clip, and each would otherwise keep what it took.
+    platform::giveFreedMemoryBack();
     return frames;
 }
 
@@ -348,6 +352,8 @@ bool VideoSession::loadSavedPair(const QString& one, const QString& two) {
 void VideoSession::releasePlayback() {
     playbackOne_.release();
     playbackTwo_.release();
+    playbackFrames_.clear();
+    playbackFresh_ = false;
 }
 
 bool VideoSession::atPlaybackEnd() const {

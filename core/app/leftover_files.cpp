@@ -1,17 +1,21 @@
 #include "core/app/leftover_files.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/merge_temporary.h"
 #include "foundation/serializable.h"
 #include "platform/record_file_walk.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace quarn {
 namespace {
 
 bool isLeftover(std::string_view name) {
-    return KZ::is_temporary_record_file(KZ::string8(name.data(), name.size())) || KZ::is_merge_leftover(name);
+    const KZ::string8 path(name.data(), name.size());
+    return KZ::is_temporary_record_file(path) || KZ::is_commit_marker(path) || KZ::is_merge_leftover(name);
 }
 
 QString decoded(const std::string& path) {
@@ -19,9 +23,22 @@ QString decoded(const std::string& path) {
 }
 
 int removeAll(const QString& folder, const std::vector<std::string>& leftovers) {
+    // A save of several files that a kill cut short is finished first: its
+    // temporaries take their places rather than going with the other leftovers.
+    // One that can't be finished now keeps its folder's leftovers for the next try.
+    QSet<QString> unfinished;
+    for (const std::string& leftover : leftovers) {
+        if (!KZ::is_commit_marker(KZ::string8(leftover))) continue;
+        const KZ::file_result finished = KZ::finish_commit(KZ::string8(leftover));
+        qDebug().noquote() << (finished ? QStringLiteral("Finished the save that %1 names").arg(decoded(leftover))
+                                        : QString::fromStdString(finished.text()));
+        if (!finished) unfinished.insert(QFileInfo(decoded(leftover)).absolutePath());
+    }
     int removed = 0;
     for (const std::string& leftover : leftovers) {
         const QString path = decoded(leftover);
+        // Put in place by a finished save, or kept for one to finish.
+        if (!QFileInfo::exists(path) || unfinished.contains(QFileInfo(path).absolutePath())) continue;
         if (QFile::remove(path)) {
             ++removed;
         } else {

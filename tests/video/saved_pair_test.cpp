@@ -2,6 +2,7 @@
 
 #include "video/saved_pair.h"
 
+#include "platform/file_size_limit.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/outside_programs.h"
 
@@ -9,7 +10,6 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,24 +23,22 @@ QString qs(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// Files larger than `bytes` can't be written while it lives (as on a full disk).
+// Files larger than `bytes` can't be written while it lives (as on a full
+// disk). The process ignores the limit's signal, as the program does, so the
+// write fails instead of ending it.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
+        platform::ignoreFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
 private:
     rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 class SavedPairTest : public IsolatedTest {
@@ -76,8 +74,10 @@ TEST_F(SavedPairTest, BothCopiesReplaceTheOldPair) {
 }
 
 // Room for the first copy only: neither old file is replaced, no temporary
-// file stays, and the failure names the file that did not fit and why.
+// file stays, the recording stays in its work files, and the failure names
+// the file that did not fit and why.
 TEST_F(SavedPairTest, NoRoomForTheSecondCopyReplacesNeither) {
+    const QByteArray recorded[] = {fileBytes(qs(work / "VideoOne.avi")), fileBytes(qs(work / "VideoTwo.avi"))};
     KZ::file_result result;
     {
         FileSizeLimit limit(100000);
@@ -90,6 +90,8 @@ TEST_F(SavedPairTest, NoRoomForTheSecondCopyReplacesNeither) {
     EXPECT_EQ(fileBytes(qs(session / "Fit1.avi")), QByteArray("old one"));
     EXPECT_EQ(fileBytes(qs(session / "Fit2.avi")), QByteArray("old two"));
     EXPECT_EQ(filesInSession(), 2);
+    EXPECT_EQ(fileBytes(qs(work / "VideoOne.avi")), recorded[0]);
+    EXPECT_EQ(fileBytes(qs(work / "VideoTwo.avi")), recorded[1]);
 }
 
 TEST_F(SavedPairTest, MissingFolderIsNamedWithTheSystemsReason) {

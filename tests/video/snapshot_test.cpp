@@ -5,6 +5,7 @@
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,24 @@ TEST_F(SnapshotFiles, AnUnreadablePictureStillHasItsCaption) {
     EXPECT_TRUE(snapshot.read(QString::fromStdString(folder.string()), QStringLiteral("Red.png")));
     EXPECT_EQ(snapshot.picture.pixelColor(3, 2), QColor(Qt::red));
     EXPECT_EQ(snapshot.caption(), QStringLiteral("Red"));
+}
+
+// An edited picture saved under a new caption takes the new name and its old
+// file goes, as one save: nothing else is left in the folder.
+TEST_F(SnapshotFiles, AnEditedPictureUnderANewCaptionLeavesOnlyTheNewFile) {
+    const QString folder = QString::fromStdString(scratch().string());
+    fs::create_directories(scratch());
+    QImage red(4, 3, QImage::Format_RGB888);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + "/Knee.png", "PNG"));
+    quarn::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.read(folder, QStringLiteral("Knee.png")));
+    snapshot.picture.fill(Qt::blue);
+
+    ASSERT_TRUE(snapshot.save(folder, QStringLiteral("Hip")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Hip.png")});
+    EXPECT_EQ(QImage(folder + "/Hip.png").pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(snapshot.fileName(), QStringLiteral("Hip.png"));
 }
 
 }  // namespace

@@ -438,6 +438,9 @@ void ActivityVideoWidget::showNewestFrames() {
 }
 
 void ActivityVideoWidget::showFrames(const std::vector<cv::Mat>& shown) {
+    // A step or a seek shows its frame at once, often right after the views
+    // were placed again: the grid is measured only once its layout is done.
+    layout()->activate();
     const int viewHeight =
         height() - recordButton->height() - seekSlider->height() - snapshotOneButton->height() - kFrameSpareHeight;
     const bool twoViews = secondViewShown && shown.size() > 1;

@@ -1,5 +1,6 @@
 #include "core/app/leftover_files.h"
 
+#include "foundation/atomic_file.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -70,6 +72,67 @@ TEST_F(LeftoverFilesTest, OneWalkRemovesTheLeftoversAndFindsTheRecords) {
     EXPECT_FALSE(QFileInfo::exists(deepGone));
     EXPECT_FALSE(QFileInfo::exists(mergerLeftover));
     EXPECT_TRUE(quarn::removeLeftoversFindingRecords(root() + "missing", "info.client").empty());
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A save of a pair killed part way, its marker written: the next start finishes
+// it, whatever of it was done, so the new pair (or the single new video, its old
+// partner gone) is whole. A marker cut short was written before any step: the
+// old pair stays and the temporaries go.
+TEST_F(LeftoverFilesTest, ASaveOfSeveralFilesKilledPartWayIsFinishedAtTheNextStart) {
+    const struct {
+        const char* what;
+        bool second;        // the new pair has a second video
+        int renamesDone;    // before the kill
+        bool markerWhole;
+        QByteArray one, two;  // afterwards; "<missing>" for none
+    } cases[] = {
+        {"killed after the first rename", true, 1, true, "new one", "new two"},
+        {"killed before the renames", true, 0, true, "new one", "new two"},
+        {"killed after the last rename", true, 2, true, "new one", "new two"},
+        {"one video, killed after its rename", false, 1, true, "new one", "<missing>"},
+        {"killed while the marker was written", true, 0, false, "old one", "old two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        const QString one = make("a@b/Alpha/Fit/Ride1.avi");
+        const QString two = make("a@b/Alpha/Fit/Ride2.avi");
+        {
+            QFile f(one);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old one");
+            QFile g(two);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write("old two");
+        }
+        std::vector<KZ::commit_step> steps(2);
+        steps[0].target = KZ::string8(one.toStdString());
+        steps[1].target = KZ::string8(two.toStdString());
+        ASSERT_TRUE(KZ::stage_bytes(steps[0].target, "new one", steps[0].temporary));
+        if (c.second) {
+            ASSERT_TRUE(KZ::stage_bytes(steps[1].target, "new two", steps[1].temporary));
+        }
+        KZ::string8 marker;
+        ASSERT_TRUE(KZ::write_commit_marker(steps, marker));
+        if (!c.markerWhole) std::filesystem::resize_file(marker.c_str(), std::filesystem::file_size(marker.c_str()) - 2);
+        for (int i = 0; i < c.renamesDone; ++i) {
+            if (steps[i].temporary.empty())
+                ASSERT_EQ(std::remove(steps[i].target.c_str()), 0);
+            else
+                ASSERT_EQ(std::rename(steps[i].temporary.c_str(), steps[i].target.c_str()), 0);
+        }
+
+        quarn::removeLeftoverTemporaryFiles(root());
+        EXPECT_EQ(contentOf(one), c.one);
+        EXPECT_EQ(contentOf(two), c.two);
+        const QStringList left = QDir(QFileInfo(one).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.size(), c.two == "<missing>" ? 1 : 2) << left.join(' ').toStdString();
+    }
 }
 
 TEST_F(LeftoverFilesTest, AMissingFolderHoldsNothing) {

@@ -1,16 +1,19 @@
 // What the video page costs a fitter's machine with two cameras: the share of
 // a core the whole program takes while the page idles, streams and records,
 // and its resident memory after 10 seconds of recording and at the end of a
-// long one (QUARN_BENCH_RECORD_SECONDS, 120 by default). A run that only
-// checks the benchmark still works (QUARN_BENCHMARK_QUICK set, as CI does)
-// gives each phase a tenth of its time.
+// long one (QUARN_BENCH_RECORD_SECONDS, 120 by default); and the memory that
+// many recordings in a row leave behind. A run that only checks the benchmark
+// still works (QUARN_BENCHMARK_QUICK set, as CI does) gives each phase a tenth
+// of its time.
 //
 // The cameras are synthetic (30 frames a second at 640 x 480); the page runs
 // in its own loop, driven by timers as the fitter's clicks would drive it.
 
 #include "core/app/global_data.h"
+#include "core/records/site.h"
 #include "platform/camera_kit.h"
 #include "platform/gui/message_box.h"
+#include "platform/parallel_work.h"
 #include "platform/video_module.h"
 #include "tests/support/gui_benchmark.h"
 #include "video/pages/activity_video_widget.h"
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -113,15 +117,87 @@ void BM_VideoPageCostAndMemory(benchmark::State& state) {
         });
         page.mainLoop();
     }
-    if (state.counters["recorded_frames"] == 0) state.SkipWithError("no frame was recorded");
+    // Memory stays where it is while a recording goes on: 20 MB over the long
+    // run's 110 s after the first 10, and 5 MB whatever its length.
+    const double allowed = 20.0 * (recordMs - phaseMs) / 110000 + 5;
+    if (state.counters["recorded_frames"] == 0)
+        state.SkipWithError("no frame was recorded");
+    else if (state.counters["rss_mb_at_end"] - state.counters["rss_mb_at_10s"] > allowed)
+        state.SkipWithError("the memory grew while recording");
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoOne.avi"));
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
 }
 BENCHMARK(BM_VideoPageCostAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A studio records several clips per client: 14 rounds of Record, Stop and
+// Stream (3 s of recording each, a tenth of it in the quick run). What a
+// recording takes is given back when it ends, so the resident memory after
+// the last round stays within 20 MB of where the first round left it.
+void BM_RecordingRoundsGiveMemoryBack(benchmark::State& state) {
+    constexpr int kRounds = 14;
+    constexpr double kAllowedGrowthMb = 20;
+    const int scale = std::getenv("QUARN_BENCHMARK_QUICK") != nullptr ? 10 : 1;
+    const int recordMs = 3000 / scale;
+    GlobalData::instance()->appDataFolder = QDir::tempPath() + QStringLiteral("/");
+    // The cameras of the whole-program test: a C920 at 1280x720 beside a camera at 640x480.
+    site::instance().C920Resolution = QStringLiteral("1280x720");
+    for (auto _ : state) {
+        ActivityVideoWidget page(std::make_unique<platform::CameraKit>([] {
+            return platform::parseCameraList("synthetic=Logitech HD Pro Webcam C920:synthetic=Logitech Side Camera");
+        }));
+        page.resize(1280, 720);
+        page.show();
+        int round = 0;
+        Clock::time_point recordingSince;
+        // Each round records from a running stream, for its time and at least a
+        // few frames however busy the machine is, and streams again after Stop.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (page.state() == VideoState::Recording) {
+                if (Clock::now() - recordingSince < std::chrono::milliseconds(recordMs) || page.totalFrames() < 3)
+                    return;
+                button(page, "Stop")->click();
+                // Measured where each recording has ended and the next stream has not begun.
+                if (round == 1) state.counters["rss_mb_after_first_round"] = residentMegabytes();
+                if (round == kRounds) {
+                    state.counters["rss_mb_after_last_round"] = residentMegabytes();
+                    tick.stop();
+                    page.stopLoop();
+                    return;
+                }
+                button(page, "Stream")->click();
+                return;
+            }
+            if (page.state() != VideoState::Streaming) return;
+            ++round;
+            recordingSince = Clock::now();
+            button(page, "Record")->click();
+        });
+        QTimer::singleShot(0, &page, [&] {
+            button(page, "Add camera feed")->click();
+            button(page, "Stream")->click();
+            tick.start(10);
+        });
+        page.mainLoop();
+    }
+    const double growth = state.counters["rss_mb_after_last_round"] - state.counters["rss_mb_after_first_round"];
+    state.counters["rss_growth_mb"] = growth;
+    if (growth > kAllowedGrowthMb) {
+        static std::string failure;  // outlives the report that shows it
+        failure = "the recordings' memory was not given back: " + std::to_string(growth) + " MB more after " +
+                  std::to_string(kRounds) + " rounds than after the first";
+        state.SkipWithError(failure.c_str());
+    }
+    QFile::remove(QDir::tempPath() + QStringLiteral("/VideoOne.avi"));
+    QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
+}
+BENCHMARK(BM_RecordingRoundsGiveMemoryBack)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quarn::test::runGuiBenchmarks(
-        argc, argv, [] { quarn::platform::setVideoModuleFolders({QStringLiteral(QUARN_VIDEO_MODULE_FOLDER)}); });
+    return quarn::test::runGuiBenchmarks(argc, argv, [] {
+        quarn::platform::shareMemoryPoolsAmongCores();  // as the program does at start
+        quarn::platform::setVideoModuleFolders({QStringLiteral(QUARN_VIDEO_MODULE_FOLDER)});
+    });
 }

@@ -408,5 +408,76 @@ TEST_F(SavedVideosTest, StepBackStopsAtTheFirstFrameAndBackToBeginningReplaysBot
     EXPECT_EQ(secondRun, 11);
 }
 
+// The frame number the synthetic camera drew into the picture a view shows,
+// read after scaling the picture back to the recorded frame's size; -1 when
+// the view shows nothing.
+long shownFrameNumber(const VideoImageWidget& view, QSize recorded) {
+    const QImage shown = view.getImage();
+    if (shown.isNull()) return -1;
+    const QImage bgr = shown.scaled(recorded).convertToFormat(QImage::Format_RGB888).rgbSwapped();
+    return syntheticFrameNumber(
+        BgrView{bgr.constBits(), bgr.width(), bgr.height(), static_cast<std::size_t>(bgr.bytesPerLine())});
+}
+
+// Every way of moving through a paused or finished pair shows, in both views,
+// the frame the files hold at the new position: after a recording ends, while
+// a saved pair is paused and after it played to its end.
+TEST_F(SavedVideosTest, StepsAndSeeksShowTheFrameAtTheNewPosition) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    TitleAnswers titles({QStringLiteral("Fit")});
+    record(true, [&] { button("Save")->click(); });
+    ASSERT_TRUE(fs::exists(saved("Fit2.avi")));
+    const Recording files[] = {readRecording(saved("Fit1.avi"), 0), readRecording(saved("Fit2.avi"), 1)};
+    ASSERT_GE(files[0].framesRead, 20);
+    ASSERT_EQ(files[1].framesRead, files[0].framesRead);
+    const QSize recorded(files[0].width, files[0].height);
+    VideoImageWidget* views[] = {named<VideoImageWidget>("View one"), named<VideoImageWidget>("View two")};
+
+    // Each move, then both views compared with the files at the slider's position.
+    std::vector<std::string> wrong;
+    const auto checkMoves = [&](const char* when) {
+        const struct {
+            const char* move;
+            std::function<void()> act;
+        } moves[] = {
+            {"Step Forward", [&] { button("Step Forward")->click(); }},
+            {"Step Forward again", [&] { button("Step Forward")->click(); }},
+            {"Step Back", [&] { button("Step Back")->click(); }},
+            {"seek", [&] {
+                 QSlider* position = slider("Position");
+                 position->setSliderDown(true);
+                 position->setSliderPosition(9);
+                 position->setSliderDown(false);
+             }},
+            {"Back to Beginning", [&] { button("Back to Beginning")->click(); }},
+        };
+        for (const auto& m : moves) {
+            m.act();
+            const int at = slider("Position")->value();
+            for (int v = 0; v < 2; ++v) {
+                const long shown = shownFrameNumber(*views[v], recorded);
+                const long held = files[v].numbers.at(static_cast<std::size_t>(at));
+                if (shown != held)
+                    wrong.push_back(std::string(when) + ", " + m.move + ", view " + std::to_string(v + 1) +
+                                    ": frame " + std::to_string(held) + " at " + std::to_string(at) + ", shown " +
+                                    std::to_string(shown));
+            }
+        }
+    };
+
+    LoopScript script;
+    script.then([&] { checkMoves("after the recording"); })
+        .then([&] { page->loadAndPlayVideos(savedPath("Fit1.avi"), savedPath("Fit2.avi")); })
+        .then([&] { return slider("Position")->value() >= 3; }, [&] { button("Play")->click(); })
+        .then([&] {
+            ASSERT_EQ(page->state(), VideoState::Paused);
+            checkMoves("paused");
+            button("Play")->click();
+        })
+        .then([&] { return page->state() == VideoState::Stopped; }, [&] { checkMoves("played to its end"); });
+    ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 }  // namespace
 }  // namespace quarn::test
