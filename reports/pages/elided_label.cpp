@@ -1,6 +1,8 @@
 #include "reports/pages/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QtMath>
 
 namespace quarn {
 
@@ -39,7 +41,9 @@ QSize ElidedLabel::minimumSizeHint() const {
 QSize ElidedLabel::sizeFor(const QString& text) const {
     const QMargins margins = contentsMargins();
     const int frame = 2 * margin();
-    return QSize(fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + frame,
+    // Rounded up from the text's exact width: the whole text fits what it asks for.
+    const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(text));
+    return QSize(width + margins.left() + margins.right() + frame,
                  fontMetrics().height() + margins.top() + margins.bottom() + frame);
 }
 

@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -629,6 +630,11 @@ TEST_F(ActivityReportWidgetTest, EveryPartRowReadsWholeOrElidedWithItsTextInTheT
             if (whole || elided) shown = label;
         }
         ASSERT_NE(shown, nullptr);
+        // Cut only where the whole text would run past the area.
+        if (shown->text() != row) {
+            const int room = area->width() - shown->mapTo(area, QPoint()).x();
+            EXPECT_GT(QFontMetricsF(shown->font()).horizontalAdvance(row), room) << test::wholeTextReport(*shown);
+        }
         EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width())
             << test::wholeTextReport(*shown);
         EXPECT_TRUE(test::horizontallyInsideItsParents(*shown)) << test::wholeTextReport(*shown);
