@@ -1,9 +1,8 @@
 #include "shell/damaged_row.h"
 
 #include "core/records/record_io.h"
-#include "shell/damaged_file_notice.h"
-
 #include "foundation/serializable.h"
+#include "shell/damaged_file_notice.h"
 
 #include <QDebug>
 #include <QDir>
