@@ -37,6 +37,9 @@ ButtonSelectionWidget::ButtonSelectionWidget(const QString& kind, QWidget* paren
 }
 
 void ButtonSelectionWidget::slotSelectionMade(QAbstractButton* button) {
+    // A damaged record's row opens nothing, so nothing writes its file.
+    const auto* row = qobject_cast<RecordButton*>(button);
+    if (row && row->damage()) return;
     emit sigSelectionMade(button);
 }
 
@@ -67,6 +70,11 @@ void ButtonSelectionWidget::insertButton(SortableButton* button) {
     // An id of its own: left to choose one, the group searches all ids for the
     // lowest, once per button.
     group->addButton(button, nextButtonId++);
+}
+
+void ButtonSelectionWidget::insertButton(RecordButton* button, const std::optional<DamagedRow>& damage) {
+    if (damage) button->markDamaged(*damage);
+    insertButton(button);
 }
 
 void ButtonSelectionWidget::clearButtons() {

@@ -49,8 +49,9 @@ ClientColumn::ClientColumn(QWidget* parent)
     connect(delegate, &ClientRowDelegate::editClicked, this, &ClientColumn::editShownRow);
 }
 
-void ClientColumn::setClients(std::vector<UserClient*> readable) {
-    clients->setClients(std::move(readable));
+void ClientColumn::setClients(std::vector<UserClient*> listed,
+                              std::unordered_map<const UserClient*, DamagedRow> damaged) {
+    clients->setClients(std::move(listed), std::move(damaged));
 }
 
 void ClientColumn::insertClient(UserClient* client) {
@@ -74,13 +75,19 @@ QAbstractItemModel* ClientColumn::shownRows() const {
     return filter;
 }
 
+UserClient* ClientColumn::wholeClientAt(const QModelIndex& index) const {
+    auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>();
+    // A damaged client's row opens nothing, so nothing writes its file.
+    return client && !clients->damageOf(client) ? client : nullptr;
+}
+
 void ClientColumn::chooseShownRow(const QModelIndex& index) {
-    if (auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>()) choose(client);
+    if (UserClient* client = wholeClientAt(index)) choose(client);
 }
 
 void ClientColumn::editShownRow(const QModelIndex& index) {
     editClickPending = true;
-    auto* client = index.data(ClientListModel::ClientRole).value<UserClient*>();
+    UserClient* client = wholeClientAt(index);
     if (!client) return;
     NewClientDialog dialog({}, client, window());
     if (dialog.exec() == QDialog::Accepted) choose(client);

@@ -1,12 +1,15 @@
 #pragma once
 // The home screen's client column: the "New Client" button on top of a list of
-// every readable client, each row painted like a client's selection button, in
+// every client, each row painted like a client's selection button, in
 // their order. Clicking a row (or Space or Enter on the current row) chooses the
 // client; clicking "New Client" asks for a new one. The chosen row, or the New
 // button, is marked, one at a time; a row keeps its mark while the search hides it.
 
+#include "shell/damaged_row.h"
+
 #include <QWidget>
 
+#include <unordered_map>
 #include <vector>
 
 class QAbstractItemModel;
@@ -28,8 +31,9 @@ class ClientColumn : public QWidget {
 public:
     explicit ClientColumn(QWidget* parent);
 
-    // Replaces every row, sorted; no client is chosen.
-    void setClients(std::vector<UserClient*> clients);
+    // Replaces every row, sorted; no client is chosen. A client in `damaged`
+    // shows as the row of its damage, which cannot be chosen or edited.
+    void setClients(std::vector<UserClient*> clients, std::unordered_map<const UserClient*, DamagedRow> damaged = {});
     void insertClient(UserClient* client);
     // Marks the client and reports it, as a click on its row does.
     void choose(UserClient* client);
@@ -51,6 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The client of a shown row; null for a damaged one.
+    UserClient* wholeClientAt(const QModelIndex& index) const;
     void chooseShownRow(const QModelIndex& index);
     // Edits the row's client; an accepted edit chooses it, which reloads its frames.
     void editShownRow(const QModelIndex& index);

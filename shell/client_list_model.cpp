@@ -16,9 +16,11 @@ bool sortsBefore(const UserClient* a, const UserClient* b) {
 
 ClientListModel::ClientListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ClientListModel::setClients(std::vector<UserClient*> clients) {
+void ClientListModel::setClients(std::vector<UserClient*> clients,
+                                 std::unordered_map<const UserClient*, DamagedRow> damaged) {
     beginResetModel();
     rows = std::move(clients);
+    damage = std::move(damaged);
     std::stable_sort(rows.begin(), rows.end(), sortsBefore);
     chosenClient = nullptr;
     endResetModel();
@@ -30,6 +32,11 @@ void ClientListModel::insertClient(UserClient* client) {
     beginInsertRows(QModelIndex(), row, row);
     rows.insert(place, client);
     endInsertRows();
+}
+
+const DamagedRow* ClientListModel::damageOf(const UserClient* client) const {
+    const auto found = damage.find(client);
+    return found == damage.end() ? nullptr : &found->second;
 }
 
 int ClientListModel::rowOf(const UserClient* client) const {
@@ -58,6 +65,21 @@ int ClientListModel::rowCount(const QModelIndex& parent) const {
 QVariant ClientListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return QVariant();
     UserClient* client = clientAt(index.row());
+    if (const DamagedRow* damaged = damageOf(client)) {
+        switch (role) {
+            case Qt::DisplayRole:
+                return damaged->name();
+            case DamageRole:
+                return damaged->damageText();
+            case Qt::AccessibleTextRole:
+                return damaged->accessibleName();
+            case Qt::ToolTipRole:
+            case Qt::AccessibleDescriptionRole:
+                return damaged->description();
+            default:
+                break;
+        }
+    }
     switch (role) {
         case ClientRole:
             return QVariant::fromValue(client);

@@ -5,12 +5,14 @@
 // change of the column walk thousands of widgets.
 
 #include "core/records/user_client.h"
+#include "shell/damaged_row.h"
 
 #include <QAbstractListModel>
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
+#include <unordered_map>
 #include <vector>
 
 namespace quarn {
@@ -19,14 +21,18 @@ class ClientListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    // data() of this role is the row's UserClient*; Qt::CheckStateRole tells the
-    // chosen client; Qt::DisplayRole is "Last, First".
-    enum Role { ClientRole = Qt::UserRole + 1 };
+    // data() of ClientRole is the row's UserClient*; Qt::CheckStateRole tells the
+    // chosen client; Qt::DisplayRole is "Last, First". A damaged client's row
+    // gives DamagedRow's name as its display role, its "Damaged: <reason>" as
+    // DamageRole (empty for a whole client), and its description as tool tip.
+    enum Role { ClientRole = Qt::UserRole + 1, DamageRole };
 
     explicit ClientListModel(QObject* parent = nullptr);
 
     // Replaces every row; equal clients keep the order given. No client is chosen.
-    void setClients(std::vector<UserClient*> clients);
+    // The clients in `damaged` did not read whole: each keeps its place as the
+    // row of its damage.
+    void setClients(std::vector<UserClient*> clients, std::unordered_map<const UserClient*, DamagedRow> damaged = {});
     // After every client it does not sort before, so equal ones keep their order
     // of insertion.
     void insertClient(UserClient* client);
@@ -38,6 +44,8 @@ public:
     // The client shown chosen (null for none); its row is repainted.
     void setChosen(UserClient* client);
     UserClient* chosen() const { return chosenClient; }
+    // Null for a client that read whole.
+    const DamagedRow* damageOf(const UserClient* client) const;
     // Repaints a client's row after its record changed.
     void refresh(const UserClient* client);
 
@@ -46,6 +54,7 @@ public:
 
 private:
     std::vector<UserClient*> rows;  // not owned
+    std::unordered_map<const UserClient*, DamagedRow> damage;
     UserClient* chosenClient = nullptr;
 };
 

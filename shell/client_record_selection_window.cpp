@@ -111,11 +111,10 @@ void ClientRecordSelectionWindow::loadAndDisplayBikeFrames() {
     };
     forEachFileBelow(clientFolder, wanted, [this, client, logged](const QString& path) {
         if (logged) qDebug() << "Has info.bike";
-        auto record = readRecord<BikeFrame>(path, "Error reading in bike frame from file: ", client);
-        if (!record) return;
-        bikeFrameColumn->insertButton(new BikeFrameButton(record.get(), false, this));
+        auto [record, damage] = readRecord<BikeFrame>(path, client);
+        bikeFrameColumn->insertButton(new BikeFrameButton(record.get(), false, this), damage);
         bikeFrames.push_back(std::move(record));
-        if (logged) qDebug() << " Read in info.bike file properly";
+        if (logged && !damage) qDebug() << " Read in info.bike file properly";
     });
     showInArea(bikeFrameArea, bikeFrameColumn);
 }
@@ -138,9 +137,8 @@ void ClientRecordSelectionWindow::loadSessions(BikeFrame* bikeFrame) {
         return;
     }
     forEachRecordFile(folderOf(*bikeFrame), QStringLiteral("info.session"), [this](const QString& path) {
-        auto record = readRecord<Session>(path, "Error reading in session from file: ", nullptr, nullptr);
-        if (!record) return;
-        sessionColumn->insertButton(new SessionButton(record.get(), false));
+        auto [record, damage] = readRecord<Session>(path, nullptr, nullptr);
+        sessionColumn->insertButton(new SessionButton(record.get(), false), damage);
         sessions.push_back(std::move(record));
     });
     if (!sessions.empty()) {

@@ -2,19 +2,22 @@
 // Picks a stored record of the active session's client in three columns: one of
 // the client's bike frames, then one of that frame's sessions, then one of the
 // session's records of one kind, each a column of buttons read straight from the
-// client's folders.
+// client's folders. A record whose file does not read whole keeps its place in
+// its column as a damaged row, which cannot be chosen.
 //
 // The window owns every bike frame and session it reads; a subclass lists and
 // owns the records of the third column and decides what it hands over. Callers
 // connect the subclass's signal, run exec() and delete the window afterwards.
 
 #include "core/records/record_io.h"
+#include "shell/damaged_row.h"
 
 #include <QDebug>
 #include <QDialog>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -81,14 +84,21 @@ protected:
     // handled while the receiver runs, are ignored.
     void markChoiceMade() { choiceMade_ = true; }
 
-    // Reads a new record from `path`; null after logging `failure` and the path.
+    // A record read for a column, and its damaged row when its file did not
+    // read whole (the record then holds what could be read).
+    template <class Record>
+    struct Listed {
+        std::unique_ptr<Record> record;
+        std::optional<DamagedRow> damage;
+    };
+
+    // Reads a new record, made from `args`, from `path`.
     template <class Record, class... Args>
-    static std::unique_ptr<Record> readRecord(const QString& path, const char* failure, Args... args) {
-        auto record = std::make_unique<Record>(args...);
-        record->set_file_name(toString8(path));
-        if (record->read_file().is_okay()) return record;
-        qDebug().noquote() << failure + path;
-        return nullptr;
+    static Listed<Record> readRecord(const QString& path, Args... args) {
+        Listed<Record> listed{std::make_unique<Record>(args...), std::nullopt};
+        listed.record->set_file_name(toString8(path));
+        listed.damage = DamagedRow::read(*listed.record);
+        return listed;
     }
 
     // Takes `record` out of `owned`, handing it to the caller; null when it is

@@ -69,6 +69,13 @@ void ClientRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     face->style()->drawControl(QStyle::CE_PushButton, &button, painter, face);
     painter->setPen(QPen(face->palette().brush(face->foregroundRole()), 1));
+    const QString damage = index.data(ClientListModel::DamageRole).toString();
+    if (!damage.isEmpty()) {
+        // A damaged client's row, as every list shows one: no Edit button.
+        drawRecordTexts(*painter, area, index.data(Qt::DisplayRole).toString(), damage, QString(), face->bottomFont());
+        painter->restore();
+        return;
+    }
     drawRecordTexts(*painter, area, UserClientButton::mainTextOf(*client), UserClientButton::ageTextOf(*client),
                     UserClientButton::birthdayTextOf(*client), face->bottomFont());
     if (QPushButton* edit = face->editButton()) {
@@ -84,7 +91,8 @@ bool ClientRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && editRect(option.rect).contains(mouse->pos())) {
+        const bool damaged = !index.data(ClientListModel::DamageRole).toString().isEmpty();
+        if (!damaged && mouse->button() == Qt::LeftButton && editRect(option.rect).contains(mouse->pos())) {
             if (type == QEvent::MouseButtonRelease) emit editClicked(index);
             return true;  // the Edit button's, not a choice of the row
         }

@@ -2,7 +2,8 @@
 // Paints each row of the client list with the look of a client's selection
 // button: the same face under the program's style sheet (chosen, hovered), the
 // same texts and the Edit button in its corner. A click on the Edit button is
-// reported, not taken as a choice of the row.
+// reported, not taken as a choice of the row. A damaged client's row is painted
+// as the lists' damaged row, without an Edit button.
 
 #include <QStyledItemDelegate>
 

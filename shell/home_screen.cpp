@@ -10,6 +10,7 @@
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
 #include "shell/client_column.h"
+#include "shell/damaged_row.h"
 #include "shell/login_screen.h"
 #include "shell/new_bike_frame_dialog.h"
 #include "shell/new_client_dialog.h"
@@ -121,12 +122,12 @@ void HomeScreen::loadClients() {
     // walk also removes the writes a killed run left unfinished.
     struct Read {
         std::unique_ptr<UserClient> record;
-        bool okay = false;
+        KZ::file_result result;
     };
     const auto read = [](const QString& path) {
-        Read read{std::make_unique<UserClient>()};
+        Read read{std::make_unique<UserClient>(), {}};
         read.record->set_file_name(toPath(path));
-        read.okay = read.record->read_file().is_okay();
+        read.result = read.record->read_file_result();
         return read;
     };
     // The walking threads keep nothing but the records: each record holds its own
@@ -144,23 +145,18 @@ void HomeScreen::loadClients() {
                                       });
     std::unordered_map<std::string_view, Read*> byPath(reads.size());
     for (Read& done : reads) byPath.emplace(done.record->file_name(), &done);
-    std::vector<UserClient*> readable;
-    readable.reserve(paths.size());
+    std::unordered_map<const UserClient*, DamagedRow> damaged;
     for (const QString& path : paths) {
         const auto found = byPath.find(toPath(path));
         Read unlisted = found == byPath.end() ? read(path) : Read{};
         Read& done = found == byPath.end() ? unlisted : *found->second;
         UserClient* record = keep(std::move(done.record));
         clients.push_back(record);
-        if (done.okay) {
-            readable.push_back(record);
-        } else {
-            qDebug() << "Error reading in client from file: " << path;
-        }
+        if (std::optional<DamagedRow> damage = DamagedRow::of(done.result)) damaged.emplace(record, *damage);
         emit sigClientsLoaded(static_cast<int>(clients.size()));
     }
     // Sorted once, in the order of reading where clients sort alike.
-    clientRows->setClients(std::move(readable));
+    clientRows->setClients(clients, std::move(damaged));
     emit sigClientsLoadingComplete(static_cast<int>(clients.size()));
 }
 
@@ -169,11 +165,8 @@ void HomeScreen::loadBikeFrames(UserClient* owner) {
     forEachRecordFile(folderOf(*owner), QStringLiteral("info.bike"), [this, owner](const QString& path) {
         auto* record = keep(std::make_unique<BikeFrame>(owner));
         record->set_file_name(toPath(path));
-        if (record->read_file().is_okay()) {
-            bikeFrameButtons->insertButton(new BikeFrameButton(record, true, this));
-        } else {
-            qDebug() << "Error reading in bike frame from file: " << path;
-        }
+        const std::optional<DamagedRow> damage = DamagedRow::read(*record);
+        bikeFrameButtons->insertButton(new BikeFrameButton(record, true, this), damage);
     });
     bikeFrameArea->setWidget(bikeFrameButtons);  // deletes the placeholder
     bikeFrameButtons->show();
@@ -189,11 +182,8 @@ void HomeScreen::loadSessions(UserClient* owner, BikeFrame* frame) {
     forEachRecordFile(folder, QStringLiteral("info.session"), [this](const QString& path) {
         auto* record = keep(std::make_unique<Session>(bikeFrame, client));
         record->set_file_name(toPath(path));
-        if (record->read_file().is_okay()) {
-            sessionButtons->insertButton(new SessionButton(record, false));
-        } else {
-            qDebug() << "Error reading in session from file: " << path;
-        }
+        const std::optional<DamagedRow> damage = DamagedRow::read(*record);
+        sessionButtons->insertButton(new SessionButton(record, false), damage);
     });
     sessionArea->setWidget(sessionButtons);  // deletes what the area showed before
     sessionButtons->show();

@@ -3,7 +3,8 @@
 // the frame's sessions, creates new ones, and makes a session the active one.
 // Every client under the data root is read when the screen is built (and the
 // writes a killed run left unfinished there removed in the same walk), while the
-// start-up screen counts them.
+// start-up screen counts them. A client, frame or session whose file does not
+// read whole keeps its place in its column as a damaged row, which opens nothing.
 
 #include <QString>
 #include <QWidget>

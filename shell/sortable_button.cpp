@@ -30,7 +30,19 @@ void RecordButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     nameForReaders();
     QPainter painter(this);
-    drawRecordTexts(painter, rect(), mainText(), bottomLeftText(), bottomRightText(), bottomFont());
+    if (damage_) {
+        drawRecordTexts(painter, rect(), damage_->name(), damage_->damageText(), QString(), bottomFont());
+    } else {
+        drawRecordTexts(painter, rect(), mainText(), bottomLeftText(), bottomRightText(), bottomFont());
+    }
+}
+
+void RecordButton::markDamaged(const DamagedRow& row) {
+    damage_ = row;
+    setChecked(false);
+    setCheckable(false);
+    if (edit) edit->hide();
+    row.describe(*this);
 }
 
 void RecordButton::showEvent(QShowEvent* event) {
@@ -41,7 +53,7 @@ void RecordButton::showEvent(QShowEvent* event) {
 void RecordButton::nameForReaders() {
     // The texts are painted, not the button's own: a screen reader gets the main
     // text as the name, also after the record was edited.
-    const QString name = mainText();
+    const QString name = damage_ ? damage_->accessibleName() : mainText();
     if (accessibleName() != name) setAccessibleName(name);
 }
 
@@ -53,7 +65,8 @@ void drawRecordTexts(QPainter& painter, const QRect& buttonRect, const QString& 
     painter.drawText(area, Qt::AlignCenter, painter.fontMetrics().elidedText(main, Qt::ElideRight, area.width()));
 
     painter.setFont(bottomFont);
-    painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, bottomLeft);
+    painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(bottomLeft, Qt::ElideRight, area.width()));
     if (!bottomRight.isEmpty()) painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, bottomRight);
     painter.restore();
 }

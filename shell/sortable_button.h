@@ -1,9 +1,14 @@
 #pragma once
 // The base of every selection button: a checkable push button that a column keeps
 // in order by isLessThan. RecordButton adds what the record buttons share: the
-// painted texts and the optional Edit button.
+// painted texts and the optional Edit button, and the damaged row a record whose
+// file does not read whole shows instead.
+
+#include "shell/damaged_row.h"
 
 #include <QPushButton>
+
+#include <optional>
 
 class QPainter;
 
@@ -41,6 +46,13 @@ public:
     // Null without an Edit button.
     QPushButton* editButton() const { return edit; }
 
+    // Shows the button as the damaged row of its record, in the place the record
+    // sorts to by what could be read: never checked, no Edit button, and a
+    // column takes no click on it as a choice.
+    void markDamaged(const DamagedRow& row);
+    // Null while the record read whole.
+    const DamagedRow* damage() const { return damage_ ? &*damage_ : nullptr; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -52,11 +64,13 @@ private:
     void nameForReaders();
 
     QPushButton* edit = nullptr;
+    std::optional<DamagedRow> damage_;
 };
 
 // Draws a record button's texts over its face at `buttonRect`, in the painter's
 // pen: the main text in the medium font, elided and centred, the bottom texts in
-// `bottomFont` (an empty bottom-right text is left out).
+// `bottomFont` (an empty bottom-right text is left out; the bottom-left one is
+// elided to the width).
 void drawRecordTexts(QPainter& painter, const QRect& buttonRect, const QString& main, const QString& bottomLeft,
                      const QString& bottomRight, const QFont& bottomFont);
 

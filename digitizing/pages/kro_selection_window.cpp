@@ -46,13 +46,12 @@ void KroSelectionWindow::loadKroActivities(Session* session) {
     const Session* active = GlobalData::instance()->activeSession;
     BikeFrame* activeFrame = active ? active->bikeFrame() : nullptr;
     const QString sessionFolder = folderOfFile(toQString(session->file_name()));
-    forEachFileBelow(
-        sessionFolder, recordFilesEndingIn(QStringLiteral(".kro")), [this, activeFrame](const QString& path) {
-            auto record = readRecord<ActivityKroData>(path, "Error reading in Kro from file: ", activeFrame);
-            if (!record) return;
-            recordColumn()->insertButton(new KroActivityButton(record.get(), false));
-            kroActivities.push_back(std::move(record));
-        });
+    forEachFileBelow(sessionFolder, recordFilesEndingIn(QStringLiteral(".kro")),
+                     [this, activeFrame](const QString& path) {
+                         auto [record, damage] = readRecord<ActivityKroData>(path, activeFrame);
+                         recordColumn()->insertButton(new KroActivityButton(record.get(), false), damage);
+                         kroActivities.push_back(std::move(record));
+                     });
     showRecords(!kroActivities.empty(), tr("No Kro Activities Available"));
     QApplication::restoreOverrideCursor();
 }

@@ -47,17 +47,11 @@ void PoseSelectionWindow::loadAndDisplayPoseActivities(Session* session) {
     }
     const QString sessionFolder = folderOfFile(toQString(session->file_name()));
     forEachFileBelow(sessionFolder, recordFilesEndingIn(QStringLiteral(".pose")), [this](const QString& path) {
-        auto motion = std::make_unique<Motion>();
-        motion->set_file_name(toString8(path));
-        const bool read = motion->read_file().is_okay();
+        auto [motion, damage] = readRecord<Motion>(path);
         qDebug() << "PoseSelectionWindow::loadAndDisplayPoseActivities"
                  << " loaded motion title: " << DatedRecordButton::shownTitle(motion->title)
                  << " vFindPedalSpindle: " << motion->vFindPedalSpindle;
-        if (!read) {
-            qDebug().noquote() << QStringLiteral("Error reading in Pose from file: ") + path;
-            return;
-        }
-        recordColumn()->insertButton(new MotionActivityButton(motion.get()));
+        recordColumn()->insertButton(new MotionActivityButton(motion.get()), damage);
         poses.push_back(std::move(motion));
     });
     showRecords(!poses.empty(), tr("No Pose Activities Available"));

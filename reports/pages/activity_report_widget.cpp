@@ -1,12 +1,12 @@
 #include "reports/pages/activity_report_widget.h"
 
-#include "reports/pages/buddy_label.h"
+#include "reports/pages/elided_label.h"
 
 #include "core/app/display_profile.h"
 #include "core/app/global_data.h"
 #include "core/records/activity_kro_data.h"
-#include "core/records/record_file_state.h"
 #include "core/records/file_name_check.h"
+#include "core/records/record_file_state.h"
 #include "core/records/record_io.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
@@ -18,10 +18,11 @@
 #include "reports/pages/create_snapshot_report_dialog.h"
 #include "reports/pages/report_creation.h"
 #include "reports/pages/summary_selection_window.h"
-#include "shell/damaged_file_notice.h"
-#include "shell/save_failed_notice.h"
 #include "reports/report_plan.h"
 #include "reports/snapshot_pair.h"
+#include "shell/damaged_file_notice.h"
+#include "shell/damaged_row.h"
+#include "shell/save_failed_notice.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -135,11 +136,14 @@ QGridLayout* ActivityReportWidget::addPartGrid() {
     return grid;
 }
 
-QCheckBox* ActivityReportWidget::addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font) {
+QCheckBox* ActivityReportWidget::addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font,
+                                            const QString& details) {
     auto* box = new QCheckBox;
     box->setAccessibleName(text);
-    QLabel* label = newBuddyLabel(text, box);
+    auto* label = new ElidedLabel(text);
+    label->setBuddy(box);
     label->setFont(font);
+    label->setDetails(details);
     grid->addWidget(box, row, 0, Qt::AlignCenter);
     grid->addWidget(label, row, 1, 1, 9, Qt::AlignLeft);
     return box;
@@ -156,19 +160,28 @@ void ActivityReportWidget::getSessionKroActivities() {
         const QString path = folder + QLatin1Char('/') + name;
         auto record = std::make_unique<ActivityKroData>(bikeFrame);
         record->set_file_name(toString8(path));
-        if (!record->read_file().is_okay()) {
-            qDebug().noquote() << "ActivityReportWidget::getSessionKroActivities"
-                               << QStringLiteral(" Error reading in Kro Activity from file: ") + path;
-            continue;
-        }
-        record->geometry().DeriveGeometryFromData(record->bikePoints);
-        kroRows.push_back({nullptr, std::move(record)});
+        KroRow row;
+        row.box = nullptr;
+        row.read = record->read_file_result();
+        // A damaged record is logged here and named by its row.
+        if (!DamagedRow::of(row.read)) record->geometry().DeriveGeometryFromData(record->bikePoints);
+        row.record = std::move(record);
+        kroRows.push_back(std::move(row));
     }
 }
 
 void ActivityReportWidget::showKroRows() {
     int row = 0;
-    for (auto& kro : kroRows) kro.box = addPartRow(kroGrid, row++, kro.record->title, displayFont(2));
+    for (KroRow& kro : kroRows) {
+        if (kro.read.ok()) {
+            kro.box = addPartRow(kroGrid, row++, kro.record->title, displayFont(2));
+            continue;
+        }
+        const DamagedRow damage(kro.read);
+        kro.box = addPartRow(kroGrid, row++, damage.line(), displayFont(2), damage.description());
+        kro.box->setEnabled(false);
+        damage.describe(*kro.box);
+    }
 }
 
 void ActivityReportWidget::populateReportItems() {
@@ -206,7 +219,7 @@ void ActivityReportWidget::populateReportItems() {
     makeHeading(tr("Assessment"));
     QGridLayout* assessmentGrid = addPartGrid();
     assessmentBox = addPartRow(assessmentGrid, 0, tr("Physical Assessment"), displayFont(2));
-    assessmentLabel = qobject_cast<QLabel*>(assessmentGrid->itemAtPosition(0, 1)->widget());
+    assessmentLabel = qobject_cast<ElidedLabel*>(assessmentGrid->itemAtPosition(0, 1)->widget());
     assessmentBox->setChecked(true);
     showAssessmentAvailability();
     makeHeading(tr("Kros"));
@@ -243,8 +256,8 @@ void ActivityReportWidget::showAssessmentAvailability() {
     if (saved && !assessmentBox->isEnabled()) assessmentBox->setChecked(true);
     if (!saved) assessmentBox->setChecked(false);
     assessmentBox->setEnabled(saved);
-    assessmentLabel->setText(saved ? tr("Physical Assessment")
-                                   : tr("Physical Assessment: no assessment is saved in this session"));
+    assessmentLabel->setWholeText(saved ? tr("Physical Assessment")
+                                        : tr("Physical Assessment: no assessment is saved in this session"));
     assessmentBox->setAccessibleDescription(saved ? QString() : tr("No assessment is saved in this session."));
 }
 
@@ -311,7 +324,7 @@ void ActivityReportWidget::slotCreateReportButtonClicked() {
     if (pdfPath.isEmpty()) return;
     ReportContents contents;
     contents.assessment = assessmentBox->isChecked();
-    for (const Row<ActivityKroData>& row : kroRows) {
+    for (const KroRow& row : kroRows) {
         if (row.box->isChecked()) contents.kros.push_back(row.record.get());
     }
     for (const Row<MotionPair>& row : bilateralRows) {

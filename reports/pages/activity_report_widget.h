@@ -12,10 +12,13 @@
 // A session file that no longer reads whole is damage: the summary then names it,
 // stays read-only and never writes it, until the file reads whole again.
 //
-// Entering the tab rereads the session's Kro records and summary: bilateral and
+// A Kro record that does not read whole keeps its row, which names it as
+// damaged and cannot be ticked. Entering the tab rereads the session's Kro
+// records and summary: bilateral and
 // snapshot pages added with their dialogs last only until the tab is left. The
 // page owns the records and pairs of its rows and frees them with their rows.
 
+#include "foundation/failure.h"
 #include "shell/activity_pages.h"
 
 #include <memory>
@@ -33,6 +36,7 @@ namespace quarn {
 
 class ActivityKroData;
 class DamagedFileNotice;
+class ElidedLabel;
 class SaveFailedNotice;
 struct MotionPair;
 struct SnapshotPair;
@@ -69,13 +73,20 @@ private:
         QCheckBox* box;
         std::unique_ptr<Record> record;
     };
+    // A Kro record's row, which stays in its place, never ticked, when the
+    // record's file does not read whole.
+    struct KroRow : Row<ActivityKroData> {
+        KZ::file_result read;
+    };
 
     QPushButton* makeButton(const QString& text, int font);
     // A part heading in the large bold font.
     QLabel* makeHeading(const QString& text);
     // A box and its label in row `row` of `grid`: the box centred in column 0,
-    // the label left-aligned over columns 1 to 9.
-    QCheckBox* addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font);
+    // the label left-aligned over columns 1 to 9, cut to the area's width with
+    // the whole text in its tool tip, and `details` there too.
+    QCheckBox* addPartRow(QGridLayout* grid, int row, const QString& text, const QFont& font,
+                          const QString& details = QString());
     QGridLayout* addPartGrid();
     // Takes `pair` over as a ticked row below the others of `grid`.
     template <class Pair>
@@ -89,7 +100,8 @@ private:
     // the fitter stops.
     QString askReportFile();
     // Reads the session folder's Kro records into rows without boxes;
-    // showKroRows gives each its unticked box in the Kro grid.
+    // showKroRows gives each its unticked box in the Kro grid, a damaged
+    // record the lists' damaged row, which cannot be ticked.
     void getSessionKroActivities();
     void showKroRows();
     // The assessment row says when the session has no assessment to print, and
@@ -126,7 +138,7 @@ private:
     QVBoxLayout* partsColumn;
     QCheckBox* coverBox;
     QCheckBox* assessmentBox;
-    QLabel* assessmentLabel;
+    ElidedLabel* assessmentLabel;
     QGridLayout* kroGrid;
     QGridLayout* bilateralGrid;
     QGridLayout* snapshotGrid;
@@ -134,7 +146,7 @@ private:
     QCheckBox* poseDefinitionsBox;
     QGridLayout* pageGrid;
 
-    std::vector<Row<ActivityKroData>> kroRows;
+    std::vector<KroRow> kroRows;
     std::vector<Row<MotionPair>> bilateralRows;
     std::vector<Row<SnapshotPair>> snapshotRows;
 };

@@ -22,6 +22,7 @@
 #include "shell/new_client_dialog.h"
 #include "shell/session_button.h"
 #include "shell/session_tab_widget.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/screen_reader_names.h"
 
@@ -436,7 +437,7 @@ TEST_F(HomeBrowserTest, CreatedRecordsAreInsertedAndChosen) {
     EXPECT_EQ(shownOrder(screen.sessionColumn()), QStringList{"New fit"});
 }
 
-TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
+TEST_F(HomeBrowserTest, UnreadableClientIsCountedAndListedAsADamagedRow) {
     writeClient("a", "Anna", "Berg", QDate(1990, 1, 1));
     fs::create_directories(root / "broken");
     std::ofstream(root / "broken" / "info.client") << "<client><firstname>Half";
@@ -453,7 +454,104 @@ TEST_F(HomeBrowserTest, UnreadableClientIsSkippedButCounted) {
     ASSERT_EQ(complete.count(), 1);
     EXPECT_EQ(complete[0][0].toInt(), 3);
     EXPECT_EQ(screen->clientList().size(), 3u);
-    EXPECT_EQ(shownOrder(screen->clientColumn()), (QStringList{"Aas, Carl Age: 36", "Berg, Anna Age: 36"}));
+    const QAbstractItemModel* rows = screen->clientColumn()->shownRows();
+    QStringList shown;
+    for (int row = 0; row < rows->rowCount(); ++row) shown << rows->index(row, 0).data().toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Aas, Carl", "Berg, Anna", "broken/info.client"}));
+}
+
+// A record whose file does not read whole keeps its row, which says so and why
+// (painted, as its tool tip and to a screen reader), and which neither a click,
+// Space nor its Edit button opens: the files stay as they are.
+TEST_F(HomeBrowserTest, DamagedClientFrameAndSessionAreRowsThatOpenNothing) {
+    const fs::path anna = writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    const fs::path road = writeFrame(anna / "road", "Makerton", "M5", 2019);
+    const fs::path track = writeFrame(anna / "track", "Makerton", "T1", 2020);
+    writeSession(road / "fit", "First fit", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC));
+    writeSession(road / "cut", "Second fit", QDateTime(QDate(2024, 2, 1), QTime(9, 0), Qt::UTC));
+    const fs::path broken = writeClient("broken@b", "Bert", "Cutt", QDate(1990, 1, 1));
+    std::vector<QString> damaged;
+    for (const fs::path& file : {broken / "info.client", track / "info.bike", road / "cut" / "info.session"}) {
+        damaged.push_back(QString::fromStdString(file.string()));
+        const QByteArray whole = test::bytesAt(damaged.back());
+        ASSERT_TRUE(test::putBytes(damaged.back(), test::damagedForms(whole)[2].bytes));  // cut at a line end
+    }
+    std::vector<QByteArray> before;
+    for (const QString& file : damaged) before.push_back(test::bytesAt(file));
+
+    HomeScreen& screen = loadHome();
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ClientColumn* column = screen.clientColumn();
+    QListView* view = column->listView();
+    QSignalSpy chosen(column, &ClientColumn::sigSelectionMade);
+    QSignalSpy activated(&screen, &HomeScreen::sigActiveSessionAvailable);
+    int dialogs = 0;
+    const auto rejectAnyDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                dialog->reject();
+            }
+        });
+    };
+
+    // The client: its row, then a click, Space and a click where the Edit button sits.
+    const QModelIndex clientRow = rowOf(column, "broken@b/info.client");
+    ASSERT_TRUE(clientRow.isValid());
+    EXPECT_TRUE(clientRow.data(ClientListModel::DamageRole).toString().startsWith("Damaged: "));
+    const QString clientTip = clientRow.data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(clientTip.contains(damaged[0])) << clientTip.toStdString();
+    EXPECT_EQ(clientRow.data(Qt::AccessibleDescriptionRole).toString(), clientTip);
+    EXPECT_EQ(clientRow.data(Qt::AccessibleTextRole).toString(), "broken@b/info.client, damaged");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(clientRow).center() - QPoint(60, 0));
+    view->setFocus();
+    view->setCurrentIndex(clientRow);
+    QTest::keyClick(view, Qt::Key_Space);
+    rejectAnyDialog();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      column->rowDelegate()->editRect(view->visualRect(clientRow)).center());
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(screen.selectedClient(), nullptr);
+
+    // The frame and the session: rows among the others, in the columns' order.
+    chooseClient(column, "Berg, Anna");
+    RecordButton* frameRow = nullptr;
+    for (QAbstractButton* b : screen.bikeFrameColumn()->buttons()) {
+        if (qobject_cast<RecordButton*>(b)->damage()) frameRow = qobject_cast<RecordButton*>(b);
+    }
+    ASSERT_NE(frameRow, nullptr);
+    EXPECT_EQ(screen.bikeFrameColumn()->buttons().size(), 2);
+    frameRow->click();
+    EXPECT_EQ(screen.selectedBikeFrame(), nullptr);
+    EXPECT_FALSE(frameRow->isChecked());
+    ASSERT_NE(frameRow->editButton(), nullptr);
+    EXPECT_FALSE(frameRow->editButton()->isVisible());
+    EXPECT_NE(qobject_cast<QLabel*>(screen.sessionAreaWidget()), nullptr) << "no sessions listed";
+
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Makerton, M5")->click();
+    const QStringList sessions = shownOrder(screen.sessionColumn());
+    ASSERT_EQ(sessions.size(), 2);
+    SessionButton* cut = nullptr;
+    for (QAbstractButton* b : screen.sessionColumn()->buttons()) {
+        if (qobject_cast<SessionButton*>(b)->damage()) cut = qobject_cast<SessionButton*>(b);
+    }
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->accessibleName(), "cut/info.session, damaged");
+    EXPECT_TRUE(cut->toolTip().contains(damaged[2])) << cut->toolTip().toStdString();
+    EXPECT_EQ(cut->accessibleDescription(), cut->toolTip());
+    cut->setFocus();
+    QTest::keyClick(cut, Qt::Key_Space);
+    cut->click();
+    EXPECT_EQ(GlobalData::instance()->activeSession, nullptr);
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_TRUE(messages.empty());
+
+    home.reset();
+    EXPECT_EQ(dialogs, 0);
+    for (std::size_t i = 0; i < damaged.size(); ++i) EXPECT_EQ(test::bytesAt(damaged[i]), before[i]) << i;
 }
 
 TEST_F(HomeBrowserTest, ManyClientsAreReadWholeAndCountedOneByOneInTheOrderFound) {
@@ -485,7 +583,7 @@ TEST_F(HomeBrowserTest, ManyClientsAreReadWholeAndCountedOneByOneInTheOrderFound
         const bool broken = found[i].find("/broken/") != std::string::npos;
         EXPECT_EQ(client->firstName.isEmpty(), broken) << found[i];
     }
-    EXPECT_EQ(screen->clientColumn()->shownRows()->rowCount(), count);
+    EXPECT_EQ(screen->clientColumn()->shownRows()->rowCount(), count + 1) << "the unreadable one too";
 }
 
 TEST_F(HomeBrowserTest, HiddenFoldersAlreadyOnDiskAreListedAndWindowsCaseIsFound) {

@@ -4,6 +4,7 @@
 #include "digitizing/pages/kro_activity_button.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/selection_columns.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/whole_text.h"
 
@@ -23,7 +24,8 @@ using test::placeholder;
 
 // A client with two bike frames: "Alpha" has the session "Morning" with two
 // Kro activities (saved a day apart at the same time, the extension in either
-// letter case), a text file and a damaged activity, and the session "Empty";
+// letter case), a text file and a damaged activity (another kind of record
+// under a ".kro" name), and the session "Empty";
 // "Beta" has no session. The active session is "Morning".
 class KroSelectionWindowTest : public test::DialogsTest {
 protected:
@@ -109,8 +111,7 @@ TEST_F(KroSelectionWindowTest, WithoutAStoredActiveSessionNoFolderIsWalked) {
     }
 }
 
-TEST_F(KroSelectionWindowTest, ListsEveryReadableKroFileTheLatestFirst) {
-    test::LogCapture log;
+TEST_F(KroSelectionWindowTest, ListsEveryKroFileTheLatestFirst) {
     KroSelectionWindow window;
     window.show();
     choose(window, 0, QStringLiteral("Alpha, Road"));
@@ -119,9 +120,68 @@ TEST_F(KroSelectionWindowTest, ListsEveryReadableKroFileTheLatestFirst) {
     EXPECT_EQ(sessions, (QStringList{QStringLiteral("Empty"), QStringLiteral("Morning")}));
     choose(window, 2, QStringLiteral("Morning"));
 
-    EXPECT_EQ(mainTexts(window, 4), (QStringList{QStringLiteral("Later one"), QStringLiteral("Kro Activity")}));
-    for (RecordButton* b : buttons(window, 4)) EXPECT_EQ(b->bottomLeftText(), QStringLiteral("Time: 08:15:00"));
-    EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in Kro from file: "), brokenPath}));
+    std::vector<RecordButton*> whole;
+    for (RecordButton* b : buttons(window, 4)) {
+        if (!b->damage()) whole.push_back(b);
+    }
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0]->mainText(), QStringLiteral("Later one"));
+    EXPECT_EQ(whole[1]->mainText(), QStringLiteral("Kro Activity"));
+    for (RecordButton* b : whole) EXPECT_EQ(b->bottomLeftText(), QStringLiteral("Time: 08:15:00"));
+    EXPECT_EQ(buttons(window, 4).size(), 3u) << "the damaged one too";
+}
+
+// A session or a Kro record that does not read whole is a row of its column
+// that says so, with the reason in its tool tip and description, and that
+// chooses nothing; neither file is written.
+TEST_F(KroSelectionWindowTest, ADamagedSessionOrKroRecordIsARowThatCannotBeChosen) {
+    const QString cutSession = frameFolder + QStringLiteral("/Empty/info.session");
+    ASSERT_TRUE(test::putBytes(cutSession, test::damagedForms(test::bytesAt(cutSession))[2].bytes));
+    const QByteArray sessionBefore = test::bytesAt(cutSession);
+    const QByteArray kroBefore = test::bytesAt(brokenPath);
+    int emitted = 0;
+    KroSelectionWindow window;
+    QObject::connect(&window, &KroSelectionWindow::sigKroActivitySelected, [&](ActivityKroData* kro, BikeFrame* frame) {
+        ++emitted;
+        delete kro;
+        delete frame;
+    });
+    window.show();
+    choose(window, 0, QStringLiteral("Alpha, Road"));
+
+    const auto damagedRow = [&](int column) -> RecordButton* {
+        for (RecordButton* b : buttons(window, column)) {
+            if (b->damage()) return b;
+        }
+        return nullptr;
+    };
+    struct Case {
+        int column;
+        const char* name;
+        QString file;
+        const char* thirdColumn;  // what it shows after the click
+    };
+    const Case cases[] = {{2, "Empty/info.session", cutSession, "Please select a Session first"},
+                          {4, "Morning/broken.kro", brokenPath, "<a column>"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.column == 4) choose(window, 2, QStringLiteral("Morning"));
+        RecordButton* row = damagedRow(c.column);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->accessibleName(), QString::fromLatin1(c.name) + QStringLiteral(", damaged"));
+        EXPECT_TRUE(row->toolTip().contains(c.file)) << row->toolTip().toStdString();
+        EXPECT_TRUE(row->toolTip().contains(QStringLiteral("is damaged and was kept")));
+        EXPECT_EQ(row->accessibleDescription(), row->toolTip());
+        row->click();
+        EXPECT_FALSE(row->isChecked());
+        // Nothing was listed or handed over: the third column shows what it showed.
+        EXPECT_EQ(placeholder(window, 4), QString::fromLatin1(c.thirdColumn));
+    }
+    EXPECT_EQ(emitted, 0);
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+    EXPECT_EQ(test::bytesAt(cutSession), sessionBefore);
+    EXPECT_EQ(test::bytesAt(brokenPath), kroBefore);
 }
 
 TEST_F(KroSelectionWindowTest, EmptyChoicesShowTheirPlaceholders) {
@@ -132,7 +192,7 @@ TEST_F(KroSelectionWindowTest, EmptyChoicesShowTheirPlaceholders) {
     EXPECT_EQ(placeholder(window, 4), QStringLiteral("No Kro Activities Available"));
 
     choose(window, 2, QStringLiteral("Morning"));
-    EXPECT_EQ(mainTexts(window, 4).size(), 2);
+    EXPECT_EQ(mainTexts(window, 4).size(), 3);
     choose(window, 0, QStringLiteral("Beta, Tri"));
     EXPECT_EQ(placeholder(window, 2), QStringLiteral("No Sessions Available"));
     EXPECT_EQ(placeholder(window, 4), QStringLiteral("Please select a Session first"));

@@ -78,8 +78,7 @@ protected:
     QString brokenPath;
 };
 
-TEST_F(PoseSelectionWindowTest, ListsEveryReadablePoseOfTheSessionTheNewestFirst) {
-    test::LogCapture log;
+TEST_F(PoseSelectionWindowTest, ListsEveryPoseOfTheSessionTheNewestFirstAndTheDamagedOneLast) {
     PoseSelectionWindow window;
     window.show();
     QStringList frames = mainTexts(window, 0);
@@ -90,11 +89,14 @@ TEST_F(PoseSelectionWindowTest, ListsEveryReadablePoseOfTheSessionTheNewestFirst
 
     choose(window, 0, QStringLiteral("Alpha, Road"));
     choose(window, 2, QStringLiteral("Morning"));
-    EXPECT_EQ(mainTexts(window, 4), (QStringList{QStringLiteral("Later one (Left)"), QStringLiteral("Pose Activity")}));
-    QStringList times;
-    for (RecordButton* b : buttons(window, 4)) times << b->bottomLeftText();
-    EXPECT_EQ(times, (QStringList{QStringLiteral("Time: 09:40:05"), QStringLiteral("Time: 08:15:00")}));
-    EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in Pose from file: "), brokenPath}));
+    const std::vector<RecordButton*> rows = buttons(window, 4);
+    ASSERT_EQ(rows.size(), 3u);
+    QStringList texts;
+    for (RecordButton* b : rows)
+        texts << (b->damage() ? b->accessibleName() : b->mainText() + " " + b->bottomLeftText());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Later one (Left) Time: 09:40:05"),
+                                  QStringLiteral("Pose Activity Time: 08:15:00"),
+                                  QStringLiteral("Morning/broken.pose, damaged")}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -108,7 +110,7 @@ TEST_F(PoseSelectionWindowTest, AHugeTitleIsShownAndLoggedOnlyInPart) {
     choose(window, 2, QStringLiteral("Morning"));
 
     const QStringList shown = mainTexts(window, 4);
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], huge.left(255) + QStringLiteral("..."));
     for (const QString& line : log.lines()) EXPECT_LT(line.size(), 1000) << line.left(80).toStdString();
     EXPECT_TRUE(log.hasLineWith({QStringLiteral("loaded motion title: "), huge.left(255) + QStringLiteral("...")}));
@@ -127,7 +129,7 @@ TEST_F(PoseSelectionWindowTest, EmptyChoicesSayWhatIsMissingInTheThirdColumn) {
     choose(window, 2, QStringLiteral("Empty"));
     EXPECT_EQ(placeholder(window, 4), QStringLiteral("No Pose Activities Available"));
     choose(window, 2, QStringLiteral("Morning"));
-    EXPECT_EQ(mainTexts(window, 4).size(), 2);
+    EXPECT_EQ(mainTexts(window, 4).size(), 3);
 
     // Choosing a frame again drops the poses of the session chosen before.
     choose(window, 0, QStringLiteral("Alpha, Road"));

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -64,7 +65,7 @@ protected:
     }
 
     // Builds the session's tabs with the real report page and enters its tab.
-    void openTabs() {
+    void openTabs(const QSize& size = QSize(1366, 768)) {
         ActivityPageMakers makers = standInPageMakers();
         makers.report = [] { return new ActivityReportWidget; };
         tabs = std::make_unique<SessionTabWidget>(makers);
@@ -72,7 +73,7 @@ protected:
         // What the main window answers for the tabs it shows.
         QObject::connect(GlobalData::instance(), &GlobalData::sigUnsavedActivities, tabs.get(),
                          [this](QStringList& titles) { tabs->unsavedActivities(titles); });
-        tabs->resize(1366, 768);
+        tabs->resize(size);
         tabs->show();
         enterReportTab();
     }
@@ -260,24 +261,33 @@ TEST_F(ActivityReportWidgetTest, AnEarlierSummaryIsPickedAndPutInTheSameWay) {
     for (const std::string& fault : windows.faults()) ADD_FAILURE() << fault;
 }
 
-TEST_F(ActivityReportWidgetTest, EveryReadableKroRecordIsAnUntickedRow) {
+TEST_F(ActivityReportWidgetTest, EveryKroRecordIsAnUntickedRowADamagedOneNamedAndNeverTicked) {
     storeKro(QStringLiteral("Kro One"), "one.kro");
     storeKro(QStringLiteral("Kro Two"), "two.kro");
     writeFile(QStringLiteral("damaged.kro"), "<bikeFrame></bikeFrame>");
     writeFile(QStringLiteral("notes.txt"), "not a record");
-    test::LogCapture log;
+    const QString damagedPath = sessionFolder + QStringLiteral("/damaged.kro");
+    const QByteArray before = test::bytesAt(damagedPath);
     openTabs();
-    EXPECT_EQ(parts().join(", ").toStdString(), (QStringList{QStringLiteral("Cover Page"),
-                                    QStringLiteral("Physical Assessment"), QStringLiteral("Kro One"),
-                                    QStringLiteral("Kro Two"), QStringLiteral("Kro Measurement Definitions"),
-                                    QStringLiteral("Pose Measurement Definitions")})
-                                      .join(", ")
-                                      .toStdString());
+    const QString damagedRow = QStringLiteral("Morning/damaged.kro, damaged");
+    EXPECT_EQ(parts(), (QStringList{QStringLiteral("Cover Page"), QStringLiteral("Physical Assessment"), damagedRow,
+                                    QStringLiteral("Kro One"), QStringLiteral("Kro Two"),
+                                    QStringLiteral("Kro Measurement Definitions"),
+                                    QStringLiteral("Pose Measurement Definitions")}));
     EXPECT_FALSE(part(QStringLiteral("Kro One"))->isChecked());
     EXPECT_FALSE(part(QStringLiteral("Kro Two"))->isChecked());
-    EXPECT_TRUE(log.hasLineWith({QStringLiteral("ActivityReportWidget::getSessionKroActivities"),
-                                 QStringLiteral(" Error reading in Kro Activity from file: "),
-                                 sessionFolder + QStringLiteral("/damaged.kro")}));
+
+    QCheckBox* damaged = part(damagedRow);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_TRUE(damaged->toolTip().contains(damagedPath)) << damaged->toolTip().toStdString();
+    EXPECT_EQ(damaged->accessibleDescription(), damaged->toolTip());
+    QTest::mouseClick(damaged, Qt::LeftButton);
+    EXPECT_FALSE(damaged->isChecked());
+    EXPECT_FALSE(damaged->isEnabled());
+    leaveReportTab();
+    enterReportTab();
+    EXPECT_EQ(parts().size(), 7);
+    EXPECT_EQ(test::bytesAt(damagedPath), before);
 }
 
 TEST_F(ActivityReportWidgetTest, TheAssessmentRowSaysWhenThereIsNoneAndCannotBeTickedThen) {
@@ -595,6 +605,56 @@ TEST_F(ActivityReportWidgetTest, EveryControlIsInsideThePageAt1366x768) {
             if (label->buddy() == box) partSizes.insert(label->font().pointSizeF());
     }
     EXPECT_EQ(partSizes.size(), 1);
+}
+
+// On the smallest screen served, every row of the report's parts reads whole
+// inside its area, or is cut with an ellipsis and gives its whole text in its
+// tool tip; none runs under the buttons beside the area.
+TEST_F(ActivityReportWidgetTest, EveryPartRowReadsWholeOrElidedWithItsTextInTheToolTipAt1280x720) {
+    const QString longTitle = QStringLiteral(
+        "Spring road fit with the new saddle, the longer stem and the narrower bars, second try after the ride");
+    storeKro(longTitle, "long.kro");
+    storeKro(QStringLiteral("Kro One"), "one.kro");
+    DisplayProfile::instance()->setScreenSize(1280, 720);
+    openTabs(QSize(1280, 720));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
+    QCoreApplication::processEvents();  // the parts' area takes its final size
+    QWidget* area = page()->findChild<QScrollArea*>()->widget();
+
+    const QStringList rows = {QStringLiteral("Cover Page"),
+                              QStringLiteral("Physical Assessment: no assessment is saved in this session"),
+                              longTitle,
+                              QStringLiteral("Kro One"),
+                              QStringLiteral("Kro Measurement Definitions"),
+                              QStringLiteral("Pose Measurement Definitions")};
+    for (const QString& row : rows) {
+        SCOPED_TRACE(row.toStdString());
+        const QLabel* shown = nullptr;
+        for (const QLabel* label : area->findChildren<QLabel*>()) {
+            QString text = label->text();
+            const bool whole = text == row;
+            for (const QString& ellipsis : {QString(QChar(0x2026)), QStringLiteral("...")}) {
+                if (text.endsWith(ellipsis)) text.chop(ellipsis.size());
+            }
+            const bool elided = !whole && text.size() >= 2 && row.startsWith(text) && label->toolTip().contains(row);
+            if (whole || elided) shown = label;
+        }
+        ASSERT_NE(shown, nullptr);
+        // Cut only where the whole text would run past the area.
+        if (shown->text() != row) {
+            const int room = area->width() - shown->mapTo(area, QPoint()).x();
+            EXPECT_GT(QFontMetricsF(shown->font()).horizontalAdvance(row), room) << test::wholeTextReport(*shown);
+        }
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width())
+            << test::wholeTextReport(*shown);
+        EXPECT_TRUE(test::horizontallyInsideItsParents(*shown)) << test::wholeTextReport(*shown);
+        const QRect onPage(shown->mapTo(page(), QPoint()), shown->size());
+        for (QPushButton* button : page()->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || area->isAncestorOf(button)) continue;
+            EXPECT_FALSE(onPage.intersects(QRect(button->mapTo(page(), QPoint()), button->size())))
+                << button->text().toStdString();
+        }
+    }
 }
 
 }  // namespace

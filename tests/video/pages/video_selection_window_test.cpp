@@ -4,7 +4,6 @@
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/selection_columns.h"
 #include "tests/support/damaged_files.h"
-#include "tests/support/log_capture.h"
 #include "video/pages/video_activity_button.h"
 
 #include <QApplication>
@@ -81,25 +80,40 @@ protected:
     QString sessionFolder;
 };
 
-TEST_F(VideoSelectionWindowTest, ADamagedBikeFrameOrSessionIsLeftOutLoggedAndKept) {
+TEST_F(VideoSelectionWindowTest, ADamagedBikeFrameOrSessionIsARowThatChoosesNothingAndIsKept) {
     const QString frameFile = path(QStringLiteral("ann@example.com/Beta_Tri_2021/info.bike"));
     const QString sessionFile = path(QStringLiteral("ann@example.com/Alpha_Road_2020/Empty/info.session"));
     const QByteArray wholeFrame = test::bytesAt(frameFile);
     const QByteArray wholeSession = test::bytesAt(sessionFile);
     const std::vector<test::DamagedForm> frames = test::damagedForms(wholeFrame);
     const std::vector<test::DamagedForm> sessions = test::damagedForms(wholeSession);
+    // The damaged row of a shown column; null when it has none.
+    const auto damagedRow = [](const QDialog& window, int column) -> RecordButton* {
+        for (RecordButton* b : test::buttons(window, column)) {
+            if (b->damage()) return b;
+        }
+        return nullptr;
+    };
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(frames[i].name);
         ASSERT_TRUE(test::putBytes(frameFile, frames[i].bytes));
         ASSERT_TRUE(test::putBytes(sessionFile, sessions[i].bytes));
-        test::LogCapture log;
         VideoSelectionWindow window;
         window.show();
-        EXPECT_EQ(mainTexts(window, 0), QStringList{QStringLiteral("Alpha, Road")});
+        EXPECT_EQ(test::buttons(window, 0).size(), 2u);
+        RecordButton* frame = damagedRow(window, 0);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->accessibleName(), QStringLiteral("Beta_Tri_2021/info.bike, damaged"));
+        frame->click();
+        EXPECT_EQ(placeholder(window, 2), QStringLiteral("Please select a Bike Frame first"));
+
         choose(window, 0, QStringLiteral("Alpha, Road"));
-        EXPECT_EQ(mainTexts(window, 2), QStringList{QStringLiteral("Morning")});
-        EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in bike frame from file: "), frameFile}));
-        EXPECT_TRUE(log.hasLineWith({QStringLiteral("Error reading in session from file: "), sessionFile}));
+        EXPECT_EQ(test::buttons(window, 2).size(), 2u);
+        RecordButton* session = damagedRow(window, 2);
+        ASSERT_NE(session, nullptr);
+        EXPECT_TRUE(session->toolTip().contains(sessionFile)) << session->toolTip().toStdString();
+        session->click();
+        EXPECT_EQ(placeholder(window, 4), QStringLiteral("Please select a Session first"));
         window.close();
         EXPECT_EQ(test::bytesAt(frameFile), frames[i].bytes);
         EXPECT_EQ(test::bytesAt(sessionFile), sessions[i].bytes);
