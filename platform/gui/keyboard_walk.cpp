@@ -18,13 +18,16 @@
 namespace quarn::platform {
 namespace {
 
+// Marks a text box that keeps Tab as a character.
+const char* const kTypesTabs = "quarnTypesTabs";
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Polish) return false;
+        if (event->type() != QEvent::Polish || watched->property(kTypesTabs).toBool()) return false;
         if (auto* text = qobject_cast<QTextEdit*>(watched)) {
             text->setTabChangesFocus(true);
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
@@ -163,6 +166,10 @@ private:
 
 void installKeyboardRules(QApplication& app) {
     app.installEventFilter(new KeyboardRules(&app));
+}
+
+void keepTabsTyped(QWidget& textBox) {
+    textBox.setProperty(kTypesTabs, true);
 }
 
 void orderTabsByLayout(QWidget& page) {

@@ -15,6 +15,11 @@ namespace quarn::platform {
 // exists; the rules go with the application.
 void installKeyboardRules(QApplication& app);
 
+// Leaves Tab typed into `textBox` as a character, for a text whose tabs are
+// part of what it holds (the fitter's summary templates). Call before the box
+// is first shown.
+void keepTabsTyped(QWidget& textBox);
+
 // Chains the tab stops inside `page` in the order its layouts show them. Call
 // once the page's layouts are built, and again after controls were placed anew
 // (a scroll area given another widget, buttons inserted).

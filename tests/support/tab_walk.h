@@ -21,14 +21,18 @@
 namespace quarn::test {
 
 // The widgets that took the focus, from `first` on, until the focus comes back
-// to one already reached or leaves `page`; at most `limit` presses.
+// to one reached before or leaves `page`; at most `limit` presses. A widget
+// that keeps the focus for several presses (a table stepping through its
+// cells) is one stop.
 inline std::vector<QWidget*> tabWalk(QWidget& page, QWidget& first, int limit = 300) {
     std::vector<QWidget*> walk;
     first.setFocus(Qt::TabFocusReason);
     QWidget* focused = QApplication::focusWidget();
-    while (focused && page.isAncestorOf(focused) && static_cast<int>(walk.size()) < limit &&
-           std::find(walk.begin(), walk.end(), focused) == walk.end()) {
-        walk.push_back(focused);
+    for (int presses = 0; focused && page.isAncestorOf(focused) && presses < limit; ++presses) {
+        if (walk.empty() || walk.back() != focused) {
+            if (std::find(walk.begin(), walk.end(), focused) != walk.end()) break;
+            walk.push_back(focused);
+        }
         QTest::keyClick(focused, Qt::Key_Tab);
         focused = QApplication::focusWidget();
     }
