@@ -1,6 +1,7 @@
 #include "shell/button_selection_widget.h"
 
 #include "core/app/display_profile.h"
+#include "platform/gui/keyboard_walk.h"
 #include "shell/sortable_button.h"
 
 #include <QButtonGroup>
@@ -70,6 +71,7 @@ void ButtonSelectionWidget::insertButton(SortableButton* button) {
     // An id of its own: left to choose one, the group searches all ids for the
     // lowest, once per button.
     group->addButton(button, nextButtonId++);
+    platform::orderTabsByLayout(*this);
 }
 
 void ButtonSelectionWidget::insertButton(RecordButton* button, const std::optional<DamagedRow>& damage) {

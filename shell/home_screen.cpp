@@ -6,6 +6,7 @@
 #include "core/records/record_file_walk.h"
 #include "core/records/session.h"
 #include "core/records/user_client.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "shell/bike_frame_button.h"
 #include "shell/button_selection_widget.h"
@@ -103,6 +104,7 @@ void HomeScreen::buildScreen() {
     gridLayout->addWidget(clientArea, 2, 0, 8, 2);
     gridLayout->addWidget(bikeFrameArea, 2, 2, 8, 2);
     gridLayout->addWidget(sessionArea, 2, 4, 8, 4);
+    platform::orderTabsByLayout(*this);
 }
 
 QWidget* HomeScreen::bikeFrameAreaWidget() const {
@@ -170,6 +172,7 @@ void HomeScreen::loadBikeFrames(UserClient* owner) {
     });
     bikeFrameArea->setWidget(bikeFrameButtons);  // deletes the placeholder
     bikeFrameButtons->show();
+    platform::orderTabsByLayout(*this);
 }
 
 void HomeScreen::loadSessions(UserClient* owner, BikeFrame* frame) {
@@ -187,6 +190,7 @@ void HomeScreen::loadSessions(UserClient* owner, BikeFrame* frame) {
     });
     sessionArea->setWidget(sessionButtons);  // deletes what the area showed before
     sessionButtons->show();
+    platform::orderTabsByLayout(*this);
 }
 
 void HomeScreen::slotClientSelected(UserClient* chosen) {

@@ -2,6 +2,7 @@
 
 #include "core/app/global_data.h"
 #include "core/records/user_operator.h"
+#include "platform/gui/keyboard_walk.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,6 +23,8 @@ PredefinedTextScreen::PredefinedTextScreen(QWidget* parent) : QDialog(parent) {
     textA->setObjectName(QStringLiteral("templateA"));
     textB->setObjectName(QStringLiteral("templateB"));
     textC->setObjectName(QStringLiteral("templateC"));
+    // A template's tabs are part of the text it puts into a summary.
+    for (QTextEdit* text : {textA, textB, textC}) platform::keepTabsTyped(*text);
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* save = buttonBox->button(QDialogButtonBox::Ok);

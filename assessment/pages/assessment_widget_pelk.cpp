@@ -180,6 +180,13 @@ void AssessmentWidgetPelk::loadPictures() {
         const QString tip = pictureToolTip(page_, page_.pictures[i]);
         if (tip.isEmpty()) continue;
         pictures_[i]->setToolTip(tip);
+        // The fitter sees the placeholder tip as it is; a screen reader hears
+        // nothing rather than the placeholder's words (an empty description
+        // would make it read the tip).
+        if (page_.pictures[i].tips == QStringList{QStringLiteral("No Tooltip")}) {
+            pictures_[i]->setAccessibleDescription(QStringLiteral(" "));
+            continue;
+        }
         // A screen reader reads the tip's words, never its markup.
         QTextDocument words;
         words.setHtml(tip);

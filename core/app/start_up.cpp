@@ -13,6 +13,8 @@
 #include "platform/parallel_work.h"
 #include "platform/gui/accessibility_guard.h"
 #include "platform/gui/app_style.h"
+#include "platform/gui/control_names.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "platform/single_instance.h"
 
@@ -47,6 +49,8 @@ void startCore(QApplication& app) {
     const DisplayProfile* profile = DisplayProfile::instance();
     platform::applyStyle(app, QStringLiteral("windowsvista"));
     platform::guardAccessibilityBridge();
+    platform::hearChoosersByTheirNames();
+    platform::installKeyboardRules(app);
     site::instance().load();  // a missing or unreadable file leaves the defaults
 
     if (!platform::loadFontAs(QStringLiteral(":/Fonts/Eurosti.ttf"), QStringLiteral("Eurostile"))) {

@@ -16,6 +16,7 @@
 #include "foundation/constants.h"
 #include "foundation/curves.h"
 #include "platform/clock.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
 #include "shell/damaged_file_notice.h"
@@ -126,6 +127,7 @@ ActivityKroWidget::ActivityKroWidget(KroProbe& probe, QWidget* parent) : Activit
 
     enableButtonsAfterCapture();
     saveButton->setEnabled(false);
+    platform::orderTabsByLayout(*this);
 }
 
 ActivityKroWidget::~ActivityKroWidget() {

@@ -137,6 +137,8 @@ BikeComponentWidget::StartingValues BikeComponentWidget::startingValuesFor(const
 
 void BikeComponentWidget::buildEditors() {
     stemAngleBox = makeBox<NonScrollSpinBox>("stemAngleBox", -30, 30, 1);
+    // Its label says "Angle" only; the box around it says whose.
+    stemAngleBox->setAccessibleName(tr("Stem Angle"));
     stemLengthBox = makeBox<NonScrollSpinBox>("stemLengthBox", 50, 150, 5);
     stemHeightBox = makeMillimetreBox("stemHeightBox", 0, 120);
     handlebarMakeEdit = makeEdit("handlebarMakeEdit", true);

@@ -67,11 +67,12 @@ void CameraPropertyWindow::addRow(CameraPropertyGroup group, int number, const Q
     caption->setBuddy(slider);
     auto* value = new QLabel(this);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-00000")));
-    value->setAccessibleName(tr("%1 value").arg(label));
+    // Heard as the number it shows; the object name says what it is.
+    value->setObjectName(label + QStringLiteral(" value"));
     QCheckBox* automatic = nullptr;
     if (property.automaticAvailable) {
         automatic = new QCheckBox(tr("Automatic"), this);
-        automatic->setAccessibleName(tr("%1 automatic").arg(label));
+        automatic->setAccessibleName(tr("%1: Automatic").arg(label));
     }
     layout->addWidget(caption, line, 0);
     layout->addWidget(slider, line, 1);

@@ -1,6 +1,7 @@
 #include "platform/gui/control_names.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +107,39 @@ QString nameOf(const QLabel& label) {
     return text.trimmed();
 }
 
+// A chooser heard by its own name, its choice as its value.
+class NamedChooser : public QAccessibleWidget {
+public:
+    explicit NamedChooser(QComboBox* chooser) : QAccessibleWidget(chooser, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text what) const override {
+        const auto* chooser = static_cast<const QComboBox*>(widget());
+        switch (what) {
+            case QAccessible::Name:
+                return chooser->accessibleName();
+            case QAccessible::Value:
+                return chooser->currentText();
+            case QAccessible::Description:
+                return chooser->accessibleDescription().isEmpty() ? chooser->currentText()
+                                                                  : chooser->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(what);
+        }
+    }
+};
+
+QAccessibleInterface* namedChooser(const QString&, QObject* object) {
+    auto* chooser = qobject_cast<QComboBox*>(object);
+    if (!chooser || chooser->isEditable() || chooser->accessibleName().isEmpty()) return nullptr;
+    return new NamedChooser(chooser);
+}
+
 }  // namespace
+
+void hearChoosersByTheirNames() {
+    QAccessible::removeFactory(namedChooser);
+    QAccessible::installFactory(namedChooser);
+}
 
 void nameFieldsByLabels(QWidget& page) {
     const QList<QLabel*> labels = page.findChildren<QLabel*>();

@@ -4,6 +4,10 @@
 // its row, and where one label text names several fields of the page ("Make"
 // in every part box), names each field with its box's title in front
 // ("Front Derailleur Make").
+//
+// A chooser (combo box) is heard on this system by the choice it shows alone
+// ("Left"); one given a name of its own ("Camera one") is heard by that name,
+// with the choice as its value and description.
 
 class QWidget;
 
@@ -13,5 +17,9 @@ namespace quarn::platform {
 // already carry a name of their own, and labels that already have a buddy,
 // keep them. Call once the page's layouts are built.
 void nameFieldsByLabels(QWidget& page);
+
+// Makes choosers with a name of their own heard by it. Call once, after the
+// application object exists.
+void hearChoosersByTheirNames();
 
 }  // namespace quarn::platform

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTextDocument>
 
 #include <utility>
 
@@ -13,11 +14,30 @@ MessageBoxAnswerer& answerer() {
 }
 }  // namespace
 
+QString messageBoxName(const MessageBoxRequest& request) {
+    const QString title = request.title.trimmed();
+    if (!title.isEmpty() && title != QApplication::applicationName() && title != QApplication::applicationDisplayName())
+        return title;
+    QString text = request.text;
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument words;
+        words.setHtml(text);
+        text = words.toPlainText();
+    }
+    // A rich text's <br> reads back as a line separator.
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    }
+    return title;
+}
+
 int showMessageBox(const MessageBoxRequest& request) {
     if (answerer()) return answerer()(request);
     // A parent makes the box open centred over that window instead of the screen.
     QWidget* parent = request.parent ? request.parent : QApplication::activeWindow();
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    box.setAccessibleName(messageBoxName(request));
     if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
     for (const auto& [button, text] : request.buttonTexts) {
         if (QAbstractButton* shown = box.button(button)) shown->setText(text);

@@ -51,6 +51,10 @@ private:
     std::function<int(const MessageBoxRequest&)> answer_;
 };
 
+// What a screen reader names the box by: its title, or, where the title is
+// empty or only the program's name, the first line of its text.
+QString messageBoxName(const MessageBoxRequest& request);
+
 // Shows the box (or asks the answerer) and returns the button chosen.
 int showMessageBox(const MessageBoxRequest& request);
 

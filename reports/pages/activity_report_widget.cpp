@@ -12,6 +12,7 @@
 #include "core/records/user_client.h"
 #include "core/records/user_operator.h"
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "reports/motion_pair.h"
 #include "reports/pages/create_bilateral_report_dialog.h"
@@ -112,6 +113,7 @@ ActivityReportWidget::ActivityReportWidget(QWidget* parent) : ActivityReportPage
     connect(openSessionFolderButton, &QPushButton::clicked, this,
             &ActivityReportWidget::slotOpenSessionFolderButtonClicked);
     connect(loadSummaryButton, &QPushButton::clicked, this, &ActivityReportWidget::slotLoadSummaryButtonClicked);
+    platform::orderTabsByLayout(*this);
 }
 
 ActivityReportWidget::~ActivityReportWidget() = default;
@@ -282,6 +284,7 @@ void ActivityReportWidget::refresh() {
     checkSessionFile();
     // The edit's change writes the session file again.
     fitSummaryEdit->setPlainText(session ? session->postSessionNotes : QString());
+    platform::orderTabsByLayout(*this);
 }
 
 QString ActivityReportWidget::askReportFile() {
@@ -444,6 +447,7 @@ void ActivityReportWidget::addPairRow(QGridLayout* grid, std::vector<Row<Pair>>&
     QCheckBox* box = addPartRow(grid, static_cast<int>(rows.size()) + 1, pair->title, displayFont(2));
     box->setChecked(true);
     rows.push_back({box, std::move(pair)});
+    platform::orderTabsByLayout(*this);
 }
 
 }  // namespace quarn

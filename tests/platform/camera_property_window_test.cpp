@@ -2,10 +2,12 @@
 
 #include "platform/gui/camera_property_window.h"
 #include "platform/synthetic_camera.h"
+#include "tests/support/screen_reader_names.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <QSlider>
 
@@ -41,12 +43,19 @@ TEST_F(CameraPropertyWindowTest, SliderWritesTheValueAndRefusedValuesSpringBack)
     EXPECT_EQ(slider("Roll"), nullptr) << "only the settings the camera has";
 }
 
+TEST_F(CameraPropertyWindowTest, ValuesAreHeardAsTheNumbersTheyShow) {
+    EXPECT_EQ(quarn::test::namingFaults(*window), std::vector<std::string>{});
+    auto* value = window->findChild<QLabel*>(QStringLiteral("Brightness value"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(quarn::test::heard(*value, QAccessible::Name), QStringLiteral("128"));
+}
+
 TEST_F(CameraPropertyWindowTest, AutomaticBoxHandsTheValueToTheCamera) {
     QSlider* whiteBalance = slider("White balance");
     ASSERT_NE(whiteBalance, nullptr);
     QCheckBox* automatic = nullptr;
     for (auto* box : window->findChildren<QCheckBox*>())
-        if (box->accessibleName() == "White balance automatic") automatic = box;
+        if (box->accessibleName() == "White balance: Automatic") automatic = box;
     ASSERT_NE(automatic, nullptr);
     EXPECT_TRUE(automatic->isChecked());
     EXPECT_FALSE(whiteBalance->isEnabled());

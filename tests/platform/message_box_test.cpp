@@ -1,6 +1,7 @@
 #include "platform/gui/message_box.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@ public:
     }
     QRect shownAt;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString heardAs;  // the name a screen reader reads out
 
 private:
     void look() {
@@ -30,6 +32,8 @@ private:
         }
         shownAt = box->frameGeometry();
         icon = box->icon();
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box))
+            heardAs = accessible->text(QAccessible::Name);
         box->accept();
     }
 };
@@ -52,6 +56,27 @@ TEST(MessageBoxTest, ABoxOpensCentredOverItsWindowOrTheActiveOne) {
         EXPECT_EQ(watcher.icon, QMessageBox::Warning) << c.what;
         const QPoint offset = watcher.shownAt.center() - window.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 2) << c.what << " " << offset.x() << "," << offset.y();
+    }
+}
+
+TEST(MessageBoxTest, ABoxIsNamedByItsTitleOrElseItsFirstLine) {
+    QWidget window;
+    window.show();
+    const QString program = QApplication::applicationName();
+    const struct {
+        QString title;
+        QString text;
+        QString name;
+    } cases[] = {
+        {"Save Failed", "Could not write.\nTry again.", "Save Failed"},
+        {"", "\nPlease caption the photo before saving\nsecond line", "Please caption the photo before saving"},
+        {program, "Passwords do not match", "Passwords do not match"},
+        {"", "<b>Could not open</b> the file<br>because", "Could not open the file"},
+    };
+    for (const auto& c : cases) {
+        BoxWatcher watcher;
+        quarn::platform::showWarning(&window, c.title, c.text);
+        EXPECT_EQ(watcher.heardAs, c.name) << c.text.toStdString();
     }
 }
 

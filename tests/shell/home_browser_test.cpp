@@ -25,6 +25,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/screen_reader_names.h"
+#include "tests/support/tab_walk.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -209,6 +210,33 @@ TEST_F(HomeBrowserTest, ColumnsAreSorted) {
 
     findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Zeta, Q")->click();
     EXPECT_EQ(shownOrder(screen.sessionColumn()), (QStringList{"Zed first", "Alpha same time", "Later"}));
+}
+
+// Tab reads the screen as it stands: the search, then the client, bike frame
+// and session columns left to right, each from its New button down, and never
+// stops on a scroll area around them.
+TEST_F(HomeBrowserTest, TabWalksTheColumnsInReadingOrder) {
+    const fs::path berg = writeClient("anna@b", "Anna", "Berg", QDate(1990, 1, 1));
+    const fs::path sessions = writeFrame(berg / "f1", "Makerton", "M5", 2015);
+    writeFrame(berg / "f2", "Alto", "Z", 2010);
+    writeSession(sessions / "s1", "Later", QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
+    HomeScreen& screen = loadHome();
+    screen.resize(1280, 720);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    chooseClient(screen.clientColumn(), "Berg, Anna Age: 36");
+    findButton<BikeFrameButton>(screen.bikeFrameColumn(), "Makerton, M5")->click();
+
+    const std::vector<QWidget*> walk = test::tabWalk(screen, *screen.searchField());
+    for (const std::string& fault : test::readingOrderFaults(screen, walk)) ADD_FAILURE() << fault;
+    QStringList heard;
+    for (QWidget* stop : walk) heard << test::heard(*stop, QAccessible::Name);
+    ASSERT_GE(heard.size(), 7) << heard.join(" | ").toStdString();
+    EXPECT_EQ(heard.mid(0, 2), (QStringList{"Search Clients", "New Client"}));
+    EXPECT_EQ(heard[3], "New Bike Frame") << heard.join(" | ").toStdString();
+    EXPECT_LT(heard.indexOf("Alto, Z"), heard.indexOf("New Session")) << heard.join(" | ").toStdString();
+    EXPECT_EQ(heard.back(), "Later") << heard.join(" | ").toStdString();
 }
 
 TEST_F(HomeBrowserTest, SearchShowsClientsWhoseFirstOrLastNameBeginsWithTheText) {

@@ -9,6 +9,7 @@
 #include "shell/client_row_delegate.h"
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
+#include "tests/support/contrast.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -21,8 +22,6 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace quarn::test {
@@ -34,28 +33,6 @@ QColor pixelOf(QWidget& widget, QPoint at) {
 
 int distance(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
-
-// The contrast ratio of two colours as screen-reading guidelines define it.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast of any pixel in `area` against `ground`.
-double strongestContrast(const QImage& image, const QRect& area, const QColor& ground) {
-    double strongest = 1.0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            strongest = std::max(strongest, contrast(image.pixelColor(x, y), ground));
-        }
-    }
-    return strongest;
 }
 
 class StyleAppliedTest : public LoginTest {

@@ -8,6 +8,7 @@
 #include "core/records/site.h"
 #include "platform/camera_kit.h"
 #include "platform/gui/camera_property_window.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "platform/video_module.h"
 #include "shell/save_dialog.h"
@@ -260,6 +261,7 @@ void ActivityVideoWidget::buildLayout() {
     mainGrid->addLayout(seekRow, 16, 0, 1, 15);
     mainGrid->addLayout(controlsRow, 17, 0, 1, 15);
     mainGrid->addLayout(snapshotColumn, 0, 15, 17, 2, Qt::AlignRight);
+    platform::orderTabsByLayout(*this);
 }
 
 // --- States -----------------------------------------------------------------
@@ -819,6 +821,7 @@ void ActivityVideoWidget::setDualVideoMode() {
     videoGrid->addWidget(cameraSettingsTwoButton, 22, 5, Qt::AlignRight);
     videoGrid->addWidget(snapshotTwoButton, 22, 6, Qt::AlignRight);
     videoGrid->addWidget(minusButton, 22, 7, Qt::AlignRight);
+    platform::orderTabsByLayout(*this);
     for (QWidget* w : std::initializer_list<QWidget*>{viewTwo, cameraListTwo, cameraSettingsTwoButton,
                                                       snapshotTwoButton, minusButton})
         w->show();

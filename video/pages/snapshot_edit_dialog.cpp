@@ -2,6 +2,7 @@
 
 #include "core/app/display_profile.h"
 #include "core/records/file_name_check.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "shell/invalid_file_name_box.h"
 #include "video/snapshot.h"
@@ -37,6 +38,9 @@ SnapshotEditDialog::SnapshotEditDialog(Snapshot* snapshot, const QString& sessio
     snapshot->picture = fittedToScreen(snapshot->picture, DisplayProfile::instance()->screenWidth);
     move(75, 75);
     resize(snapshot->picture.size());
+    // A new snapshot asks for its caption; a captioned one is edited.
+    setWindowTitle(snapshot->caption().isEmpty() ? tr("Caption Snapshot") : tr("Edit Snapshot"));
+    setAccessibleName(windowTitle());
 
     save = new QPushButton(tr("Save"), this);
     cancel = new QPushButton(tr("Cancel"), this);
@@ -57,6 +61,7 @@ SnapshotEditDialog::SnapshotEditDialog(Snapshot* snapshot, const QString& sessio
 
     save->setAutoDefault(true);
     cancel->setAutoDefault(false);
+    platform::orderTabsByLayout(*this);
     edit->setFocus();
     edit->selectAll();
 }

@@ -154,11 +154,14 @@ TEST_F(AssessmentPageTest, EveryControlHasANameAndThePageFitsTheScreen) {
         }
         EXPECT_EQ(names.removeDuplicates(), 0) << description->title.toStdString();
         for (const std::string& fault : test::namingFaults(page)) ADD_FAILURE() << fault;
-        // A picture is named by the page it shows and described in words.
+        // A picture is named by the page it shows and described in words, never
+        // by the placeholder tip.
         for (AspectRatioPixmapWidget* picture : page.findChildren<AspectRatioPixmapWidget*>()) {
             EXPECT_TRUE(picture->accessibleName().startsWith(page.title())) << picture->accessibleName().toStdString();
-            if (!picture->toolTip().isEmpty()) {
-                EXPECT_FALSE(test::heard(*picture, QAccessible::Description).trimmed().isEmpty());
+            const QString description = test::heard(*picture, QAccessible::Description);
+            EXPECT_FALSE(description.contains("No Tooltip")) << picture->accessibleName().toStdString();
+            if (!picture->toolTip().isEmpty() && !picture->toolTip().contains("No Tooltip")) {
+                EXPECT_FALSE(description.trimmed().isEmpty());
             }
         }
         EXPECT_LE(page.minimumSizeHint().width(), 1280) << description->title.toStdString();

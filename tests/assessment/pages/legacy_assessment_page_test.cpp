@@ -10,6 +10,7 @@
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/screen_reader_names.h"
+#include "tests/support/tab_walk.h"
 #include "tests/support/whole_text.h"
 
 #include <QComboBox>
@@ -139,6 +140,23 @@ TEST_F(LegacyAssessmentPageTest, EveryControlIsNamedAndEveryLabelReadsWholeOnALa
     for (const std::string& fault : test::namingFaults(shown)) ADD_FAILURE() << fault;
     for (const std::string& cut : test::cutLabels(shown)) ADD_FAILURE() << cut;
     DisplayProfile::instance()->setScreenSize(screen.width(), screen.height());
+}
+
+// Tab goes from the rows through the notes, goals and injuries without typing
+// into any of them, so walking the page changes nothing.
+TEST_F(LegacyAssessmentPageTest, TabLeavesEveryTextBoxAndChangesNothing) {
+    ActivityAssessmentWidgetLegacy& p = makePage();
+    p.resize(1280, 620);
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    const std::vector<QWidget*> walk = test::tabWalk(p, *p.rows()[0]->evaluationCombo);
+    for (QTextEdit* text : {p.notesEdit, p.goalsEdit, p.injuriesEdit}) {
+        EXPECT_NE(std::find(walk.begin(), walk.end(), text), walk.end()) << text->accessibleName().toStdString();
+        EXPECT_EQ(text->toPlainText(), QString()) << text->accessibleName().toStdString();
+    }
+    EXPECT_FALSE(p.isDirty());
+    EXPECT_EQ(walk.back(), p.injuriesEdit) << "Save is the one stop after it, and shut while nothing changed";
 }
 
 TEST_F(LegacyAssessmentPageTest, SaveIsEnabledByAChangeAndDisabledBySaving) {

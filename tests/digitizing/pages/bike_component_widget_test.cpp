@@ -3,6 +3,8 @@
 #include "core/records/bike_frame.h"
 #include "digitizing/pages/non_scroll_spin_box.h"
 #include "foundation/constants.h"
+#include "resources/resources.h"
+#include "tests/support/contrast.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screen_reader_names.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -213,6 +217,43 @@ TEST_F(BikeComponentWidgetTest, ReadOnlyTakesNoInput) {
     for (QWidget* editor : editors) EXPECT_TRUE(editor->isEnabled()) << editor->objectName().toStdString();
 }
 
+// Shown but disabled (the Show Values panel), the fields stay readable under
+// the program's style sheet: their text stands at 3:1 or more on their ground.
+TEST_F(BikeComponentWidgetTest, DisabledFieldsKeepTheirTextReadable) {
+    initResources();
+    QFile sheet(QStringLiteral(":/QSS/style.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    {
+        BikeComponents parts;
+        parts.handlebarMake = QStringLiteral("Brelvik");
+        ActivityKroData record(frameOfClass(2));
+        record.components = parts;
+        BikeComponentWidget w(&record, frameOfClass(2), true);
+        w.resize(600, 700);
+        w.show();
+        w.setReadOnly(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"stemAngleBox", "stemHeightBox", "crankLengthBox", "handlebarMakeEdit"}) {
+            auto* field = w.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(field, nullptr) << name;
+            ASSERT_FALSE(field->isEnabled()) << name;
+            const QImage image = field->grab().toImage();
+            // The field's ground is the colour most of its inside shows.
+            const QRect inside = image.rect().adjusted(4, 4, -4, -4);
+            QHash<QRgb, int> counts;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(ground)) ground = it.key();
+            EXPECT_GE(test::strongestContrast(image, inside, QColor(ground)), 3.0)
+                << name << " on " << QColor(ground).name().toStdString();
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 // A label that stands in several part boxes ("Make") names each field with its
 // part, so no two fields are heard alike.
 TEST_F(BikeComponentWidgetTest, ScreenReadersNameEachFieldByItsOwnLabel) {
@@ -221,7 +262,7 @@ TEST_F(BikeComponentWidgetTest, ScreenReadersNameEachFieldByItsOwnLabel) {
     const struct {
         const char* field;
         const char* name;
-    } cases[] = {{"stemAngleBox", "Angle"},
+    } cases[] = {{"stemAngleBox", "Stem Angle"},
                  {"stemLengthBox", "Stem Length"},
                  {"stemHeightBox", "Stem Spacer Height"},
                  {"handlebarMakeEdit", "Handlebar Make"},

@@ -10,6 +10,7 @@
 #include "tests/shell/login_fixture.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/tab_walk.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,6 +70,21 @@ TEST_F(KroPage, TheArmpadsPartFollowsTheFrameClass) {
         EXPECT_EQ(page->armpadsButton->isEnabled(), c.armpads);
         EXPECT_TRUE(page->startButton->isEnabled());
     }
+}
+
+// Tab reads the page as it stands, the parts, then the notes, the components
+// and the buttons below them, and leaves the notes without typing into them.
+TEST_F(KroPage, TabWalksThePageInReadingOrderAndLeavesTheNotesAsTheyWere) {
+    const QString notes = QStringLiteral("Saddle up 5 mm\n\tthen check reach");
+    page->notesEdit->setPlainText(notes);  // leaves something to save
+    page->resize(1280, 720);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const std::vector<QWidget*> walk = tabWalk(*page, *page->allPartsButton);
+    for (const std::string& fault : readingOrderFaults(*page, walk)) ADD_FAILURE() << fault;
+    for (QWidget* reached : std::initializer_list<QWidget*>{page->notesEdit, page->saveButton})
+        EXPECT_NE(std::find(walk.begin(), walk.end(), reached), walk.end()) << reached->accessibleName().toStdString();
+    EXPECT_EQ(page->notesEdit->toPlainText(), notes);
 }
 
 TEST_F(KroPage, StartCapturesTheCheckedPartsInOrderWithTheirSettings) {

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QApplication>
+#include <QTest>
 #include <QTextEdit>
 
 namespace quarn::test {
@@ -39,6 +41,22 @@ protected:
         EXPECT_EQ(page->saveButton->text(), QStringLiteral("Saved"));
     }
 };
+
+// Tab and Shift+Tab leave the notes, typing nothing into them.
+TEST_F(PosePageSave, TabLeavesTheNotesAsTheyWere) {
+    makePage();
+    const QString notes = QStringLiteral("Knee tracks in\n\tleft more than right");
+    page->notesEdit->setPlainText(notes);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        page->notesEdit->setFocus();
+        QTest::keyClick(page->notesEdit, key);
+        EXPECT_NE(QApplication::focusWidget(), page->notesEdit) << "the focus stayed in the notes";
+    }
+    EXPECT_EQ(page->notesEdit->toPlainText(), notes);
+}
 
 TEST_F(PosePageSave, TheFileNameCarriesTheSideAndTheTitleIsOfferedWithoutIt) {
     struct Case {

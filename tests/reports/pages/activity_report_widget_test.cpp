@@ -20,6 +20,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/outside_programs.h"
 #include "tests/support/screen_reader_names.h"
+#include "tests/support/tab_walk.h"
 #include "tests/support/whole_text.h"
 
 #include <QCheckBox>
@@ -150,6 +151,25 @@ TEST_F(ActivityReportWidgetTest, TheSummaryIsStoredAtEveryChangeAndShownAgainOnE
     EXPECT_EQ(storedSummary(), active.postSessionNotes);
     EXPECT_TRUE(unsavedTitles().isEmpty());
     EXPECT_TRUE(asked.empty());
+}
+
+// Tab reads the page from its first part to its last button, through the
+// summary without typing into it, so nothing is stored.
+TEST_F(ActivityReportWidgetTest, TabLeavesTheSummaryAndChangesNothing) {
+    active.postSessionNotes = QStringLiteral("Saddle up 5 mm");
+    openTabs();
+    tabs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tabs.get()));
+    QWidget* first = test::firstStop(*page());
+    ASSERT_NE(first, nullptr);
+    const std::vector<QWidget*> walk = test::tabWalk(*page(), *first);
+    const auto summaryStop = std::find(walk.begin(), walk.end(), summary());
+    ASSERT_NE(summaryStop, walk.end());
+    EXPECT_NE(summaryStop + 1, walk.end()) << "the focus stayed in the summary";
+    EXPECT_EQ(walk.back(), test::button(page(), QStringLiteral("Open Session Folder")));
+    for (const std::string& fault : test::readingOrderFaults(*page(), walk)) ADD_FAILURE() << fault;
+    EXPECT_EQ(summary()->toPlainText(), QStringLiteral("Saddle up 5 mm"));
+    EXPECT_TRUE(unsavedTitles().isEmpty());
 }
 
 TEST_F(ActivityReportWidgetTest, ADamagedSessionFileKeepsTheSummaryReadOnlyAndUnwrittenUntilItReadsWhole) {

@@ -5,6 +5,8 @@
 #include "core/app/display_profile.h"
 #include "platform/camera_kit.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/support/screen_reader_names.h"
+#include "tests/support/tab_walk.h"
 #include "video/pages/activity_video_widget.h"
 #include "video/pages/snapshot_edit_dialog.h"
 #include "video/pages/snapshot_strip.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +120,33 @@ TEST_F(SnapshotTest, ACaptionMustNameAFileInsideTheSessionFolder) {
             EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Knee.png")});
             EXPECT_EQ(snapshot.caption(), QStringLiteral("Knee"));
         }
+    }
+}
+
+// The dialog says whether it captions a new snapshot or edits one, and Tab
+// reads its bottom row left to right: Cancel, the caption, Save.
+TEST_F(SnapshotTest, TheDialogIsNamedForItsJobAndTabReadsItsRowInOrder) {
+    Snapshot fresh(filled(QSize(40, 30), Qt::red));
+    Snapshot captioned;
+    storePicture(QStringLiteral("Knee.png"), Qt::red);
+    ASSERT_TRUE(captioned.read(folder, QStringLiteral("Knee.png")));
+    const struct {
+        Snapshot* snapshot;
+        const char* name;
+    } cases[] = {{&fresh, "Caption Snapshot"}, {&captioned, "Edit Snapshot"}};
+    for (const auto& c : cases) {
+        SnapshotEditDialog dialog(c.snapshot, folder);
+        EXPECT_EQ(test::heard(dialog, QAccessible::Name), QLatin1String(c.name));
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Cancel")) cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        const std::vector<QWidget*> walk = test::tabWalk(dialog, *cancel);
+        EXPECT_EQ(walk, (std::vector<QWidget*>{cancel, dialog.captionEdit(), dialog.saveButton()}));
+        for (const std::string& fault : test::readingOrderFaults(dialog, walk)) ADD_FAILURE() << fault;
     }
 }
 

@@ -2,6 +2,7 @@
 // streams, two views side by side on a laptop screen, one size per row of
 // buttons, and labels heard by their text.
 
+#include "tests/support/tab_walk.h"
 #include "tests/video/pages/video_page_fixture.h"
 #include "video/pages/video_image_widget.h"
 
@@ -88,6 +89,32 @@ TEST_F(VideoPageTest, LabelsAreHeardByTheirTextAndButtonsOfARowShareASize) {
     EXPECT_EQ(heights.size(), 1u);
     EXPECT_EQ(button("Save")->width(), button("Stream")->width());
     EXPECT_EQ(button("Load")->width(), button("Stream")->width());
+}
+
+// Tab reads both views' controls left to right, then the controls below them
+// in the order they stand; each camera chooser is heard by its name and choice.
+TEST_F(VideoPageTest, TabWalksThePageInReadingOrderAndChoosersAreHeardByName) {
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    button("Add camera feed")->click();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* one = named<QComboBox>("Camera one");
+    auto* two = named<QComboBox>("Camera two");
+    ASSERT_TRUE(one && two);
+    const std::vector<QWidget*> walk = tabWalk(*page, *one);
+    for (const std::string& fault : readingOrderFaults(*page, walk)) ADD_FAILURE() << fault;
+    EXPECT_NE(std::find(walk.begin(), walk.end(), two), walk.end());
+    EXPECT_NE(std::find(walk.begin(), walk.end(), button("Stream")), walk.end());
+
+    for (QComboBox* chooser : {one, two}) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(chooser);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->role(), QAccessible::ComboBox);
+        EXPECT_EQ(heard->text(QAccessible::Name), chooser->accessibleName());
+        EXPECT_FALSE(chooser->currentText().isEmpty());
+        EXPECT_EQ(heard->text(QAccessible::Value), chooser->currentText());
+        EXPECT_EQ(heard->text(QAccessible::Description), chooser->currentText());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "platform/gui/keyboard_walk.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSet>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace quarn::platform {
+namespace {
+
+// Marks a text box that keeps Tab as a character.
+const char* const kTypesTabs = "quarnTypesTabs";
+
+class KeyboardRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish || watched->property(kTypesTabs).toBool()) return false;
+        if (auto* text = qobject_cast<QTextEdit*>(watched)) {
+            text->setTabChangesFocus(true);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
+            plain->setTabChangesFocus(true);
+        } else if (auto* area = qobject_cast<QScrollArea*>(watched)) {
+            area->setFocusPolicy(Qt::NoFocus);
+        }
+        return false;
+    }
+};
+
+// A widget the Tab key stops at; one that hands its focus to another is none.
+bool isTabStop(const QWidget& widget) {
+    return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy();
+}
+
+// Where an item of a layout stands, in the layout's rows and columns; the
+// bottom and right edges are not part of it.
+struct Cell {
+    int top = 0;
+    int bottom = 1;
+    int left = 0;
+    int right = 1;
+    int index = 0;
+};
+
+Cell cellOf(QLayout& layout, int index) {
+    Cell cell;
+    cell.index = index;
+    if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+        int rowSpan = 1;
+        int columnSpan = 1;
+        grid->getItemPosition(index, &cell.top, &cell.left, &rowSpan, &columnSpan);
+        cell.bottom = cell.top + std::max(1, rowSpan);
+        cell.right = cell.left + std::max(1, columnSpan);
+    } else if (auto* form = qobject_cast<QFormLayout*>(&layout)) {
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getItemPosition(index, &cell.top, &role);
+        cell.bottom = cell.top + 1;
+        cell.left = role == QFormLayout::FieldRole ? 1 : 0;
+        cell.right = role == QFormLayout::LabelRole ? 1 : 2;
+    } else {
+        const auto* box = qobject_cast<QBoxLayout*>(&layout);
+        const auto direction = box ? box->direction() : QBoxLayout::TopToBottom;
+        const bool backwards = direction == QBoxLayout::RightToLeft || direction == QBoxLayout::BottomToTop;
+        const int place = backwards ? layout.count() - 1 - index : index;
+        const bool across = direction == QBoxLayout::LeftToRight || direction == QBoxLayout::RightToLeft;
+        (across ? cell.left : cell.top) = place;
+        (across ? cell.right : cell.bottom) = place + 1;
+    }
+    return cell;
+}
+
+// The cells split where no cell reaches across, along one direction, each
+// part in order; one part when nothing can be split.
+std::vector<std::vector<Cell>> split(std::vector<Cell> cells, int Cell::*start, int Cell::*end) {
+    std::stable_sort(cells.begin(), cells.end(), [start](const Cell& a, const Cell& b) { return a.*start < b.*start; });
+    std::vector<std::vector<Cell>> parts;
+    int reach = 0;
+    for (const Cell& cell : cells) {
+        if (parts.empty() || cell.*start >= reach) parts.emplace_back();
+        parts.back().push_back(cell);
+        reach = std::max(reach, cell.*end);
+    }
+    return parts;
+}
+
+// Reading order: bands from the top down, within a band columns from left to
+// right, each read the same way; a control that spans rows beside others is
+// read whole before the column to its right.
+void readInOrder(std::vector<Cell> cells, std::vector<int>& order) {
+    if (cells.size() > 1) {
+        for (const auto& [start, end] : {std::pair{&Cell::top, &Cell::bottom}, std::pair{&Cell::left, &Cell::right}}) {
+            std::vector<std::vector<Cell>> parts = split(cells, start, end);
+            if (parts.size() < 2) continue;
+            for (std::vector<Cell>& part : parts) readInOrder(std::move(part), order);
+            return;
+        }
+    }
+    // Cells that lie over each other go row by row, then column by column.
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return std::pair(a.top, a.left) < std::pair(b.top, b.left); });
+    for (const Cell& cell : cells) order.push_back(cell.index);
+}
+
+class TabWalk {
+public:
+    explicit TabWalk(QWidget& page) : page_(page) {}
+
+    std::vector<QWidget*> stops() {
+        visit(page_);
+        return std::move(stops_);
+    }
+
+private:
+    void visit(QWidget& widget) {
+        if (seen_.contains(&widget)) return;
+        seen_.insert(&widget);
+        if (&widget != &page_ && widget.isWindow()) return;
+        // A control's own controls (a row's Edit button) follow it.
+        if (&widget != &page_ && isTabStop(widget)) stops_.push_back(&widget);
+        if (widget.layout()) visit(*widget.layout());
+        // What no layout places (a scroll area's widget, a control kept aside)
+        // follows in the order it was made.
+        for (QObject* child : widget.children()) {
+            if (child->isWidgetType()) visit(*static_cast<QWidget*>(child));
+        }
+    }
+
+    void visit(QLayout& layout) {
+        for (const int index : readingOrder(layout)) {
+            QLayoutItem* item = layout.itemAt(index);
+            if (QWidget* widget = item->widget()) {
+                visit(*widget);
+            } else if (QLayout* inner = item->layout()) {
+                visit(*inner);
+            }
+        }
+    }
+
+    static std::vector<int> readingOrder(QLayout& layout) {
+        std::vector<Cell> cells;
+        for (int i = 0; i < layout.count(); ++i) cells.push_back(cellOf(layout, i));
+        std::vector<int> order;
+        order.reserve(cells.size());
+        readInOrder(std::move(cells), order);
+        return order;
+    }
+
+    QWidget& page_;
+    QSet<const QWidget*> seen_;
+    std::vector<QWidget*> stops_;
+};
+
+}  // namespace
+
+void installKeyboardRules(QApplication& app) {
+    app.installEventFilter(new KeyboardRules(&app));
+}
+
+void keepTabsTyped(QWidget& textBox) {
+    textBox.setProperty(kTypesTabs, true);
+}
+
+void orderTabsByLayout(QWidget& page) {
+    const std::vector<QWidget*> stops = TabWalk(page).stops();
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+}  // namespace quarn::platform

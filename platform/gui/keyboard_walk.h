@@ -1,0 +1,28 @@
+#pragma once
+// How the keyboard walks the program's windows. Tab always leaves a text box:
+// a tab typed into a client's notes would go into the report. A scroll area is
+// never a stop of its own, only the controls in it are. A page is walked in
+// the order its layouts show its controls: a grid row by row, left to right, a
+// box along its direction, and what a scroll area shows where the area stands.
+
+class QApplication;
+class QWidget;
+
+namespace quarn::platform {
+
+// Applies the text box and scroll area rules to every widget as the program
+// first polishes it, dialogs too. Call once, after the application object
+// exists; the rules go with the application.
+void installKeyboardRules(QApplication& app);
+
+// Leaves Tab typed into `textBox` as a character, for a text whose tabs are
+// part of what it holds (the fitter's summary templates). Call before the box
+// is first shown.
+void keepTabsTyped(QWidget& textBox);
+
+// Chains the tab stops inside `page` in the order its layouts show them. Call
+// once the page's layouts are built, and again after controls were placed anew
+// (a scroll area given another widget, buttons inserted).
+void orderTabsByLayout(QWidget& page);
+
+}  // namespace quarn::platform
