@@ -195,10 +195,11 @@ void KneeTracingWidget::addNewestSegment() {
     segments_.push_back(segment);
 }
 
-void KneeTracingWidget::colourNewestSegments() {
-    // Segment j ends k = segments - j segments back from the newest point.
+void KneeTracingWidget::colourNewestSegments(int added) {
+    // Segment j ends k = segments - j segments back from the newest point; the
+    // stretch that faded before the `added` new segments came turns grey.
     const int count = static_cast<int>(segments_.size());
-    for (int j = std::max(0, count - fadingSegments - 1); j < count; ++j) {
+    for (int j = std::max(0, count - fadingSegments - added); j < count; ++j) {
         QGraphicsLineItem* segment = segments_[static_cast<std::size_t>(j)];
         const int k = count - j;
         if (k > fadingSegments) {
@@ -255,11 +256,12 @@ void KneeTracingWidget::updateKneePath() {
             delete segments_.front();
             segments_.pop_front();
         }
+        const std::size_t segmentsBefore = segments_.size();
         for (std::size_t i = drawnPoints_.size(); i < kneePoints_.size(); ++i) {
             drawnPoints_.push_back(kneePoints_[i]);
             if (drawnPoints_.size() >= 3) addNewestSegment();
         }
-        colourNewestSegments();
+        colourNewestSegments(static_cast<int>(segments_.size() - segmentsBefore));
         placeNewestDot();
         // The centre of the points' box at the middle of the scene, or a quarter
         // of the scene aside when the gauge is shown.

@@ -80,8 +80,8 @@ private:
     int pointsGoneFromDrawnPath() const;
     // Adds the segment from the drawn point before the last to the last one.
     void addNewestSegment();
-    // The newest stretch fades; a segment that left it turns grey.
-    void colourNewestSegments();
+    // The newest stretch fades; the segments that left it as `added` new ones came turn grey.
+    void colourNewestSegments(int added);
     void placeNewestDot();
     // Draws the gauge again when its values or the range display changed since
     // it was drawn.
