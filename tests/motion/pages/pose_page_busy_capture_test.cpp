@@ -5,6 +5,7 @@
 
 #include "motion/tracker_frame_source.h"
 #include "tests/motion/pages/pose_page_fixture.h"
+#include "tests/tracker/pause_skipping_clock.h"
 #include "tests/tracker/sim/simulated_tracker.h"
 #include "tests/tracker/sim/t7300_sim.h"
 #include "tracker/tracker_quarn.h"
@@ -39,6 +40,7 @@ std::unique_ptr<SimulatedTracker> rideAt30Hz() {
 }
 
 TEST_F(PosePageTest, ABusyInterfaceThreadCostsTheSavedCaptureNoFrame) {
+    PauseSkippingClock clock;  // first made, last gone: the scan's pauses pass at once
     auto sim = rideAt30Hz();
     ASSERT_TRUE(sim->isReady());
     ScopedSerialPorts ports({sim->devicePath()});
@@ -76,11 +78,11 @@ TEST_F(PosePageTest, ABusyInterfaceThreadCostsTheSavedCaptureNoFrame) {
     saved.set_file_name(toString8(sessionFolder + QStringLiteral("/Busy (Left).pose")));
     ASSERT_TRUE(saved.read_file().is_okay());
     ASSERT_GE(saved.frameCount(), captureFrames);
-    // The 7300 numbers its frames one by one: a frame missing leaves a gap.
+    // The ride's frames are 1/30 s apart: a frame missing leaves a longer step.
     int gaps = 0;
     for (int k = 1; k < saved.frameCount(); ++k) {
-        const auto step = static_cast<std::uint16_t>(saved.frameAt(k).frameNumber - saved.frameAt(k - 1).frameNumber);
-        if (step != 1) ++gaps;
+        const double step = saved.frameAt(k).frameTime() - saved.frameAt(k - 1).frameTime();
+        if (step > 1.5 / 30) ++gaps;
     }
     EXPECT_EQ(gaps, 0);
     front.close();
