@@ -3,8 +3,9 @@
 #include "core/records/site.h"
 #include "motion/motion.h"
 
-#include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
+#include <QMetaObject>
 
 namespace quarn {
 namespace {
@@ -35,8 +36,22 @@ ActivityPoseController::ActivityPoseController(MarkerFrameSource& source, Captur
 
 void ActivityPoseController::slotFinishAcquisition() {
     stopRequested_ = true;
+    // The source is the reader's until it has gone; reads it queued are not added.
+    endReading();
+    if (loop_ != nullptr) loop_->exit(captureResult::ended);
     captureFlag_.lower(this);
     source_.stopStreaming();
+}
+
+void ActivityPoseController::endReading() {
+    if (!reader_) return;
+    reader_->stop();
+    reader_.reset();
+    const int lost = source_.droppedFrames() - droppedAtStart_;
+    if (lost <= 0) return;
+    lostFrames_ = lost;
+    qWarning().noquote() << "ActivityPoseController: the tracker sent" << lost
+                         << "frames faster than they could be read; they are missing from the capture";
 }
 
 int ActivityPoseController::finish(int result) {
@@ -132,27 +147,64 @@ int ActivityPoseController::captureLoop(Motion& motion) {
     source.startStreaming();
     motion.resetReferenceStatistics();
     motion.clearFrames();
-    int misses = 0;
-    while (!stopRequested_) {
-        QCoreApplication::processEvents();
+    misses_ = 0;
+    lostFrames_ = 0;
+    droppedAtStart_ = source.droppedFrames();
+    reader_ = std::make_unique<CaptureReader>(source, loopReadSeconds, [this] {
+        QMetaObject::invokeMethod(this, &ActivityPoseController::takeReads, Qt::QueuedConnection);
+    });
+    reader_->start();
+    QEventLoop loop;
+    loop_ = &loop;
+    motion_ = &motion;
+    const int result = loop.exec();
+    motion_ = nullptr;
+    loop_ = nullptr;
+    endReading();
+    return result;
+}
+
+void ActivityPoseController::takeReads() {
+    // A receiver's nested event loop may bring the next news: the take that runs
+    // goes on with those reads, so that they stay in order.
+    if (taking_) return;
+    taking_ = true;
+    std::deque<CaptureReader::Read> reads;
+    int result = running;
+    while (result == running && reader_ && motion_ != nullptr) {
+        reader_->take(reads);
+        if (reads.empty()) break;
+        for (const CaptureReader::Read& read : reads) {
+            result = takeRead(*motion_, read);
+            if (result != running) break;  // the reads after it are not part of the capture
+        }
+    }
+    taking_ = false;
+    if (result != running && loop_ != nullptr) loop_->exit(result);
+}
+
+int ActivityPoseController::takeRead(Motion& motion, const CaptureReader::Read& read) {
+    // A stop asked for by a frame receiver ends the capture before the next frame.
+    if (stopRequested_) return captureResult::ended;
+    if (read.streamStopped) {
         // A stream stopped by a stop request ends the capture; a tracker that went
         // away ends it with what was captured before.
-        if (!source.isStreaming())
-            return source.isConnected() ? captureResult::ended : finish(captureResult::trackerLost);
-        KZ::status read;
-        source.readMarkerFrame(read, buffer_, loopReadSeconds);
-        if (read.is_okay() || read.is_warning()) {
-            emit signalNewMotionDataAvailable();
-            misses = addTrackerFrame(motion, buffer_) != nullptr ? 0 : misses + 1;
-        } else if (read.is_ended()) {
-            return captureResult::ended;
-        } else if (read.is_failure()) {
-            ++misses;
-        }
-        if (misses >= missLimit) return finish(captureResult::markersLost);
-        QCoreApplication::processEvents();
+        endReading();
+        return source_.isConnected() ? captureResult::ended : finish(captureResult::trackerLost);
     }
-    return captureResult::ended;
+    if (read.status.is_okay() || read.status.is_warning()) {
+        emit signalNewMotionDataAvailable();
+        misses_ = addTrackerFrame(motion, read.frame) != nullptr ? 0 : misses_ + 1;
+    } else if (read.status.is_ended()) {
+        return captureResult::ended;
+    } else if (read.status.is_failure()) {
+        ++misses_;
+    }
+    if (misses_ >= missLimit) {
+        endReading();
+        return finish(captureResult::markersLost);
+    }
+    return stopRequested_ ? captureResult::ended : running;
 }
 
 const MotionFrame* ActivityPoseController::addTrackerFrame(Motion& motion, const MarkerFrame& trackerFrame) {

@@ -33,6 +33,10 @@ public:
     // True while the tracker serves something else (the probe), so that no
     // capture may start.
     virtual bool isInOtherUse() const = 0;
+    // Frames the tracker sent that were dropped unread because it sent faster
+    // than they were read, counted from some earlier time; a source that never
+    // drops gives 0.
+    virtual int droppedFrames() const { return 0; }
 };
 
 }  // namespace quarn

@@ -36,6 +36,10 @@ bool TrackerFrameSource::isConnected() const {
     return tracker_.isConnected();
 }
 
+int TrackerFrameSource::droppedFrames() const {
+    return tracker_.activeDriver()->frames_dropped;
+}
+
 bool TrackerFrameSource::isInOtherUse() const {
     return tracker_.isProbeReady();
 }

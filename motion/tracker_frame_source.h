@@ -20,6 +20,7 @@ public:
     void stopStreaming() override;
     bool isConnected() const override;
     bool isInOtherUse() const override;
+    int droppedFrames() const override;
 
 private:
     tracker_Quarn& tracker_;

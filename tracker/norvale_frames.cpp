@@ -115,8 +115,10 @@ bool frame_assembler::place(int entry, int sensor, int sequence, const std::uint
     return false;
 }
 
-void frame_assembler::trim_queue(int keep) {
-    while (static_cast<int>(queue_.size()) > std::max(keep, 0)) queue_.pop_front();
+int frame_assembler::trim_queue(int keep) {
+    int dropped = 0;
+    for (; static_cast<int>(queue_.size()) > std::max(keep, 0); ++dropped) queue_.pop_front();
+    return dropped;
 }
 
 void frame_assembler::advance() {

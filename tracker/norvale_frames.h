@@ -64,8 +64,8 @@ public:
 
     std::deque<sensor_frame>& queue() { return queue_; }
     const std::deque<sensor_frame>& queue() const { return queue_; }
-    // Drops the oldest queued frames until at most `keep` remain.
-    void trim_queue(int keep);
+    // Drops the oldest queued frames until at most `keep` remain; returns how many it dropped.
+    int trim_queue(int keep);
     // Makes the oldest queued frame current; the current one becomes previous,
     // the previous one older. Does nothing with an empty queue.
     void advance();

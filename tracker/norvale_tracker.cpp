@@ -357,7 +357,7 @@ void tracker3d_Norvale::read_frame(KZ::status& result, double seconds) {
             return;
         }
         frame_assembler& frames = decoder_.frames;
-        frames.trim_queue(frame_batch);
+        frames_dropped += frames.trim_queue(frame_batch);
 
         const tracker3d_deadline deadline(seconds);
         while (!deadline.passed()) {

@@ -395,8 +395,8 @@ void tracker3d_7300::read_frame(KZ::status& result, double seconds) {
         return;
     }
     const tracker3d_deadline deadline(seconds);
-    drop_frame();
-    while (frames_queued_ > 0 && frames_queued_ >= frame_batch) drop_frame();
+    drop_frame();  // the frame the previous read gave
+    for (; frames_queued_ > 0 && frames_queued_ >= frame_batch; ++frames_dropped) drop_frame();
     if (start_mode == 0)
         for (; frames_requested_ < frame_batch; ++frames_requested_) send(t7300::request_frame);
     while (running && !deadline.passed()) {

@@ -110,6 +110,7 @@ public:
     bool running = false;
     double start_time = 0.0;             // s on the tracker clock (tracker/tracker3d_wait.h)
     int frame_batch = 4;                 // frames kept queued
+    int frames_dropped = 0;              // frames read_frame dropped unread to keep the batch
     int start_mode = 0;                  // 0 frames on request, else continuous
     std::vector<std::uint32_t> markers;  // hardware id, | marker_disabled_bit
     std::vector<tracked_body*> bodies;   // not owned

@@ -151,6 +151,11 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     table = new PoseMeasurementTable(tableScrollArea, measurementGroupCombo, this);
     table->buildMeasurementTable();
 
+    lostFramesLabel = new QLabel(this);
+    lostFramesLabel->setFont(display->displayFont(3));
+    lostFramesLabel->setWordWrap(true);
+    lostFramesLabel->hide();
+
     connect(startButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStartButtonClicked);
     connect(stopButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotStopButtonClicked);
     connect(resetButton, &QPushButton::clicked, this, &ActivityPoseWidget::slotResetButtonClicked);
@@ -170,6 +175,7 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     pageLayout->addLayout(loadRow, 1, 0, 1, 25);
     pageLayout->addLayout(table->headerGrid(), 2, 0, 1, 25);
     pageLayout->addWidget(tableScrollArea, 3, 0, 12, 25);
+    pageLayout->addWidget(lostFramesLabel, 15, 0, 1, 25);
     pageLayout->addWidget(kneeTracing, 0, 26, 8, 10);
     pageLayout->addWidget(poseDrawing, 8, 26, 7, 10);
     pageLayout->addWidget(wattsLabel, 0, 37, 1, 10);
@@ -236,6 +242,7 @@ void ActivityPoseWidget::slotStartButtonClicked() {
 
     const int result = controller_.runAcquisition(*live_);
     capturing_ = false;
+    if (result != captureResult::refused) showLostFrames(controller_.lostFrames());
 
     switch (result) {
         case captureResult::notTracking:
@@ -310,6 +317,13 @@ void ActivityPoseWidget::endCaptureOnPage() {
     poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);
 }
 
+void ActivityPoseWidget::showLostFrames(int lost) {
+    lostFramesLabel->setVisible(lost > 0);
+    lostFramesLabel->setText(
+        lost > 0 ? tr("The tracker sent %n frame(s) faster than they could be read; this capture lacks them.", "", lost)
+                 : QString());
+}
+
 void ActivityPoseWidget::setIdleButtons() {
     for (QPushButton* button :
          {startButton, resetButton, loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton}) {
@@ -355,7 +369,11 @@ void ActivityPoseWidget::slotNewMotionDataAvailable() {
         return;
     }
     restoreWaitCursor();
-    updateDrawings();
+    if (capturing_) {
+        scheduleDrawings();
+    } else {
+        updateDrawings();
+    }
 
     const int before = live_->frameCount();
     if (live_->trimToSeconds(movingAverageSeconds()) < before) windowFull_ = true;
@@ -368,6 +386,19 @@ void ActivityPoseWidget::slotNewMotionDataAvailable() {
         analysisStep_ = -1;
     }
     ++analysisStep_;
+}
+
+void ActivityPoseWidget::scheduleDrawings() {
+    if (drawingsScheduled_) return;
+    drawingsScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            drawingsScheduled_ = false;
+            // A capture that ended meanwhile has shown its default pose.
+            if (capturing_) updateDrawings();
+        },
+        Qt::QueuedConnection);
 }
 
 void ActivityPoseWidget::analyzeThirdColumn() {

@@ -70,6 +70,8 @@ public:
     QPushButton* resetButton;
     QPushButton* saveButton;
     QScrollArea* tableScrollArea;
+    // Shown under the table when the last capture lacks frames the tracker sent.
+    QLabel* lostFramesLabel;
 
 signals:
     // Reaches the capture controller's stop.
@@ -99,6 +101,10 @@ protected:
 private:
     // The stick figure, crank and knee path from the live capture.
     void updateDrawings();
+    // Draws the newest frame once the frames waiting now are taken: frames that
+    // come together are drawn once.
+    void scheduleDrawings();
+    void showLostFrames(int lost);
     void updateSpindlePoint(const Motion& analysed, const XYZ::rigidTransform& toTracker);
     // Runs the selection window; `chosen` receives the pose picked, if any.
     // Whether one was.
@@ -126,6 +132,7 @@ private:
     // start afresh with each capture.
     bool windowFull_ = false;
     int analysisStep_ = 0;
+    bool drawingsScheduled_ = false;
 };
 
 }  // namespace quarn

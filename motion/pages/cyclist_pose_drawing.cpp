@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarn {
 
@@ -56,7 +57,32 @@ void CyclistPoseDrawing::setFrame(char side, const XYZ::vector3& origin, MarkerF
             markers_.samples[m] = defaultPose().samples[m];
         }
     }
-    update();
+    // A figure never painted (or painted at another size) is painted whole.
+    if (paintedFigure_.isEmpty()) {
+        update();
+    } else {
+        update(paintedFigure_.united(figureRect()));
+    }
+}
+
+QRect CyclistPoseDrawing::figureRect() const {
+    QRectF covered;
+    const auto cover = [&covered](double x, double y, double reach) {
+        const QPointF at = drawn(x, y);
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(reach)) return;  // nothing is drawn
+        covered = covered.united(QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach));
+    };
+    for (const MarkerSample& sample : markers_.samples)
+        cover(sample.position.x, sample.position.y, std::max(markerRadius, lineWidth / 2));
+    if (spindle_.isValid()) {
+        cover(spindle_.x, spindle_.y, std::max(crankDotRadius, lineWidth / 2));
+        const double radius = crankAxisA_.length() * millimetresPerMetre;
+        cover(crankCentre_.x, crankCentre_.y, std::max({crankDotRadius, lineWidth / 2, radius + lineWidth / 8}));
+    }
+    // Only the widget's part of a figure far off is mapped; antialiasing reaches a pixel further.
+    const QTransform toPixels = millimetresToPixels();
+    covered &= toPixels.inverted().mapRect(QRectF(rect()));
+    return toPixels.mapRect(covered).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 void CyclistPoseDrawing::showDefaultPose(char side) {
@@ -89,6 +115,7 @@ void CyclistPoseDrawing::paintEvent(QPaintEvent*) {
     paintBody(painter);
     paintMarkers(painter);
     painter.restore();
+    paintedFigure_ = figureRect();
 }
 
 void CyclistPoseDrawing::paintBackground(QPainter& painter) const {
@@ -112,11 +139,15 @@ void CyclistPoseDrawing::paintBackground(QPainter& painter) const {
 }
 
 void CyclistPoseDrawing::setUpCoordinates(QPainter& painter) const {
+    painter.setWorldTransform(millimetresToPixels());
+}
+
+QTransform CyclistPoseDrawing::millimetresToPixels() const {
     const int side = std::min(width(), height());
-    painter.setViewport((width() - side) / 2, (height() - side) / 2, side, side);
-    const int half = static_cast<int>(windowSize / 2);
-    painter.setWindow(-half, -half, 2 * half, 2 * half);
-    painter.setWorldTransform(QTransform::fromScale(-1.0, 1.0));
+    const double scale = side / windowSize;
+    const double centreX = (width() - side) / 2 + side / 2.0;
+    const double centreY = (height() - side) / 2 + side / 2.0;
+    return QTransform(-scale, 0, 0, scale, centreX, centreY);
 }
 
 void CyclistPoseDrawing::paintCrank(QPainter& painter, const QPointF& spindle, const QPointF& centre, double radius) {

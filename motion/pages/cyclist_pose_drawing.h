@@ -11,6 +11,8 @@
 #include "tracker/marker_frame.h"
 
 #include <QImage>
+#include <QRect>
+#include <QTransform>
 #include <QWidget>
 
 class QPainter;
@@ -28,6 +30,7 @@ public:
 
     // Markers in state 's' are drawn at their position less the origin's x and y;
     // every other marker at its default place. A side of '?' keeps the stored one.
+    // Repaints where the figure (with its crank) was and where it is now.
     void setFrame(char side, const XYZ::vector3& origin, MarkerFrame frame);
     void showDefaultPose(char side);
     // Metres; a point with a coordinate that is not finite hides the crank. No repaint.
@@ -51,11 +54,15 @@ protected:
     // The dark panel over the whole widget, in widget pixels.
     void paintBackground(QPainter& painter) const;
     // Millimetres in the tracker's x-y plane onto the largest centred square: x
-    // mirrored, y downwards, the tracker origin at the centre and 2 m across. The
+    // mirrored, y downwards, the tracker origin at the centre and 2 m across
+    // (millimetresToPixels). The
     // painter works in millimetres rather than metres because Qt flattens a curve
     // smaller than one unit into pieces of a fixed fraction of a unit: a marker dot
     // drawn in metres became hundreds of line pieces, in millimetres a few dozen.
     void setUpCoordinates(QPainter& painter) const;
+    QTransform millimetresToPixels() const;
+    // The widget's pixels the figure and its crank cover.
+    QRect figureRect() const;
     static constexpr double millimetresPerMetre = 1000.0;
     // A point in metres, in the painter's millimetres.
     static QPointF drawn(double x, double y) { return {x * millimetresPerMetre, y * millimetresPerMetre}; }
@@ -78,6 +85,7 @@ private:
     XYZ::vector3 crankAxisA_ = XYZ::invalidPoint;
     XYZ::vector3 crankAxisB_ = XYZ::invalidPoint;
     mutable QImage background_;  // the panel at the widget's size
+    QRect paintedFigure_;        // figureRect() at the last paint
 };
 
 }  // namespace quarn

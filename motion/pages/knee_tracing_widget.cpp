@@ -49,26 +49,27 @@ bool isFiniteBox(const XYZ::box& box) {
     return box.minimum.isValid() && box.maximum.isValid();
 }
 
+// A knee point in the path's millimetres: drawn in the (z, y) plane. The
+// tracker's z grows away from it, towards the bike: drawn with z turned round,
+// the path leans outward the way the gauge does for the same tilt, away from
+// the side the label names for the bike.
+QPointF drawnAt(const XYZ::vector3& p) {
+    return {-p.z / metresPerMillimetre, p.y / metresPerMillimetre};
+}
+
 // The layers of the picture, bottom to top.
 constexpr double panelLayer = -1;
 constexpr double pathLayer = 0;
 constexpr double gaugeLayer = 1;
 constexpr double labelLayer = 2;
 
-// Stroked with round caps and joins, a line or path stays within half its pen of
-// the box of its points. That box is its bounds: Qt's own bounds of a wide pen
-// come from stroking the outline, which for a capture's path costs about half as
-// much as painting it, on every frame.
+// Stroked with round caps, a line stays within half its pen of the box of its
+// ends. That box is its bounds: Qt's own bounds of a wide pen come from stroking
+// the outline, which costs about half as much as painting it.
 QRectF roundPenBounds(const QRectF& points, const QPen& pen) {
     const double half = pen.widthF() / 2;
     return points.adjusted(-half, -half, half, half);
 }
-
-class RoundPenPathItem : public QGraphicsPathItem {
-public:
-    RoundPenPathItem(const QPainterPath& path, const QPen& pen) : QGraphicsPathItem(path) { setPen(pen); }
-    QRectF boundingRect() const override { return roundPenBounds(path().controlPointRect(), pen()); }
-};
 
 class RoundPenLineItem : public QGraphicsLineItem {
 public:
@@ -160,8 +161,11 @@ void KneeTracingWidget::addItem(QGraphicsItem* item, double layer, std::vector<Q
 }
 
 void KneeTracingWidget::clearPath() {
-    for (QGraphicsItem* item : pathItems_) delete item;
-    pathItems_.clear();
+    segments_.clear();
+    dotRim_ = nullptr;
+    dot_ = nullptr;
+    drawnPoints_.clear();
+    path_.reset();  // its children go with it
 }
 
 void KneeTracingWidget::redraw() {
@@ -171,54 +175,99 @@ void KneeTracingWidget::redraw() {
     addBikeFrameLabel();
 }
 
+int KneeTracingWidget::pointsGoneFromDrawnPath() const {
+    const std::size_t drawn = drawnPoints_.size();
+    for (std::size_t gone = 0; gone + 3 <= drawn; ++gone) {
+        const std::size_t kept = drawn - gone;
+        if (kept > kneePoints_.size()) continue;
+        if (std::equal(drawnPoints_.begin() + static_cast<std::ptrdiff_t>(gone), drawnPoints_.end(),
+                       kneePoints_.begin()))
+            return static_cast<int>(gone);
+    }
+    return -1;
+}
+
+void KneeTracingWidget::addNewestSegment() {
+    const auto at = [this](std::size_t i) { return drawnAt(drawnPoints_[i]); };
+    const std::size_t last = drawnPoints_.size() - 1;
+    auto* segment = new RoundPenLineItem(QLineF(at(last - 1), at(last)), pathPen(themeColors::grey, 5));
+    segment->setParentItem(path_.get());
+    segments_.push_back(segment);
+}
+
+void KneeTracingWidget::colourNewestSegments(int added) {
+    // Segment j ends k = segments - j segments back from the newest point; the
+    // stretch that faded before the `added` new segments came turns grey.
+    const int count = static_cast<int>(segments_.size());
+    for (int j = std::max(0, count - fadingSegments - added); j < count; ++j) {
+        QGraphicsLineItem* segment = segments_[static_cast<std::size_t>(j)];
+        const int k = count - j;
+        if (k > fadingSegments) {
+            segment->setPen(pathPen(themeColors::grey, 5));
+            continue;
+        }
+        QLinearGradient fade(segment->line().p1(), segment->line().p2());
+        fade.setColorAt(0, fadeColour(k));
+        fade.setColorAt(1, fadeColour(k - 1));
+        segment->setPen(pathPen(fade, 5));
+    }
+}
+
+void KneeTracingWidget::placeNewestDot() {
+    const QPointF newest = drawnAt(drawnPoints_.back());
+    for (QGraphicsEllipseItem* dot : {dotRim_, dot_}) {
+        const double radius = dot == dotRim_ ? 6 : 5;
+        dot->setRect(newest.x() - radius, newest.y() - radius, 2 * radius, 2 * radius);
+    }
+}
+
 void KneeTracingWidget::updateKneePath() {
     const int n = static_cast<int>(kneePoints_.size());
     if (n < minimumPathPoints) return;
-    clearPath();
     resetScene();
 
     const bool ranges = rangesShown();
     const XYZ::box box = XYZ::box::fromPoints(XYZ::pointSet(kneePoints_));
-    if (isFiniteBox(box)) {
+    if (!isFiniteBox(box)) {
+        clearPath();
+    } else {
+        int gone = ranges == drawnWithRanges_ ? pointsGoneFromDrawnPath() : -1;
+        if (gone < 0) {
+            clearPath();
+            gone = 0;
+            path_ = std::make_unique<QGraphicsPathItem>();  // no path of its own: it only places its children
+            path_->setFlag(QGraphicsItem::ItemHasNoContents);
+            path_->setZValue(pathLayer);
+            const auto makeDot = [this](const QColor& colour) {
+                auto* dot = new QGraphicsEllipseItem(path_.get());
+                dot->setZValue(1);  // over the segments
+                dot->setPen(Qt::NoPen);
+                dot->setBrush(colour);
+                return dot;
+            };
+            dotRim_ = makeDot(Qt::black);
+            dot_ = makeDot(Qt::white);
+            scene_->addItem(path_.get());
+            drawnWithRanges_ = ranges;
+        }
+        // Point 0 is not joined: the first segment joins points 1 and 2.
+        for (int k = 0; k < gone; ++k) drawnPoints_.pop_front();
+        while (!segments_.empty() && segments_.size() + 2 > drawnPoints_.size()) {
+            delete segments_.front();
+            segments_.pop_front();
+        }
+        const std::size_t segmentsBefore = segments_.size();
+        for (std::size_t i = drawnPoints_.size(); i < kneePoints_.size(); ++i) {
+            drawnPoints_.push_back(kneePoints_[i]);
+            if (drawnPoints_.size() >= 3) addNewestSegment();
+        }
+        colourNewestSegments(static_cast<int>(segments_.size() - segmentsBefore));
+        placeNewestDot();
+        // The centre of the points' box at the middle of the scene, or a quarter
+        // of the scene aside when the gauge is shown.
         const XYZ::vector3 centre = box.center();
         const double offset = ranges ? sceneSize / 4.0 : 0.0;
-        for (XYZ::vector3& p : kneePoints_) {
-            p.x = (p.x - centre.x) / metresPerMillimetre;
-            p.y = (p.y - centre.y) / metresPerMillimetre;
-            // The tracker's z grows away from it, towards the bike: drawn with z
-            // turned round, the path leans outward the way the gauge does for the
-            // same tilt, away from the side the label names for the bike.
-            p.z = offset - (p.z - centre.z) / metresPerMillimetre;
-        }
-        // Drawn in the (z, y) plane.
-        const auto at = [this](int i) {
-            const XYZ::vector3& p = kneePoints_[static_cast<std::size_t>(i)];
-            return QPointF(p.z, p.y);
-        };
-
-        // The older part is one item so that a full capture redraws within a frame.
-        const int firstFading = n - 1 - fadingSegments;
-        QPainterPath older(at(1));
-        for (int i = 2; i <= firstFading; ++i) older.lineTo(at(i));
-        addItem(new RoundPenPathItem(older, pathPen(themeColors::grey, 5)), pathLayer, pathItems_);
-
-        for (int i = firstFading; i < n - 1; ++i) {
-            const int k = n - 1 - i;
-            QLinearGradient fade(at(i), at(i + 1));
-            fade.setColorAt(0, fadeColour(k));
-            fade.setColorAt(1, fadeColour(k - 1));
-            addItem(new RoundPenLineItem(QLineF(at(i), at(i + 1)), pathPen(fade, 5)), pathLayer, pathItems_);
-        }
-
-        const QPointF newest = at(n - 1);
-        const auto addDot = [&](double radius, const QColor& colour) {
-            auto* dot = new QGraphicsEllipseItem(newest.x() - radius, newest.y() - radius, 2 * radius, 2 * radius);
-            dot->setPen(Qt::NoPen);
-            dot->setBrush(colour);
-            addItem(dot, pathLayer, pathItems_);
-        };
-        addDot(6, Qt::black);
-        addDot(5, Qt::white);
+        path_->setPos(drawnAt(centre) * -1 + QPointF(offset, 0));
     }
 
     updateTiltGauge();

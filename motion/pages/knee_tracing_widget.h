@@ -15,11 +15,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QGraphicsEllipseItem;
 class QGraphicsItem;
+class QGraphicsLineItem;
 class QGraphicsPathItem;
 class QGraphicsScene;
 class QGraphicsTextItem;
@@ -39,10 +42,12 @@ public:
     ~KneeTracingWidget() override;
 
     // Knee positions in metres, oldest first; side 'L' or anything else for the
-    // right side. No drawing. Each drawing call turns the stored points into
-    // drawing coordinates, so it needs a fresh path.
+    // right side. No drawing.
     void setKneePath(char side, std::vector<XYZ::vector3> points);
-    // Redraws the scene with the path; does nothing below 20 points.
+    // Draws the path; does nothing below 20 points. A path that goes on from the
+    // one drawn (its oldest points gone, newer ones added) changes only the
+    // items of those points and of the newest stretch, so that a capture repaints
+    // little more than where the knee moved.
     void updateKneePath();
     // The scene without the path: background, gauge and label.
     void redraw();
@@ -70,6 +75,14 @@ private:
     void resetScene();
     // Takes the path's items out of the scene.
     void clearPath();
+    // How many of the drawn points are gone from the front of the new path, when
+    // the new path goes on from the drawn one; -1 when it does not.
+    int pointsGoneFromDrawnPath() const;
+    // Adds the segment from the drawn point before the last to the last one.
+    void addNewestSegment();
+    // The newest stretch fades; the segments that left it as `added` new ones came turn grey.
+    void colourNewestSegments(int added);
+    void placeNewestDot();
     // Draws the gauge again when its values or the range display changed since
     // it was drawn.
     void updateTiltGauge();
@@ -81,15 +94,23 @@ private:
 
     char side_ = '?';
     std::unique_ptr<QGraphicsScene> scene_;
-    // A capture redraws the path at its frame rate. Only the path's items are
-    // replaced each time, so the view repaints the path's area alone: the panel
-    // (drawn once for each size), the label (laid out once for its side) and the
-    // gauge (drawn again when its values change) stay in the scene. Declared after
-    // the scene: they leave it when they go.
+    // A capture redraws the path at its frame rate. Only the path's changed items
+    // change, so the view repaints their area alone: the panel (drawn once for
+    // each size), the label (laid out once for its side), the gauge (drawn again
+    // when its values change) and the path's older segments stay in the scene.
+    // Declared after the scene: they leave it when they go.
     std::unique_ptr<QGraphicsPathItem> panel_;
     std::unique_ptr<QGraphicsTextItem> bikeFrameLabel_;
     bool bikeFrameLabelLeft_ = false;
-    std::vector<QGraphicsItem*> pathItems_;
+    // The path: its segments and the newest point's dot are children of one
+    // item, in millimetres of the tracker's (z, y) plane turned round; the item's
+    // place centres them (and moves them aside for the gauge).
+    std::unique_ptr<QGraphicsItem> path_;
+    std::deque<QGraphicsLineItem*> segments_;  // segment j joins drawn point j + 1 and j + 2
+    QGraphicsEllipseItem* dotRim_ = nullptr;
+    QGraphicsEllipseItem* dot_ = nullptr;
+    std::deque<XYZ::vector3> drawnPoints_;  // metres
+    bool drawnWithRanges_ = false;
     std::vector<QGraphicsItem*> gaugeItems_;
     bool gaugeStale_ = true;
     bool gaugeWithRanges_ = false;

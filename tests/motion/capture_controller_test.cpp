@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -216,19 +219,64 @@ TEST_F(CaptureController, StopFromAFrameReceiverEndsTheLoopWithZero) {
     addReadsBeforeLoop();
     for (int k = 0; k < 50; ++k) replay.add(KZ::status_okay, makeFrame(1.0 + k * 0.03, static_cast<std::uint16_t>(k)));
     int frames = 0;
-    int readsAtStop = 0;
     QObject::connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, [&] {
         EXPECT_EQ(motion->frameCount(), frames);  // the frame just read is not in yet
-        if (++frames == 5) {
-            readsAtStop = replay.reads;
-            controller.slotFinishAcquisition();
-        }
+        if (++frames == 5) controller.slotFinishAcquisition();
     });
     EXPECT_EQ(run(), captureResult::ended);
-    EXPECT_EQ(frames, 5);
-    EXPECT_EQ(replay.reads, readsAtStop);  // no read after the stop
+    EXPECT_EQ(frames, 5);  // no frame read before the stop is taken after it
     EXPECT_EQ(motion->frameCount(), 4);
     expectStoppedAndCleared();
+}
+
+// The reads go on while the interface thread is busy with the first frame;
+// every frame then reaches the capture in order.
+TEST_F(CaptureController, ReadsOnWhileTheInterfaceThreadIsBusy) {
+    constexpr int loopFrames = 60;
+    addReadsBeforeLoop();
+    for (int k = 0; k < loopFrames; ++k)
+        replay.add(KZ::status_okay, makeFrame(1.0 + k * 0.03, static_cast<std::uint16_t>(k)));
+    std::mutex mutex;
+    std::condition_variable allRead;
+    bool scriptDone = false;
+    replay.beforeRead = [&](int index) {
+        if (index < readsBeforeLoop + loopFrames) return;  // the read after the script
+        std::lock_guard<std::mutex> lock(mutex);
+        scriptDone = true;
+        allRead.notify_all();
+    };
+    bool readWhileBusy = false;
+    QObject::connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable, [&] {
+        if (motion->frameCount() != 0) return;
+        // Held until the reader has read the whole script: a capture that reads on
+        // the interface thread never gets there.
+        std::unique_lock<std::mutex> lock(mutex);
+        readWhileBusy = allRead.wait_for(lock, std::chrono::seconds(60), [&] { return scriptDone; });
+    });
+    EXPECT_EQ(run(), captureResult::ended);
+    EXPECT_TRUE(readWhileBusy);
+    ASSERT_EQ(motion->frameCount(), loopFrames);
+    for (int k = 0; k < loopFrames; ++k) EXPECT_EQ(motion->frameAt(k).frameNumber, k);
+    EXPECT_EQ(controller.lostFrames(), 0);
+}
+
+TEST_F(CaptureController, CountsTheFramesTheTrackerDroppedDuringTheLoop) {
+    addReadsBeforeLoop();
+    replay.add(KZ::status_okay, makeFrame(1.0, 1), 20);
+    replay.dropped = 4;  // before the capture: not this capture's
+    replay.beforeRead = [this](int index) {
+        if (index == readsBeforeLoop + 10) replay.dropped += 3;
+    };
+    EXPECT_EQ(run(), captureResult::ended);
+    EXPECT_EQ(controller.lostFrames(), 3);
+    EXPECT_TRUE(log.hasLineWith({"3 frames", "missing from the capture"}));
+
+    // The next capture counts afresh.
+    replay = FrameReplay{};
+    addReadsBeforeLoop();
+    replay.add(KZ::status_okay, makeFrame(1.0, 1), 5);
+    EXPECT_EQ(run(), captureResult::ended);
+    EXPECT_EQ(controller.lostFrames(), 0);
 }
 
 TEST_F(CaptureController, RefusesASecondCaptureAndLeavesTheRunningOneAlone) {

@@ -3,7 +3,13 @@
 // script (a status and a frame), or the frames of a Motion or a ".pose" file as
 // okay reads. After the script, reads give `afterScript`. The replay counts the
 // starts and stops and remembers the harness it was told to use.
+//
+// The capture loop reads on a thread of its own, ahead of the interface
+// thread: beforeRead runs there, so it may touch the replay but no widget.
+// What a test does on the interface thread during a capture goes through
+// onEachCaptureFrame.
 
+#include "motion/activity_pose_controller.h"
 #include "motion/marker_frame_source.h"
 #include "motion/motion.h"
 
@@ -72,6 +78,7 @@ public:
     }
     bool isConnected() const override { return connected; }
     bool isInOtherUse() const override { return otherUse; }
+    int droppedFrames() const override { return dropped; }
 
     // The device goes away: the stream ends and reads fail, as with the tracker.
     void vanish() {
@@ -85,6 +92,7 @@ public:
     Kind trackerKind = Kind::norvale;
     bool otherUse = false;
     bool connected = true;
+    int dropped = 0;  // frames the tracker "could not be read in time"
     // Called at the start of each read with its index from 0.
     std::function<void(int)> beforeRead;
 
@@ -95,5 +103,13 @@ public:
     int reads = 0;
     std::vector<double> readSeconds;
 };
+
+// Calls `action(n)` on the interface thread as the controller takes its n-th
+// good frame (from 1), before the frame is added.
+inline QMetaObject::Connection onEachCaptureFrame(ActivityPoseController& controller,
+                                                  std::function<void(int)> action) {
+    return QObject::connect(&controller, &ActivityPoseController::signalNewMotionDataAvailable,
+                            [action = std::move(action), n = 0]() mutable { action(++n); });
+}
 
 }  // namespace quarn::test

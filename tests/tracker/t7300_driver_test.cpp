@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace {
@@ -217,6 +218,34 @@ TEST_F(T7300Driver, HarnessStartsSendTheirExactTextAndDeliverFrames) {
             EXPECT_NEAR(datum->time, frame * 0.01, 1e-9);
         }
     }
+}
+
+// Frames that pile up beyond the batch while nobody reads are dropped unread:
+// each one is counted, and every frame sent is either read or counted.
+TEST_F(T7300Driver, FramesDroppedBeyondTheBatchAreCounted) {
+    openNamedPort();
+    const int ids[] = {5};
+    setPositions({5});
+    {
+        auto lock = sim->lockProtocol();
+        model->burstFrames = 40;
+        model->burstGapMs = 1;
+    }
+    driver->set_markers(1, ids);
+    KZ::status result;
+    driver->start(result, 1);
+    ASSERT_TRUE(result.is_okay());
+    ASSERT_TRUE(sim->waitUntilSent(10000));  // the whole burst waits unread
+    std::set<long> read;
+    for (;;) {
+        const KZ::tracker3d_datum* datum = driver->marker_datum(0);
+        ASSERT_NE(datum, nullptr);
+        read.insert(std::lround(datum->position.x * 1000.0 - model->markerX(5, 0)));
+        driver->read_frame(result, 0.3);
+        if (!result.is_okay()) break;
+    }
+    EXPECT_GT(driver->frames_dropped, 0);
+    EXPECT_EQ(static_cast<int>(read.size()) + driver->frames_dropped, 40);
 }
 
 TEST_F(T7300Driver, GarbageAndCommandRepliesInsideFramesNeitherShiftNorStallTheFrames) {

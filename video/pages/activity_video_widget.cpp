@@ -119,7 +119,6 @@ ActivityVideoWidget::ActivityVideoWidget(std::unique_ptr<platform::CameraKit> ca
     for (QComboBox* list : {cameraListOne, cameraListTwo})
         connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, &ActivityVideoWidget::slotCameraChanged);
     connect(&cameraCheckTimer, &QTimer::timeout, this, &ActivityVideoWidget::slotCameraCheck);
-    cameraCheckTimer.start(kCameraCheckMs);
 
     setFrameCountAndRate(0, rate);
     loadSnapshots();
@@ -658,6 +657,18 @@ void ActivityVideoWidget::refreshCameraLists() {
     cameraListTwo->setCurrentIndex(two);
     // The grid would squeeze a list below its longest camera name.
     for (QComboBox* list : {cameraListOne, cameraListTwo}) list->setMinimumWidth(list->sizeHint().width());
+}
+
+// The cameras are looked for only while the page is shown: another tab's work
+// is not woken for them.
+void ActivityVideoWidget::showEvent(QShowEvent* event) {
+    cameraCheckTimer.start(kCameraCheckMs);
+    ActivityVideoPage::showEvent(event);
+}
+
+void ActivityVideoWidget::hideEvent(QHideEvent* event) {
+    cameraCheckTimer.stop();
+    ActivityVideoPage::hideEvent(event);
 }
 
 void ActivityVideoWidget::slotCameraCheck() {

@@ -77,6 +77,10 @@ public:
 public slots:
     void slotConnectCamera();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private slots:
     void slotCameraCheck();
     void slotCameraChanged();

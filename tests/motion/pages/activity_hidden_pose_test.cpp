@@ -88,8 +88,10 @@ TEST_F(ActivityHiddenPoseTest, MeasuresEachFrameAndLocksTheTabsWhileCapturing) {
     QSignalSpy locked(window.data(), &ActivityCapturePage::signalCaptureActive);
     QSignalSpy unlocked(window.data(), &ActivityCapturePage::signalCaptureInactive);
     bool lockedDuringCapture = false;
-    replay.beforeRead = [&](int) { lockedDuringCapture = locked.count() == 1 && unlocked.isEmpty(); };
+    const QMetaObject::Connection checking = onEachCaptureFrame(
+        controller, [&](int) { lockedDuringCapture = locked.count() == 1 && unlocked.isEmpty(); });
     start();
+    QObject::disconnect(checking);
 
     EXPECT_TRUE(lockedDuringCapture);
     EXPECT_EQ(locked.count(), 1);
@@ -242,13 +244,14 @@ TEST_F(ActivityHiddenPoseTest, AWindowClosedDuringItsCaptureGoesOnceTheCaptureRe
     replay.afterScript = KZ::status_pending;  // the capture would run on
     window->show();
     bool aliveAfterClose = false;
-    replay.beforeRead = [&](int read) {
-        if (read != readsBeforeLoop + 10) return;
+    const QMetaObject::Connection closing = onEachCaptureFrame(controller, [&](int frame) {
+        if (frame != 11) return;
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveAfterClose = !window.isNull();
-    };
+    });
     start();
+    QObject::disconnect(closing);
     EXPECT_TRUE(aliveAfterClose);
     EXPECT_GE(replay.stops, 1);
     EXPECT_FALSE(replay.streaming);

@@ -1,9 +1,10 @@
 // The pose page capturing a rider at 30 frames a second through the program's
 // tracker link, a simulated 7300 on a pseudo-terminal: the share of one core the
-// user-interface thread uses over a 12 s capture, while the moving-average
-// window fills and then the live column is analysed on every 17th frame. The
-// page, the capture loop and the tracker driver all run on that thread; the
-// simulator has a thread of its own and is not counted. Limit: 15 % of a core.
+// process uses over a 12 s capture, while the moving-average window fills and
+// then the live column is analysed on every 17th frame: the page and the
+// capture loop on the user-interface thread, the tracker's reads on the
+// capture's reader thread, and the simulator's thread, which a real tracker
+// does not cost. Limit: 15 % of a core.
 
 #include "core/app/global_data.h"
 #include "core/records/user_operator.h"
@@ -37,9 +38,9 @@ using namespace quarn;
 constexpr int wiredHarnessIds[harnessMarkerCount] = {0, 1, 2, 17, 18, 48, 49, 50};
 constexpr int captureMs = 12000;
 
-double threadSeconds() {
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
@@ -90,14 +91,14 @@ void BM_PoseCaptureAt30Hz(benchmark::State& state) {
         sim->setSilent(true);  // what the tracker sent while idle is dropped
         sim->setSilent(false);
         QTimer::singleShot(captureMs, page.stopButton, &QPushButton::click);
-        const double cpuStart = threadSeconds();
+        const double cpuStart = processSeconds();
         const auto wallStart = std::chrono::steady_clock::now();
         page.startButton->click();
-        cpu += threadSeconds() - cpuStart;
+        cpu += processSeconds() - cpuStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
     if (page.liveMotion().frameCount() < 100) state.SkipWithError("the capture got no frames");
-    state.counters["ui_thread_cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["process_cpu_percent"] = 100.0 * cpu / wall;
     state.counters["frames"] = page.liveMotion().frameCount();
     platform::setMessageBoxAnswerer({});
     data->currentOperator = nullptr;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <iterator>
 
 namespace quarn {
 namespace {
@@ -124,6 +128,43 @@ TEST_F(CyclistPoseDrawingTest, DrawsTheCrankOnlyForAFiniteSpindle) {
         EXPECT_EQ(blueCentre, c.drawn) << c.spindle.y;
         EXPECT_EQ(log.contains("Pedal spindle Circle center: -0.5, 0.3, 0"), c.drawn);
         EXPECT_EQ(log.contains("Pedal spindle Circle radius: 0.17"), c.drawn);
+    }
+}
+
+// A capture repaints only where the figure was and is now: nothing of an
+// earlier frame (nor of its crank) stays behind on the screen.
+TEST_F(CyclistPoseDrawingTest, EachNewFrameOnScreenShowsWhatANewDrawingWouldShow) {
+    struct Picture {
+        XYZ::vector3 shift;
+        bool crank;
+    };
+    const Picture pictures[] = {
+        {{0.0, 0.0, 0.0}, true}, {{0.2, -0.1, 0.0}, true}, {{-0.3, 0.25, 0.0}, false}, {{0.05, 0.0, 0.0}, true}};
+    const auto draw = [](CyclistPoseDrawing& drawing, const Picture& p) {
+        const XYZ::vector3 centre = XYZ::vector3(-0.4, 0.3, 0.0) + p.shift;
+        drawing.setCrankCircle(XYZ::circle(centre, XYZ::zAxis, 0.17));
+        const XYZ::vector3 spindle = centre + XYZ::vector3(0.17, 0.0, 0.0);
+        drawing.setSpindlePoint(spindle.x, p.crank ? spindle.y : KZ::unsetValue, spindle.z);
+        MarkerFrame frame = seenFrame();
+        for (MarkerSample& sample : frame.samples) sample.position = sample.position + p.shift;
+        drawing.setFrame('L', XYZ::origin, frame);
+    };
+    CyclistPoseDrawing shown(captureFlag);
+    shown.resize(260, 220);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    for (std::size_t i = 0; i < std::size(pictures); ++i) {
+        draw(shown, pictures[i]);
+        QCoreApplication::processEvents();
+        const QImage onScreen = shown.screen()->grabWindow(shown.winId()).toImage();
+
+        CyclistPoseDrawing fresh(captureFlag);
+        fresh.resize(shown.size());
+        draw(fresh, pictures[i]);
+        const QImage expected = fresh.grab().toImage();
+        ASSERT_EQ(onScreen.size(), expected.size());
+        EXPECT_TRUE(onScreen.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
+            << "picture " << i;
     }
 }
 

@@ -66,6 +66,24 @@ protected:
     static std::vector<QGraphicsLineItem*> linesOfWidth(const KneeTracingWidget& w, double width) {
         return itemsOf<QGraphicsLineItem>(w, [width](QGraphicsLineItem* l) { return l->pen().widthF() == width; });
     }
+    // The older, grey part of the path in scene coordinates: the points its
+    // segments join, oldest first.
+    static std::vector<QPointF> greyPath(const KneeTracingWidget& w) {
+        std::vector<QPointF> points;
+        for (QGraphicsLineItem* l : linesOfWidth(w, 5)) {
+            if (l->pen().brush().gradient() != nullptr) continue;  // the fading stretch
+            if (points.empty()) points.push_back(l->mapToScene(l->line().p1()));
+            EXPECT_TRUE(near(points.back(), l->mapToScene(l->line().p1()))) << "the segments join up";
+            points.push_back(l->mapToScene(l->line().p2()));
+        }
+        return points;
+    }
+    static std::vector<QGraphicsLineItem*> fadingSegments(const KneeTracingWidget& w) {
+        std::vector<QGraphicsLineItem*> fading;
+        for (QGraphicsLineItem* l : linesOfWidth(w, 5))
+            if (l->pen().brush().gradient() != nullptr) fading.push_back(l);
+        return fading;
+    }
     static std::vector<QGraphicsEllipseItem*> sectors(const KneeTracingWidget& w) {
         return itemsOf<QGraphicsEllipseItem>(
             w, [](QGraphicsEllipseItem* e) { return e->brush().color() == themeColors::accent; });
@@ -94,26 +112,28 @@ TEST_F(KneeTracingWidgetTest, TwentyPointsDrawTheGreyPathThenFadeIntoTheAccentCo
     w.setKneePath('L', zigzag(n));
     w.updateKneePath();
 
-    // The grey part: one path from point 1 to point 14; point 0 is not joined.
-    const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
-    ASSERT_EQ(grey.size(), 1u);
-    const QPainterPath path = grey[0]->path();
-    ASSERT_EQ(path.elementCount(), 14);
-    for (int e = 0; e < path.elementCount(); ++e) {
-        EXPECT_TRUE(near(path.elementAt(e), drawnAt(e + 1, n))) << e;
+    // The grey part: point 1 to point 14; point 0 is not joined.
+    const std::vector<QPointF> grey = greyPath(w);
+    ASSERT_EQ(grey.size(), 14u);
+    for (std::size_t e = 0; e < grey.size(); ++e) {
+        EXPECT_TRUE(near(grey[e], drawnAt(static_cast<int>(e) + 1, n))) << e;
     }
-    EXPECT_EQ(grey[0]->pen().color(), themeColors::grey);
+    for (QGraphicsLineItem* l : linesOfWidth(w, 5)) {
+        if (l->pen().brush().gradient() == nullptr) {
+            EXPECT_EQ(l->pen().color(), themeColors::grey);
+        }
+    }
 
     // The newest five segments, point 14 to point 19, fade channel by channel.
-    const auto fading = linesOfWidth(w, 5);
+    const auto fading = fadingSegments(w);
     ASSERT_EQ(fading.size(), 5u);
     // Indexed by segments back from the newest point.
     const QColor byK[] = {themeColors::accent,  QColor(23, 151, 200), QColor(47, 142, 178),
                           QColor(71, 133, 156), QColor(95, 124, 134), themeColors::grey};
     for (int s = 0; s < 5; ++s) {
-        const QLineF line = fading[static_cast<std::size_t>(s)]->line();
-        EXPECT_TRUE(near(line.p1(), drawnAt(14 + s, n))) << s;
-        EXPECT_TRUE(near(line.p2(), drawnAt(15 + s, n))) << s;
+        const QGraphicsLineItem* segment = fading[static_cast<std::size_t>(s)];
+        EXPECT_TRUE(near(segment->mapToScene(segment->line().p1()), drawnAt(14 + s, n))) << s;
+        EXPECT_TRUE(near(segment->mapToScene(segment->line().p2()), drawnAt(15 + s, n))) << s;
         const auto* gradient = fading[static_cast<std::size_t>(s)]->pen().brush().gradient();
         ASSERT_NE(gradient, nullptr);
         ASSERT_EQ(gradient->stops().size(), 2);
@@ -125,7 +145,7 @@ TEST_F(KneeTracingWidgetTest, TwentyPointsDrawTheGreyPathThenFadeIntoTheAccentCo
     const auto white = itemsOf<QGraphicsEllipseItem>(
         w, [](QGraphicsEllipseItem* e) { return e->brush().color() == QColor(Qt::white); });
     ASSERT_EQ(white.size(), 1u);
-    EXPECT_TRUE(near(white[0]->rect().center(), drawnAt(19, n)));
+    EXPECT_TRUE(near(white[0]->mapToScene(white[0]->rect().center()), drawnAt(19, n)));
     EXPECT_EQ(white[0]->rect().width(), 10);
 }
 
@@ -134,9 +154,9 @@ TEST_F(KneeTracingWidgetTest, TheRangeDisplayShiftsThePathAQuarterOfTheScene) {
     KneeTracingWidget w;
     w.setKneePath('L', zigzag(20));
     w.updateKneePath();
-    const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
-    ASSERT_EQ(grey.size(), 1u);
-    EXPECT_TRUE(near(grey[0]->path().elementAt(0), drawnAt(1, 20) + QPointF(150, 0)));
+    const std::vector<QPointF> grey = greyPath(w);
+    ASSERT_FALSE(grey.empty());
+    EXPECT_TRUE(near(grey[0], drawnAt(1, 20) + QPointF(150, 0)));
 }
 
 TEST_F(KneeTracingWidgetTest, TheTiltNeedleIsClampedAndColouredByTheRange) {
@@ -285,11 +305,10 @@ TEST_F(KneeTracingWidgetTest, PathGaugeAndLabelAgreeOnAKneeTiltingOutwardFromEit
         const auto onScreen = [&](const QPointF& scenePoint) { return view->mapFromScene(scenePoint); };
 
         // Where the drawn path goes as the knee rises, on the screen.
-        const auto grey = itemsOf<QGraphicsPathItem>(w, [](QGraphicsPathItem* p) { return p->pen().widthF() == 5; });
-        ASSERT_EQ(grey.size(), 1u);
-        const QPainterPath& drawn = grey[0]->path();
-        const QPoint low = onScreen(drawn.elementAt(0));
-        const QPoint high = onScreen(drawn.elementAt(drawn.elementCount() - 1));
+        const std::vector<QPointF> grey = greyPath(w);
+        ASSERT_GE(grey.size(), 2u);
+        const QPoint low = onScreen(grey.front());
+        const QPoint high = onScreen(grey.back());
         ASSERT_LT(high.y(), low.y()) << "a rising knee is drawn rising";
         const int pathOutward = high.x() > low.x() ? 1 : -1;
 
@@ -324,9 +343,22 @@ TEST_F(KneeTracingWidgetTest, EachRedrawOnScreenShowsWhatANewViewWouldShow) {
         const double a = KZ::twoPi * i / 30;
         loop.push_back({1.0, 0.02 * std::sin(a), 0.02 * std::cos(a)});
     }
+    // A capture's path goes on: its oldest points leave, newer ones come, and
+    // the box it is centred on changes with them.
+    const auto windowOfRide = [](int first, int count) {
+        std::vector<XYZ::vector3> points;
+        for (int i = first; i < first + count; ++i) {
+            const double a = KZ::twoPi * i / 30;
+            points.push_back({1.0, 0.02 * std::sin(a) + 0.0005 * i, 0.03 * std::cos(a)});
+        }
+        return points;
+    };
     const Picture pictures[] = {
-        {true, 2.0, 'L', zigzag(60)}, {true, -3.0, 'L', loop},        {true, -3.0, 'L', zigzag(25)},
-        {false, -3.0, 'L', loop},     {false, -3.0, 'R', zigzag(40)}, {true, 4.0, 'R', loop},
+        {true, 2.0, 'L', zigzag(60)},          {true, -3.0, 'L', loop},
+        {true, -3.0, 'L', zigzag(25)},         {false, -3.0, 'L', loop},
+        {false, -3.0, 'R', zigzag(40)},        {true, 4.0, 'R', loop},
+        {false, 1.0, 'L', windowOfRide(0, 40)}, {false, 1.0, 'L', windowOfRide(1, 40)},
+        {false, 1.0, 'L', windowOfRide(4, 43)}, {false, 1.0, 'L', windowOfRide(9, 38)},
     };
     const auto draw = [this](KneeTracingWidget& w, const Picture& p) {
         showRanges(p.ranges);
@@ -351,6 +383,28 @@ TEST_F(KneeTracingWidgetTest, EachRedrawOnScreenShowsWhatANewViewWouldShow) {
         EXPECT_TRUE(onScreen.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
             << "picture " << i;
     }
+}
+
+TEST_F(KneeTracingWidgetTest, APathThatGoesOnKeepsTheItemsOfItsOlderSegments) {
+    std::vector<XYZ::vector3> points = zigzag(40);
+    KneeTracingWidget w;
+    w.resize(300, 300);
+    w.setKneePath('L', points);
+    w.updateKneePath();
+    const std::vector<QGraphicsLineItem*> before = linesOfWidth(w, 5);
+    ASSERT_EQ(before.size(), 38u);
+
+    // Two points leave, three come.
+    points.erase(points.begin(), points.begin() + 2);
+    for (int i = 0; i < 3; ++i) points.push_back({1.0, 0.0, 0.05 + 0.002 * i});
+    w.setKneePath('L', points);
+    w.updateKneePath();
+    const std::vector<QGraphicsLineItem*> after = linesOfWidth(w, 5);
+    ASSERT_EQ(after.size(), 39u);
+    // The segments of the points that stayed are the same items, in order.
+    for (std::size_t j = 0; j + 2 < before.size(); ++j) EXPECT_EQ(after[j], before[j + 2]) << j;
+    ASSERT_EQ(fadingSegments(w).size(), 5u);
+    EXPECT_EQ(fadingSegments(w).back(), after.back());
 }
 
 TEST_F(KneeTracingWidgetTest, RenderedImageIsSizedByTheLargerHalfExtent) {

@@ -136,18 +136,19 @@ TEST_F(PosePageTest, AStopRequestEndsTheCaptureOfThePageOrOfALiveWindowAndKeepsT
     auto ride = syntheticRide(RideConstruction{});
     script(*ride);
     bool runningInside = false;
-    replay.beforeRead = [&](int read) {
-        if (read != readsBeforeCaptureLoop + 30) return;
+    const auto stopAtFrame31 = [&](int frame) {
+        if (frame != 31) return;
         runningInside = page->captureRunning();
         page->stopCapture();
     };
+    QMetaObject::Connection stopping = onEachCaptureFrame(controller, stopAtFrame31);
     EXPECT_FALSE(page->captureRunning());
     page->startButton->click();
+    QObject::disconnect(stopping);
 
     EXPECT_TRUE(runningInside);
     EXPECT_FALSE(page->captureRunning());
-    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 35) << "the stop request did not end the capture";
-    EXPECT_EQ(page->liveMotion().frameCount(), 30);
+    EXPECT_EQ(page->liveMotion().frameCount(), 30) << "the stop request ends the capture at once";
     EXPECT_TRUE(page->isDirty()) << "what was captured is unsaved";
     EXPECT_TRUE(page->startButton->isEnabled());
 
@@ -155,15 +156,16 @@ TEST_F(PosePageTest, AStopRequestEndsTheCaptureOfThePageOrOfALiveWindowAndKeepsT
     ActivityHiddenPose window(controller);
     replay = FrameReplay{};
     script(*ride);
-    replay.beforeRead = [&](int read) {
-        if (read != readsBeforeCaptureLoop + 30) return;
-        runningInside = page->captureRunning();
-        page->stopCapture();
-    };
+    int windowFrames = 0;
+    stopping = onEachCaptureFrame(controller, [&](int frame) {
+        windowFrames = frame;
+        stopAtFrame31(frame);
+    });
     runningInside = false;
     window.findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    QObject::disconnect(stopping);
     EXPECT_TRUE(runningInside);
-    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 35) << "the window's capture went on";
+    EXPECT_EQ(windowFrames, 31) << "the window's capture went on";
     EXPECT_FALSE(page->captureRunning());
     EXPECT_EQ(page->liveMotion().frameCount(), 30) << "the page's capture stays";
 }
@@ -173,8 +175,8 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
     auto ride = syntheticRide(RideConstruction{});
     script(*ride);
     bool checked = false;
-    replay.beforeRead = [&](int read) {
-        if (read != readsBeforeCaptureLoop + 10) return;
+    onEachCaptureFrame(controller, [&](int frame) {
+        if (frame != 11) return;
         checked = true;
         EXPECT_TRUE(page->stopButton->isEnabled());
         for (QPushButton* refused :
@@ -195,11 +197,11 @@ TEST_F(PosePageTest, WhileCapturingOnlyStopIsOffered) {
         // Until the controller has returned, Start stays refused.
         EXPECT_FALSE(page->startButton->isEnabled());
         EXPECT_FALSE(captureFlag.isRaised());
-    };
+    });
     page->startButton->click();
 
     EXPECT_TRUE(checked);
-    EXPECT_LT(replay.reads, readsBeforeCaptureLoop + 15) << "Stop did not end the capture";
+    EXPECT_EQ(page->liveMotion().frameCount(), 10) << "Stop did not end the capture";
     EXPECT_TRUE(page->isDirty()) << "a stopped capture is a capture";
     EXPECT_TRUE(page->startButton->isEnabled());
     EXPECT_TRUE(page->saveButton->isEnabled());

@@ -73,11 +73,11 @@ TEST_F(PosePageTable, TheLiveColumnWaitsForTheWindowThenIsAnalysedEverySeventeen
             bool dashes;
         };
         std::vector<Step> steps;
-        replay.beforeRead = [&](int read) {
-            if (read <= readsBeforeCaptureLoop) return;
-            steps.push_back({page->liveMotion().frameCount(), analysesLogged(log), columnThreeAllDashes()});
-        };
+        const QMetaObject::Connection stepping = onEachCaptureFrame(controller, [&](int frame) {
+            if (frame > 1) steps.push_back({page->liveMotion().frameCount(), analysesLogged(log), columnThreeAllDashes()});
+        });
         page->startButton->click();
+        QObject::disconnect(stepping);
         ASSERT_GT(steps.size(), 200u);
 
         // The first steps only log that there is too little to show.
@@ -112,14 +112,16 @@ TEST_F(PosePageTable, TheFigureShowsTheCrankAndSpindleTheAnalysisFound) {
         construction.seenFromRight = fromRight;
         auto ride = syntheticRide(construction);
         script(*ride);
-        const int lastRead = readsBeforeCaptureLoop + ride->frameCount() - 1;
+        const int lastFrame = ride->frameCount() - readsBeforeCaptureLoop;
         bool checked = false;
-        replay.beforeRead = [&](int read) {
-            if (read != lastRead) return;
+        const QMetaObject::Connection checking = onEachCaptureFrame(controller, [&](int frame) {
+            if (frame != lastFrame) return;
             checked = true;
-            // The figure was drawn from the frame before the newest one.
+            // Frames taken together are drawn once, after the last of them: the
+            // figure then shows the newest frame added.
+            QCoreApplication::processEvents();
             const Motion& live = page->liveMotion();
-            const double t = live.previousFrame(live.lastFrame())->frameTime() - 12.5;
+            const double t = live.lastFrame()->frameTime() - 12.5;
             const double theta = crankAngleAt(construction, t);
             const XYZ::vector3 spindle =
                 toTracker(construction, XYZ::vector3(construction.crankLength * std::sin(theta), RiderPose::legPlane,
@@ -129,8 +131,9 @@ TEST_F(PosePageTable, TheFigureShowsTheCrankAndSpindleTheAnalysisFound) {
             EXPECT_LT(XYZ::distance(drawing.spindlePoint(), spindle), 0.005);
             EXPECT_LT(XYZ::distance(drawing.crankCentre(), bracket), 0.005);
             EXPECT_NEAR(drawing.crankRadius(), construction.crankLength, 0.002);
-        };
+        });
         page->startButton->click();
+        QObject::disconnect(checking);
         ASSERT_TRUE(checked);
         // Once stopped, the figure hides the crank.
         EXPECT_FALSE(page->poseDrawing->spindlePoint().isValid());
