@@ -28,10 +28,11 @@ constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answ
 
 // The keys that reach and press each New button of the home screen, as a
 // keyboard user would: Tab moves the focus along the screen, Space presses the
-// button. The main window opens with the focus on its tab bar, and gets it back
-// on the button that opened a dialog once that dialog closes; the client list
-// between two New buttons takes one Tab of its own.
-const QStringList newClientKeys{"+Tab", "+space"};
+// button. The main window opens with the focus on its tab bar, whose next stop
+// is the search field, and gets it back on the button that opened a dialog once
+// that dialog closes; the client list between two New buttons takes one Tab of
+// its own.
+const QStringList newClientKeys{"+Tab", "+Tab", "+space"};
 const QStringList newBikeFrameKeys{"+Tab", "+Tab", "+space"};
 // "New Session" belongs to a session column that is built anew whenever a
 // client is chosen, so it comes late in the window's focus chain whatever its
