@@ -21,8 +21,8 @@
 #include "platform/clock.h"
 #include "platform/gui/control_names.h"
 #include "platform/gui/message_box.h"
-#include "shell/invalid_file_name_box.h"
 #include "shell/damaged_file_notice.h"
+#include "shell/invalid_file_name_box.h"
 #include "shell/save_dialog.h"
 
 #include <QApplication>
@@ -39,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -174,8 +175,12 @@ ActivityPoseWidget::ActivityPoseWidget(ActivityPoseController& controller, QWidg
     pageLayout->addLayout(groupRow, 0, 0, 1, 25);
     pageLayout->addLayout(loadRow, 1, 0, 1, 25);
     pageLayout->addLayout(table->headerGrid(), 2, 0, 1, 25);
-    pageLayout->addWidget(tableScrollArea, 3, 0, 12, 25);
-    pageLayout->addWidget(lostFramesLabel, 15, 0, 1, 25);
+    // The lost-frames note stands under the table, in the table's own cells.
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->addWidget(tableScrollArea);
+    tableColumn->addWidget(lostFramesLabel);
+    pageLayout->addLayout(tableColumn, 3, 0, 12, 25);
     pageLayout->addWidget(kneeTracing, 0, 26, 8, 10);
     pageLayout->addWidget(poseDrawing, 8, 26, 7, 10);
     pageLayout->addWidget(wattsLabel, 0, 37, 1, 10);
