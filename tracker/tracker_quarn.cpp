@@ -195,6 +195,13 @@ void tracker_Quarn::readMarkerFrame(KZ::status& result, MarkerFrame& frame, doub
         last = read.is_warning() ? KZ::status(KZ::status_okay) : read;
         if (read.is_okay()) break;
     }
+    // No frame came within the time: the datums are left alone, since asking the
+    // 7300 for them would read a frame without an outcome, which the next read
+    // would then drop unseen and uncounted.
+    if (seconds > 0.0 && !last.is_okay()) {
+        result = last;
+        return;
+    }
     for (int k = 0; k < harnessMarkerCount; ++k) {
         const KZ::tracker3d_datum* datum = active_->marker_datum(harness_.slotOrder[static_cast<std::size_t>(k)]);
         if (datum == nullptr) {

@@ -45,7 +45,9 @@ public:
     void stopStreaming();
     // Fills the frame from the newest read within `seconds`: failure when not
     // streaming, ended when the stream ended, pending when a harness marker has
-    // no datum, else the last read's status (a warning counts as okay).
+    // no datum, else the last read's status (a warning counts as okay). A call
+    // whose reads got no frame leaves the frame as it was; one with no time
+    // reads nothing and only copies the current datums.
     void readMarkerFrame(KZ::status& result, MarkerFrame& frame, double seconds);
     // From a datum, or the missing-marker sample when there is none.
     static void fillMarkerSample(MarkerSample& sample, const KZ::tracker3d_datum* datum);

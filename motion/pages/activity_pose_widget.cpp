@@ -325,8 +325,9 @@ void ActivityPoseWidget::endCaptureOnPage() {
 void ActivityPoseWidget::showLostFrames(int lost) {
     lostFramesLabel->setVisible(lost > 0);
     lostFramesLabel->setText(
-        lost > 0 ? tr("The tracker sent %n frame(s) faster than they could be read; this capture lacks them.", "", lost)
-                 : QString());
+        lost == 1  ? tr("The tracker sent 1 frame faster than it could be read; this capture lacks it.")
+        : lost > 1 ? tr("The tracker sent %1 frames faster than they could be read; this capture lacks them.").arg(lost)
+                   : QString());
 }
 
 void ActivityPoseWidget::setIdleButtons() {
