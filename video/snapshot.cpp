@@ -1,12 +1,14 @@
 #include "video/snapshot.h"
 
 #include "core/records/file_name_check.h"
+#include "core/records/record_io.h"
 #include "foundation/atomic_file.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegExp>
 
 #include <cerrno>
@@ -22,14 +24,26 @@ KZ::string8 fileSystemPath(const QString& path) {
     return KZ::string8(QFile::encodeName(path).toStdString());
 }
 
+// Why the picture at `path` did not read: the system's words when the file
+// does not open, else whether it holds a picture at all. Qt's reader gives the
+// same words for every fault in the data, so they tell the fitter nothing.
+QString unreadPictureReason(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    if (QImageReader::imageFormat(&file).isEmpty()) return QStringLiteral("the file is not a picture");
+    return QStringLiteral("the picture cannot be read");
+}
+
 }  // namespace
 
-bool Snapshot::read(const QString& folder, const QString& fileName) {
+KZ::file_result Snapshot::read(const QString& folder, const QString& fileName) {
     fileName_ = fileName;
     caption_ = fileName.left(fileName.size() - kSnapshotExtension.size());
-    const bool loaded = picture.load(QDir(folder).filePath(fileName), "PNG");
+    const QString path = QDir(folder).filePath(fileName);
+    const bool loaded = picture.load(path, "PNG");
     filePicture_ = picture.cacheKey();
-    return loaded;
+    if (loaded) return {};
+    return KZ::file_result::failed(fileSystemPath(path), "read", toString8(unreadPictureReason(path)));
 }
 
 QString Snapshot::pathFor(const QString& folder, const QString& caption) const {

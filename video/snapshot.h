@@ -19,9 +19,10 @@ public:
     explicit Snapshot(QImage picture) : picture(std::move(picture)) {}
 
     // Reads the file `fileName` of `folder`; the caption is the name without its
-    // last 4 characters (".png" in any letter case). False when the picture
-    // can't be read: the snapshot then holds an empty picture.
-    bool read(const QString& folder, const QString& fileName);
+    // last 4 characters (".png" in any letter case). A picture that can't be
+    // read leaves the snapshot an empty picture, and the failure names the
+    // file and why.
+    KZ::file_result read(const QString& folder, const QString& fileName);
 
     // Keeps the snapshot under `newCaption` in `folder` and takes that caption.
     // A snapshot not yet saved, one whose caption stays the same or whose

@@ -1,5 +1,6 @@
 #include "video/pages/snapshot_strip.h"
 
+#include "shell/damaged_row.h"
 #include "video/pages/snapshot_edit_dialog.h"
 #include "video/pages/snapshot_widget.h"
 #include "video/snapshot.h"
@@ -45,8 +46,8 @@ void SnapshotStrip::loadSnapshots(const QString& sessionFolder) {
     stripLayout->removeItem(spacer);
     for (const QString& name : snapshotFileNames(folder)) {
         auto snapshot = std::make_unique<Snapshot>();
-        snapshot->read(folder, name);  // an unreadable picture still gets a thumbnail
-        auto* thumbnail = new SnapshotWidget(snapshot.get(), folder);
+        // A picture that does not read keeps its place, as a damaged thumbnail.
+        auto* thumbnail = new SnapshotWidget(snapshot.get(), folder, DamagedRow::of(snapshot->read(folder, name)));
         connect(thumbnail, &SnapshotWidget::changed, this, &SnapshotStrip::slotSnapshotChanged);
         stripLayout->addWidget(thumbnail);
         shown.push_back(thumbnail);

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace quarn {
 
-SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder, QWidget* parent)
-    : QWidget(parent), snapshot(snapshot), sessionFolder(sessionFolder) {
+SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder, std::optional<DamagedRow> damage,
+                               QWidget* parent)
+    : QWidget(parent), snapshot(snapshot), sessionFolder(sessionFolder), damage(std::move(damage)) {
     setMinimumSize(100, 100);
     setMaximumSize(140, 140);
     button = new QPushButton(this);
@@ -23,17 +27,38 @@ SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder,
     captionLabel->setFont(DisplayProfile::instance()->displayFont(3));
     // A long caption is shortened to the thumbnail's width; the whole caption
     // stays in its tool tip and is what a screen reader hears.
-    captionLabel->setToolTip(snapshot->caption());
-    captionLabel->setAccessibleName(snapshot->caption());
+    captionLabel->setToolTip(shownCaption());
+    captionLabel->setAccessibleName(shownCaption());
 
     layout = new QGridLayout(this);
     layout->addWidget(button, 0, 0, 10, 10);
     layout->addWidget(captionLabel, 11, 0, 2, 10, Qt::AlignCenter);
+    if (this->damage) showDamage();
     fitIcon();
     connect(button, &QPushButton::clicked, this, &SnapshotWidget::slotImageButtonClicked);
 }
 
+// The damage stands on the button, wrapped to its width, where the picture
+// would be, so the button takes the picture's room; it keeps the focus so a
+// screen reader reaches the whole notice.
+void SnapshotWidget::showDamage() {
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* notice = new QLabel(damage->damageText(), button);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* face = new QVBoxLayout(button);
+    face->setContentsMargins(2, 2, 2, 2);  // a thumbnail has little room for words
+    face->addWidget(notice);
+    damage->describe(*button);
+}
+
+QString SnapshotWidget::shownCaption() const {
+    return damage ? damage->name() : snapshot->caption();
+}
+
 void SnapshotWidget::slotImageButtonClicked() {
+    if (damage) return;
     SnapshotEditDialog dialog(snapshot, sessionFolder, this);
     if (dialog.exec() == QDialog::Accepted) emit changed();
 }
@@ -49,7 +74,7 @@ void SnapshotWidget::fitIcon() {
     button->setIconSize(QSize(static_cast<int>(0.9 * height()), static_cast<int>(0.9 * width())));
     const QMargins margins = layout->contentsMargins();
     const int room = width() - margins.left() - margins.right();
-    captionLabel->setText(captionLabel->fontMetrics().elidedText(snapshot->caption(), Qt::ElideRight, room));
+    captionLabel->setText(captionLabel->fontMetrics().elidedText(shownCaption(), Qt::ElideRight, room));
 }
 
 }  // namespace quarn

@@ -63,6 +63,30 @@ void saveAs(SnapshotEditDialog* dialog, const QString& caption) {
     dialog->saveButton()->click();
 }
 
+// Counts the caption dialogs `act` brings up, cancelling each at once.
+int captionDialogsOpenedBy(const std::function<void()>& act) {
+    int opened = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<SnapshotEditDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            dialog->reject();
+        }
+    });
+    watch.start(0);
+    act();
+    return opened;
+}
+
+// The thumbnail whose caption reads `caption` in full.
+SnapshotWidget* thumbnailCaptioned(const SnapshotStrip& strip, const QString& caption) {
+    for (SnapshotWidget* thumbnail : strip.thumbnails())
+        if (thumbnail->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->toolTip() == caption)
+            return thumbnail;
+    ADD_FAILURE() << "no thumbnail " << caption.toStdString();
+    return nullptr;
+}
+
 QStringList captionsShown(const SnapshotStrip& strip) {
     QStringList captions;
     for (SnapshotWidget* thumbnail : strip.thumbnails()) captions << thumbnail->findChild<QLabel*>()->text();
@@ -212,6 +236,63 @@ TEST_F(SnapshotTest, ALongCaptionIsShortenedToItsThumbnailAndKeptWholeForTheRead
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_EQ(label->toolTip(), caption);
     EXPECT_EQ(label->accessibleName(), caption);
+}
+
+// A snapshot whose picture does not read keeps its place in the strip as a
+// damaged row, and neither the mouse nor the keyboard opens its dialog, which
+// could only write over the file; a good snapshot beside it still opens.
+TEST_F(SnapshotTest, ASnapshotWhosePictureDoesNotReadIsShownDamagedAndNeverOpens) {
+    storePicture(QStringLiteral("Good.png"), Qt::red);
+    const QByteArray png = bytesOf(in(QStringLiteral("Good.png")));
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("Cut.png"), png.left(png.size() / 2), QStringLiteral("the picture cannot be read")},
+        {QStringLiteral("Notes.png"), QByteArray("not a picture"), QStringLiteral("the file is not a picture")},
+        {QStringLiteral("Empty.png"), QByteArray(), QStringLiteral("the file is not a picture")},
+    };
+    for (const auto& c : cases) {
+        QFile file(in(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+    }
+    const QStringList files = filesIn(folder);
+    SnapshotStrip strip;
+    strip.loadSnapshots(folder);
+    strip.resize(200, 720);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString name = QStringLiteral("Morning/") + c.name;
+        SnapshotWidget* thumbnail = thumbnailCaptioned(strip, name);
+        ASSERT_NE(thumbnail, nullptr);
+        QPushButton* button = thumbnail->imageButton();
+        const auto* notice = button->findChild<QLabel*>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), QStringLiteral("Damaged: ") + c.reason);
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the notice is cut off";
+        const QString whole =
+            QStringLiteral("%1 is damaged and was kept as it is; it is not changed here.\nCould not read \"%2\": %3")
+                .arg(c.name, in(c.name), c.reason);
+        EXPECT_EQ(button->toolTip(), whole);
+        EXPECT_EQ(test::heard(*button, QAccessible::Name), name + QStringLiteral(", damaged"));
+        EXPECT_EQ(test::heard(*button, QAccessible::Description), whole);
+
+        EXPECT_EQ(captionDialogsOpenedBy([button] { QTest::mouseClick(button, Qt::LeftButton); }), 0);
+        button->setFocus();
+        EXPECT_EQ(captionDialogsOpenedBy([button] { QTest::keyClick(button, Qt::Key_Space); }), 0);
+        EXPECT_EQ(bytesOf(in(c.name)), c.bytes);
+    }
+    SnapshotWidget* good = thumbnailCaptioned(strip, QStringLiteral("Good"));
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(captionDialogsOpenedBy([good] { QTest::mouseClick(good->imageButton(), Qt::LeftButton); }), 1);
+    EXPECT_EQ(filesIn(folder), files);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(SnapshotTest, ASnapshotKeepsTheNameOfItsFile) {
