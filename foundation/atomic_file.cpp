@@ -217,6 +217,20 @@ file_result finish_steps(const string8& marker, const std::vector<commit_step>& 
     return {};
 }
 
+// `failure` followed by what each target of `steps` now holds, the first
+// `done` of them done.
+file_result with_outcome(const file_result& failure, const std::vector<commit_step>& steps, std::size_t done) {
+    string8 outcome;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        outcome += (i == 0 ? ". \"" : ", \"") + steps[i].target + "\"";
+        if (i >= done)
+            outcome += " is as it was";
+        else
+            outcome += steps[i].temporary.empty() ? " is removed" : " holds the new content";
+    }
+    return file_result::failed(failure.file(), failure.operation(), failure.reason() + outcome + ".");
+}
+
 }  // namespace
 
 file_result replace_file(const string8& path, const std::function<bool(const string8& temporary)>& fill) {
@@ -308,11 +322,21 @@ file_result commit_steps(const std::vector<commit_step>& steps) {
     }
     std::size_t done = 0;
     const file_result finished = finish_steps(marker, steps, done);
-    if (!finished && done == 0) {  // nothing changed: no trace of the save is left
+    if (finished) return finished;
+    if (done == 0) {  // nothing changed: no trace of the save is left
         drop_temporaries();
         std::remove(marker.c_str());
+        return finished;
     }
-    return finished;
+    // Part of the save is in place. What failed may pass at a second try; if not,
+    // the save ends here, as the failure tells: a marker left for the next start
+    // would put these temporaries over whatever is saved in between.
+    const file_result retried = finish_steps(marker, steps, done);
+    if (retried) return retried;
+    std::remove(marker.c_str());
+    sync_to_disk(folder_of(marker));
+    drop_temporaries();
+    return with_outcome(retried, steps, done);
 }
 
 file_result finish_commit(const string8& marker) {

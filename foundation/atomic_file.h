@@ -67,8 +67,11 @@ file_result stage_bytes(const string8& path, std::string_view bytes, string8& te
 
 // Carries out `steps`, all in one folder, the first with a temporary, under a
 // marker. A failure before any step changed a file removes the marker and every
-// temporary; a later one leaves both for the next start to finish. The failure
-// names the file and the system's reason.
+// temporary. A step that fails after others changed their files is tried once
+// more at once with the steps after it; when it fails again the marker goes
+// first, so that no later start puts these temporaries over a newer save, and
+// then the temporaries left. The failure names the file and the system's
+// reason, then which targets now hold the new content and which are as they were.
 file_result commit_steps(const std::vector<commit_step>& steps);
 
 // Writes the marker of `steps` (a marker beside the first target, see

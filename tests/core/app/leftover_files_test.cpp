@@ -177,6 +177,37 @@ TEST_F(LeftoverFilesTest, AnEarlierVersionsMarkerIsStillFinished) {
     EXPECT_EQ(QDir(fit).entryList(QDir::Files | QDir::Hidden), QStringList{"Ride1.avi"});
 }
 
+// A save whose second rename fails while the program runs (its target a folder
+// holding a file) ends there, the first file new and the second as it was, and
+// leaves nothing for a start to carry on: the second file, saved anew once
+// the way is clear, keeps its newer content at the next start.
+TEST_F(LeftoverFilesTest, ASaveThatFailsHalfWayLeavesNothingForTheNextStart) {
+    const QString one = make("a@b/Fit/Ride1.avi");
+    const QString two = root() + "a@b/Fit/Ride2.avi";
+    make("a@b/Fit/Ride2.avi/in the way");
+    std::vector<KZ::commit_step> steps(2);
+    steps[0].target = KZ::string8(one.toStdString());
+    steps[1].target = KZ::string8(two.toStdString());
+    ASSERT_TRUE(KZ::stage_bytes(steps[0].target, "new one", steps[0].temporary));
+    ASSERT_TRUE(KZ::stage_bytes(steps[1].target, "new two", steps[1].temporary));
+
+    const KZ::file_result saved = KZ::commit_steps(steps);
+
+    EXPECT_EQ(saved.text(), ("Could not rename \"" + two + "\": Is a directory. \"" + one +
+                             "\" holds the new content, \"" + two + "\" is as it was.")
+                                .toStdString());
+    const QStringList left = QDir(root() + "a@b/Fit").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{"Ride1.avi", "Ride2.avi"}));
+    EXPECT_EQ(contentOf(one), "new one");
+
+    ASSERT_TRUE(QDir(two).removeRecursively());
+    ASSERT_TRUE(KZ::write_bytes_to_file(steps[1].target, "newer two"));
+    quarn::removeLeftoverTemporaryFiles(root());
+    EXPECT_EQ(contentOf(one), "new one");
+    EXPECT_EQ(contentOf(two), "newer two");
+    EXPECT_EQ(QDir(root() + "a@b/Fit").entryList(QDir::Files | QDir::Hidden), left);
+}
+
 TEST_F(LeftoverFilesTest, AMissingFolderHoldsNothing) {
     EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(root() + "missing"), 0);
     EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(QString()), 0);
