@@ -3,6 +3,7 @@
 #include "foundation/fstream8.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -19,19 +19,6 @@
 namespace KZ {
 
 namespace {
-
-// A name beside `path` that no other writer picks: the file's own name, a random
-// part and ".tmp", so a leftover from a crash never passes for the file.
-string8 temporary_name(const string8& path) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    return path + suffix;
-}
-
-constexpr std::size_t temporary_digits = 16;
-constexpr char temporary_ending[] = ".tmp";
-static_assert(1 + temporary_digits + sizeof(temporary_ending) - 1 == temporary_name_extra_bytes);
 
 string8 folder_of(const string8& path) {
     const std::size_t slash = path.std::string::rfind('/');
@@ -52,9 +39,13 @@ file_result failed_step(const string8& path, const char* operation, const char* 
 file_result stage(const string8& path, const std::function<bool(const string8& temporary)>& fill,
                   string8& temporary) {
     if (path.empty()) return file_result::failed(path, "write", "no file name was given");
-    temporary = temporary_name(path);
     errno = 0;
-    if (!create_private_file(temporary)) return failed_step(path, "write", "the new file could not be made");
+    const int fd = create_temporary_beside(path, temporary_kind::content, temporary);
+    if (fd < 0 || ::close(fd) != 0) {
+        const file_result failure = failed_step(path, "write", "the new file could not be made");
+        if (fd >= 0) std::remove(temporary.c_str());
+        return failure;
+    }
     errno = 0;
     if (!fill(temporary)) {
         const file_result failure = failed_step(path, "write", "the content could not be written");
@@ -141,20 +132,6 @@ file_result copy_through(const string8& source, const Write& write) {
     return copied;
 }
 
-// Whether the name in `path` is "<name>.<16 hex digits><ending>".
-bool has_random_ending(const std::string& path, const char* ending) {
-    const std::size_t ending_size = std::char_traits<char>::length(ending);
-    const std::size_t tail = 1 + temporary_digits + ending_size;
-    if (path.size() <= tail) return false;
-    const std::size_t dot = path.size() - tail;
-    if (path[dot] != '.' || path.compare(path.size() - ending_size, ending_size, ending) != 0) return false;
-    for (std::size_t i = dot + 1; i < dot + 1 + temporary_digits; ++i) {
-        const char c = path[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return path[dot - 1] != '/';
-}
-
 // A fill (as replace_file takes it) that writes `bytes` unchanged.
 auto fill_with(std::string_view bytes) {
     return [bytes](const string8& file) {
@@ -168,7 +145,6 @@ auto fill_with(std::string_view bytes) {
 // --- The commit marker: its header, then each step's temporary (empty for a
 // removal) and target by their names in the marker's folder, then its trailer,
 // every field ended by a NUL. Only a marker with its trailer was written whole.
-constexpr char marker_ending[] = ".ren";
 constexpr char marker_header[] = "renames 1";
 constexpr char marker_trailer[] = "end";
 
@@ -209,30 +185,29 @@ bool read_marker(const std::string& content, const string8& folder, std::vector<
     for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
         const std::string& temporary = fields[i];
         const std::string& target = fields[i + 1];
-        const bool own_temporary = temporary.size() == target.size() + temporary_name_extra_bytes &&
-                                   temporary.compare(0, target.size(), target) == 0 &&
-                                   has_random_ending(temporary, temporary_ending);
-        if (!plain_name(target) || (!temporary.empty() && !own_temporary)) return false;
+        if (!plain_name(target) || (!temporary.empty() && !is_temporary_of(temporary, target))) return false;
         steps.push_back({temporary.empty() ? string8() : folder + "/" + temporary, folder + "/" + target});
     }
     return true;
 }
 
 // Carries out `steps` in order, passing over those done already; `done` counts
-// the steps that changed a file. Then the marker goes, after the steps are durable.
+// the steps from the first that are done, so a failure is that of the step
+// `done`. Then the marker goes, after the steps are durable.
 file_result finish_steps(const string8& marker, const std::vector<commit_step>& steps, std::size_t& done) {
+    done = 0;
     for (const commit_step& step : steps) {
         errno = 0;
-        if (step.temporary.empty() ? std::remove(step.target.c_str()) == 0
-                                   : std::rename(step.temporary.c_str(), step.target.c_str()) == 0) {
-            ++done;
-            continue;
+        if (step.temporary.empty() ? std::remove(step.target.c_str()) != 0
+                                   : std::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+            const int error = errno;
+            struct stat info {};
+            const bool temporaryGone = step.temporary.empty() || ::lstat(step.temporary.c_str(), &info) != 0;
+            // Otherwise done before a crash, or by the try before.
+            if (error != ENOENT || !temporaryGone)
+                return file_result::from_errno(step.target, step.temporary.empty() ? "remove" : "rename", error);
         }
-        const int error = errno;
-        struct stat info {};
-        const bool temporaryGone = step.temporary.empty() || ::lstat(step.temporary.c_str(), &info) != 0;
-        if (error == ENOENT && temporaryGone) continue;  // done before a crash
-        return file_result::from_errno(step.target, step.temporary.empty() ? "remove" : "rename", error);
+        ++done;
     }
     const string8 folder = folder_of(marker);
     sync_to_disk(folder);
@@ -240,6 +215,20 @@ file_result finish_steps(const string8& marker, const std::vector<commit_step>& 
     if (std::remove(marker.c_str()) != 0 && errno != ENOENT) return failed_step(marker, "remove", "it stays");
     sync_to_disk(folder);
     return {};
+}
+
+// `failure` followed by what each target of `steps` now holds, the first
+// `done` of them done.
+file_result with_outcome(const file_result& failure, const std::vector<commit_step>& steps, std::size_t done) {
+    string8 outcome;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        outcome += (i == 0 ? ". \"" : ", \"") + steps[i].target + "\"";
+        if (i >= done)
+            outcome += " is as it was";
+        else
+            outcome += steps[i].temporary.empty() ? " is removed" : " holds the new content";
+    }
+    return file_result::failed(failure.file(), failure.operation(), failure.reason() + outcome + ".");
 }
 
 }  // namespace
@@ -285,10 +274,6 @@ std::vector<file_result> copy_files_to(const std::vector<file_copy>& copies) {
     return results;
 }
 
-bool is_temporary_record_file(const string8& record_path) {
-    return has_random_ending(record_path, temporary_ending);
-}
-
 file_result stage_bytes(const string8& path, std::string_view bytes, string8& temporary) {
     file_result result = stage(path, fill_with(bytes), temporary);
     if (!result) return result;
@@ -301,13 +286,16 @@ file_result stage_bytes(const string8& path, std::string_view bytes, string8& te
 }
 
 file_result write_commit_marker(const std::vector<commit_step>& steps, string8& marker) {
-    if (steps.empty() || !is_temporary_record_file(steps.front().temporary))
+    if (steps.empty() || !is_temporary_file(steps.front().temporary))
         return file_result::failed(steps.empty() ? string8() : steps.front().target, "write", "nothing is to be put in place");
-    const string8& first = steps.front().temporary;
-    marker = first.substr(0, first.size() - (sizeof(temporary_ending) - 1)) + marker_ending;
     const string8& target = steps.front().target;
     errno = 0;
-    if (!create_private_file(marker)) return failed_step(target, "write", "the marker file could not be made");
+    const int fd = create_temporary_beside(target, temporary_kind::marker, marker);
+    if (fd < 0 || ::close(fd) != 0) {
+        const file_result failure = failed_step(target, "write", "the marker file could not be made");
+        if (fd >= 0) std::remove(marker.c_str());
+        return failure;
+    }
     const std::string content = marker_content(steps);
     errno = 0;
     const bool written = fill_with(content)(marker);
@@ -333,12 +321,22 @@ file_result commit_steps(const std::vector<commit_step>& steps) {
         return written;
     }
     std::size_t done = 0;
-    file_result finished = finish_steps(marker, steps, done);
-    if (!finished && done == 0) {  // nothing changed: no trace of the save is left
+    const file_result finished = finish_steps(marker, steps, done);
+    if (finished) return finished;
+    if (done == 0) {  // nothing changed: no trace of the save is left
         drop_temporaries();
         std::remove(marker.c_str());
+        return finished;
     }
-    return finished;
+    // Part of the save is in place. What failed may pass at a second try; if not,
+    // the save ends here, as the failure tells: a marker left for the next start
+    // would put these temporaries over whatever is saved in between.
+    const file_result retried = finish_steps(marker, steps, done);
+    if (retried) return retried;
+    std::remove(marker.c_str());
+    sync_to_disk(folder_of(marker));
+    drop_temporaries();
+    return with_outcome(retried, steps, done);
 }
 
 file_result finish_commit(const string8& marker) {
@@ -349,17 +347,16 @@ file_result finish_commit(const string8& marker) {
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return failed_step(marker, "read", "the file could not be read");
     if (!read_marker(content, folder_of(marker), steps)) {
-        // Cut short while it was written, before any step: the temporaries go as every leftover goes.
+        // Cut short while it was written, before any step: the temporaries go as
+        // every leftover goes. A file with an earlier version's name may be the
+        // fitter's own.
+        if (!is_commit_marker(marker)) return {};
         errno = 0;
         if (std::remove(marker.c_str()) != 0) return failed_step(marker, "remove", "it could not be removed");
         return {};
     }
     std::size_t done = 0;
     return finish_steps(marker, steps, done);
-}
-
-bool is_commit_marker(const string8& path) {
-    return has_random_ending(path, marker_ending);
 }
 
 }  // namespace KZ

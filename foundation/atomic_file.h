@@ -8,6 +8,7 @@
 
 #include "foundation/failure.h"
 #include "foundation/string8.h"
+#include "foundation/temporary_file.h"
 
 #include <cstddef>
 #include <functional>
@@ -17,7 +18,7 @@
 namespace KZ {
 
 // Calls `fill` with the path of a new, empty temporary file beside `path`
-// ("<path>.<16 hex digits>.tmp", mode 0600) and, when it returns true, puts that
+// (named as temporary_file.h tells, mode 0600) and, when it returns true, puts that
 // file in the place of `path`. A failure ("write" of `path`, with the system's
 // reason), with the temporary file gone and `path` untouched, when the temporary
 // file can't be made, `fill` fails, or the sync or the rename does. `fill` must
@@ -44,14 +45,6 @@ struct file_copy {
 // result per copy, in order.
 std::vector<file_result> copy_files_to(const std::vector<file_copy>& copies);
 
-// The bytes that replace_file's temporary file adds to the file's name
-// (".<16 hex digits>.tmp"); a file's name must leave room for them.
-constexpr std::size_t temporary_name_extra_bytes = 21;
-
-// Whether `path` names a temporary file of replace_file: "<file>.<16 hex digits>.tmp".
-// Only a write that was cut short leaves one behind.
-bool is_temporary_record_file(const string8& path);
-
 // --- Saves that put several files in place
 // A save that puts more than one file in place (a pair of videos; a picture
 // under a new name and the removal of its old file) can't do it in one step,
@@ -60,8 +53,8 @@ bool is_temporary_record_file(const string8& path);
 // after the last it is removed. A marker found at start-up means the steps had
 // begun: they are finished then (rolled forward), never undone.
 
-// One step: the whole, synced file `temporary` ("<target>.<16 hex digits>.tmp")
-// takes the place of `target`; without a temporary, `target` goes.
+// One step: the whole, synced temporary file `temporary` of `target` takes the
+// place of `target`; without a temporary, `target` goes.
 struct commit_step {
     string8 temporary;
     string8 target;
@@ -74,20 +67,22 @@ file_result stage_bytes(const string8& path, std::string_view bytes, string8& te
 
 // Carries out `steps`, all in one folder, the first with a temporary, under a
 // marker. A failure before any step changed a file removes the marker and every
-// temporary; a later one leaves both for the next start to finish. The failure
-// names the file and the system's reason.
+// temporary. A step that fails after others changed their files is tried once
+// more at once with the steps after it; when it fails again the marker goes
+// first, so that no later start puts these temporaries over a newer save, and
+// then the temporaries left. The failure names the file and the system's
+// reason, then which targets now hold the new content and which are as they were.
 file_result commit_steps(const std::vector<commit_step>& steps);
 
-// Writes the marker of `steps` ("<first temporary's name>" with ".ren" in place
-// of ".tmp") and puts it on the disk; `marker` names it.
+// Writes the marker of `steps` (a marker beside the first target, see
+// temporary_file.h) and puts it on the disk; `marker` names it.
 file_result write_commit_marker(const std::vector<commit_step>& steps, string8& marker);
 
 // Finishes the steps that `marker` names and removes it; a step already done is
 // passed over. A marker that does not read whole was cut short before any step
-// began: it is only removed. A failed step leaves the marker for the next try.
+// began: it is only removed, and one with an earlier version's name (which a
+// file of the fitter's might have) is left alone. A failed step leaves the
+// marker for the next try.
 file_result finish_commit(const string8& marker);
-
-// Whether `path` names a marker of write_commit_marker: "<file>.<16 hex digits>.ren".
-bool is_commit_marker(const string8& path);
 
 }  // namespace KZ

@@ -1,7 +1,6 @@
 #include "foundation/fstream8.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,14 +169,6 @@ int text_filebuf::sync() {
     if (!file_.is_open()) return -1;
     if (!writing_) return 0;
     return flush_output() && file_.pubsync() == 0 ? 0 : -1;
-}
-
-bool create_private_file(const string8& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    // The creation mask may take bits away; the owner keeps reading and writing.
-    const bool owned = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    return ::close(fd) == 0 && owned;
 }
 
 bool sync_to_disk(const string8& path) {

@@ -56,10 +56,6 @@ private:
     bool cr_waiting_ = false;  // reading: a CR ended the last stored block
 };
 
-// Creates a new, empty file that only its owner may read and write; false when
-// the name is taken (a link included) or the file can't be made.
-bool create_private_file(const string8& path);
-
 // Forces a closed file (or a folder) to the storage device; false when that failed.
 bool sync_to_disk(const string8& path);
 

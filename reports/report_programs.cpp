@@ -1,7 +1,7 @@
 #include "reports/report_programs.h"
 
 #include "core/records/record_io.h"
-#include "foundation/merge_temporary.h"
+#include "foundation/temporary_file.h"
 #include "platform/file_stamp.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace quarn {
@@ -18,14 +17,6 @@ namespace {
 
 KZ::string8 systemPath(const QString& path) {
     return KZ::string8(QFile::encodeName(path).toStdString());
-}
-
-// The name an interrupted write leaves beside `target`.
-KZ::string8 temporaryBeside(const KZ::string8& target) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    return target + suffix;
 }
 
 // Closes a descriptor when it goes.
@@ -60,12 +51,13 @@ bool writeAll(int fd, const char* bytes, ssize_t count) {
     return true;
 }
 
-// Copies `source` whole into the new file `temporary` (open to its owner
-// alone) and puts it on the disk. Nothing is left behind on failure.
-KZ::file_result copyToTemporary(const KZ::string8& source, const KZ::string8& temporary, const KZ::string8& target) {
+// Copies `source` whole into a new temporary file of `target` (open to its
+// owner alone) and puts it on the disk; `temporary` names it. Nothing is left
+// behind on failure.
+KZ::file_result copyToTemporary(const KZ::string8& source, const KZ::string8& target, KZ::string8& temporary) {
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return KZ::file_result::from_errno(source, "read", errno);
-    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Descriptor out(KZ::create_temporary_beside(target, KZ::temporary_kind::content, temporary));
     if (out.get() < 0) return KZ::file_result::from_errno(target, "write", errno);
     const auto fail = [&](const KZ::string8& file, const char* operation) {
         const int error = errno;
@@ -90,13 +82,13 @@ KZ::file_result saveVideoPair(const VideoPair& recording, const VideoPair& saved
     const bool second = QFileInfo::exists(recording.two);
     const KZ::string8 targetOne = systemPath(saved.one);
     const KZ::string8 targetTwo = systemPath(saved.two);
-    const KZ::string8 temporaryOne = temporaryBeside(targetOne);
-    const KZ::string8 temporaryTwo = temporaryBeside(targetTwo);
+    KZ::string8 temporaryOne;
+    KZ::string8 temporaryTwo;
 
-    if (KZ::file_result copied = copyToTemporary(systemPath(recording.one), temporaryOne, targetOne); !copied)
+    if (KZ::file_result copied = copyToTemporary(systemPath(recording.one), targetOne, temporaryOne); !copied)
         return copied;
     if (second) {
-        if (KZ::file_result copied = copyToTemporary(systemPath(recording.two), temporaryTwo, targetTwo); !copied) {
+        if (KZ::file_result copied = copyToTemporary(systemPath(recording.two), targetTwo, temporaryTwo); !copied) {
             std::remove(temporaryOne.c_str());
             return copied;
         }

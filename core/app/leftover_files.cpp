@@ -1,8 +1,8 @@
 #include "core/app/leftover_files.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/merge_temporary.h"
 #include "foundation/serializable.h"
+#include "foundation/temporary_file.h"
 #include "platform/record_file_walk.h"
 
 #include <QDebug>
@@ -13,9 +13,13 @@
 namespace quarn {
 namespace {
 
+bool isMarker(const KZ::string8& path) {
+    return KZ::is_commit_marker(path) || KZ::is_earlier_commit_marker(path);
+}
+
 bool isLeftover(std::string_view name) {
     const KZ::string8 path(name.data(), name.size());
-    return KZ::is_temporary_record_file(path) || KZ::is_commit_marker(path) || KZ::is_merge_leftover(name);
+    return KZ::is_temporary_file(path) || isMarker(path);
 }
 
 QString decoded(const std::string& path) {
@@ -28,7 +32,7 @@ int removeAll(const QString& folder, const std::vector<std::string>& leftovers) 
     // One that can't be finished now keeps its folder's leftovers for the next try.
     QSet<QString> unfinished;
     for (const std::string& leftover : leftovers) {
-        if (!KZ::is_commit_marker(KZ::string8(leftover))) continue;
+        if (!isMarker(KZ::string8(leftover))) continue;
         const KZ::file_result finished = KZ::finish_commit(KZ::string8(leftover));
         qDebug().noquote() << (finished ? QStringLiteral("Finished the save that %1 names").arg(decoded(leftover))
                                         : QString::fromStdString(finished.text()));
@@ -37,8 +41,11 @@ int removeAll(const QString& folder, const std::vector<std::string>& leftovers) 
     int removed = 0;
     for (const std::string& leftover : leftovers) {
         const QString path = decoded(leftover);
-        // Put in place by a finished save, or kept for one to finish.
-        if (!QFileInfo::exists(path) || unfinished.contains(QFileInfo(path).absolutePath())) continue;
+        // A marker is finish_commit's to remove; a temporary was put in place by
+        // a finished save, or is kept for one to finish.
+        if (isMarker(KZ::string8(leftover)) || !QFileInfo::exists(path) ||
+            unfinished.contains(QFileInfo(path).absolutePath()))
+            continue;
         if (QFile::remove(path)) {
             ++removed;
         } else {

@@ -8,9 +8,10 @@
 
 namespace quarn {
 
-// Removes every temporary record file (see KZ::is_temporary_record_file) and
-// every merger's temporary report (see KZ::is_merge_leftover) in `folder` and
-// the folders below it; linked folders are not followed. Runs at
+// Removes every temporary file the program wrote (see KZ::is_temporary_file),
+// a merger's temporary report included, in `folder` and the folders below it,
+// after finishing the saves whose markers it finds there (see
+// KZ::finish_commit); linked folders are not followed. Runs at
 // start-up, while the single-instance lock keeps other writers away. Returns
 // how many files went.
 int removeLeftoverTemporaryFiles(const QString& folder);

@@ -1,5 +1,6 @@
 #include "foundation/deserializer_xml.h"
 #include "foundation/fstream8.h"
+#include "foundation/temporary_file.h"
 #include "foundation/serializable.h"
 
 #include "tests/foundation/failing_stream.h"
@@ -63,7 +64,7 @@ public:
 
     KZ::status serialize(KZ::serializer& out) const override {
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            if (KZ::is_temporary_record_file(entry.path().string())) {
+            if (KZ::is_temporary_file(entry.path().string())) {
                 struct stat info {};
                 if (::stat(entry.path().c_str(), &info) == 0) temporaryMode = info.st_mode & 07777;
             }
@@ -91,24 +92,6 @@ TEST_F(RecordFile, OnlyTheOwnerMayReadTheFileFromTheMomentItIsWritten) {
     struct stat info {};
     ASSERT_EQ(::stat(path("operator.record").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-}
-
-TEST_F(RecordFile, TellsItsOwnTemporaryFilesFromOthers) {
-    const struct {
-        const char* path;
-        bool temporary;
-    } cases[] = {
-        {"/data/a@b/info.client.0123456789abcdef.tmp", true},
-        {"1.operator.fedcba9876543210.tmp", true},
-        {"/data/a@b/info.client", false},
-        {"/data/notes.tmp", false},
-        {"/data/info.client.0123456789ABCDEF.tmp", false},  // upper case is never written
-        {"/data/info.client.0123456789abcde.tmp", false},   // one digit short
-        {"/data/info.client.0123456789abcdefa.tmp", false},
-        {"/data/.0123456789abcdef.tmp", false},  // no record name before it
-        {"", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(KZ::is_temporary_record_file(c.path), c.temporary) << c.path;
 }
 
 TEST_F(RecordFile, RandomUnicodeSurvivesAWriteAndARead) {

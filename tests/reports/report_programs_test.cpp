@@ -3,6 +3,7 @@
 #include "reports/report_programs.h"
 
 #include "core/records/record_io.h"
+#include "foundation/temporary_file.h"
 
 #include "tests/support/isolated_environment.h"
 #include "tests/support/log_capture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -214,18 +216,27 @@ TEST_F(ReportProgramsTest, MergeWritesTheListAndJoinsThePagesInOrder) {
     EXPECT_GE(text.indexOf("Cover page"), 0);
 }
 
+// The fitter's own files in a report folder, hidden and named like a report's
+// copies: no clean-up may take them for a merger's leftover.
+const char* const fittersFiles[] = {".notes.pdf.backup", ".Thesis.PDF.draft1", ".Report.pdf.old123", ".Other.pdf"};
+
 // A merge stopped at its time limit while it waits for an input that never
 // comes (a pipe nobody writes) leaves only the chosen file, as it was, and
 // takes with it the temporary files of earlier, killed merges in that folder,
-// whatever report they were for.
+// whatever report they were for; the fitter's own files stay.
 TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
     store(path("work/report_0.pdf"), QByteArray::fromStdString(test::textPdf({"Cover page"})));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("work/pipe.pdf")).constData(), 0600), 0);
     const QString output = path("chosen/Report.pdf");
     store(output, "the report before");
-    store(path("chosen/.Report.pdf.Ab12Cd"), "an earlier merge's leftover");
-    store(path("chosen/.Other.pdf.Xy34Zw"), "another report's leftover");
-    store(path("chosen/.Other.pdf"), "a hidden file of the fitter's");
+    for (const char* name : fittersFiles) store(path("chosen/") + name, "the fitter's");
+    for (const char* report : {"Report.pdf", "Other.pdf"}) {
+        KZ::string8 leftover;  // as a killed merger leaves it
+        const int fd =
+            KZ::create_temporary_beside(toString8(path("chosen/") + report), KZ::temporary_kind::content, leftover);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
     const platform::OutsideProgramRunner programs = runner(1000);
     const WkhtmltopdfConverter converter;
 
@@ -235,9 +246,12 @@ TEST_F(ReportProgramsTest, AMergeStoppedAtItsTimeLimitLeavesNothingBeside) {
                       .text());
 
     EXPECT_TRUE(reason.contains(QStringLiteral("did not finish"))) << reason.toStdString();
-    EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".Other.pdf", "Report.pdf"}));
+    QStringList expected{"Report.pdf"};
+    for (const char* name : fittersFiles) expected << name;
+    expected.sort();
+    EXPECT_EQ(QDir(path("chosen")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     EXPECT_EQ(test::fileBytes(output), QByteArray("the report before"));
+    for (const char* name : fittersFiles) EXPECT_EQ(test::fileBytes(path("chosen/") + name), "the fitter's") << name;
 }
 
 struct MergeCase {

@@ -1,5 +1,5 @@
 // The pdfmerge program as the report pipeline runs it: a list file and an output.
-#include "foundation/merge_temporary.h"
+#include "foundation/temporary_file.h"
 #include "tests/support/isolated_environment.h"
 #include "tests/support/outside_programs.h"
 
@@ -178,9 +178,11 @@ TEST_F(PdfmergeTest, StoppedMidRunLeavesNothingBeside) {
     // It is mid-run once its temporary file stands beside the output, named as
     // the clean-ups look for it.
     while (filesIn(path("out")).size() < 2 && changed.wait(60000)) {}
-    ASSERT_EQ(filesIn(path("out")).size(), 2) << filesIn(path("out")).join(' ').toStdString();
-    EXPECT_TRUE(KZ::is_merge_leftover(QFile::encodeName(filesIn(path("out")).first()).toStdString()))
-        << filesIn(path("out")).first().toStdString();
+    QStringList beside = filesIn(path("out"));
+    ASSERT_EQ(beside.size(), 2) << beside.join(' ').toStdString();
+    beside.removeOne(QStringLiteral("report.pdf"));
+    ASSERT_EQ(beside.size(), 1);
+    EXPECT_TRUE(KZ::is_merge_leftover(QFile::encodeName(beside.first()).toStdString())) << beside.first().toStdString();
     merge.terminate();
     ASSERT_TRUE(merge.waitForFinished(60000));
 

@@ -94,6 +94,26 @@ TEST_F(SavedPairTest, NoRoomForTheSecondCopyReplacesNeither) {
     EXPECT_EQ(fileBytes(qs(work / "VideoTwo.avi")), recorded[1]);
 }
 
+// The second copy can't take its place (a folder holding a file stands there)
+// once the first has: the save ends with the first video new, and the message
+// the fitter sees says which file is new and which is as it was. Nothing is
+// left for the next start to put in place.
+TEST_F(SavedPairTest, ASecondRenameThatFailsSaysWhichFileIsNew) {
+    fs::remove(session / "Fit2.avi");
+    fs::create_directories(session / "Fit2.avi");
+    std::ofstream(session / "Fit2.avi" / "in the way") << "x";
+
+    const KZ::file_result result = saveVideoPair(recording(), target());
+
+    const std::string one = (session / "Fit1.avi").string();
+    const std::string two = (session / "Fit2.avi").string();
+    EXPECT_EQ(result.text(), "Could not rename \"" + two + "\": Is a directory. \"" + one +
+                                 "\" holds the new content, \"" + two + "\" is as it was.");
+    EXPECT_EQ(fileBytes(qs(session / "Fit1.avi")), fileBytes(qs(work / "VideoOne.avi")));
+    EXPECT_EQ(filesInSession(), 2) << "no temporary file or marker is left";
+    EXPECT_TRUE(fs::is_directory(session / "Fit2.avi"));
+}
+
 TEST_F(SavedPairTest, MissingFolderIsNamedWithTheSystemsReason) {
     const VideoPair gone{qs(scratch() / "gone/Fit1.avi"), qs(scratch() / "gone/Fit2.avi")};
     const KZ::file_result result = saveVideoPair(recording(), gone);

@@ -20,7 +20,7 @@ TEST_F(SnapshotFiles, ListsPngFilesOfTheFolderInAnyCase) {
     const fs::path folder = scratch();
     fs::create_directories(folder / "sub");
     for (const char* name :
-         {"Knee.png", "Picture.PNG", "Hip.png.0123456789abcdef.tmp", "notes.txt", "png", "sub/x.png"})
+         {"Knee.png", "Picture.PNG", "Hip.png.quarn-0123456789.tmp", "notes.txt", "png", "sub/x.png"})
         std::ofstream(folder / name) << "x";
     QStringList names = quarn::snapshotFileNames(QString::fromStdString(folder.string()));
     names.sort();

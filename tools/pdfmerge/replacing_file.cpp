@@ -1,6 +1,6 @@
 #include "tools/pdfmerge/replacing_file.h"
 
-#include "foundation/merge_temporary.h"
+#include "foundation/temporary_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace quarn::tools {
 
@@ -82,17 +81,15 @@ void setPending(const std::string& path) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
-    const std::string pattern = KZ::merge_temporary_template(target_);
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
     removeOnEndingSignals();
     const SignalsHeld held;
-    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+    KZ::string8 temporary;
+    fd_ = KZ::create_temporary_beside(KZ::string8(target_), KZ::temporary_kind::content, temporary);
     if (fd_ < 0) {
         error_ = "cannot create a file in " + folderOf(target_) + " (" + reason() + ")";
         return;
     }
-    temporary_ = buffer.data();
+    temporary_ = temporary;
     setPending(temporary_);
     // The stream writes through writeAll, which keeps the first failure's
     // reason: a standard stream would only remember that one failed.

@@ -69,8 +69,8 @@ TEST_F(SeedFilesTest, AStartCutShortWhileSeedingLeavesOnlyTemporariesAndTheNextC
     write(seed + "/1.operator", "seed operator");
     write(seed + "/Resources/page.html", "template");
     // What a start killed before the copies took their places leaves behind.
-    write(target + "1.operator.0123456789abcdef.tmp", "seed op");
-    write(target + "Resources/page.html.fedcba9876543210.tmp", "");
+    write(target + "1.operator.quarn-0123456789.tmp", "seed op");
+    write(target + "Resources/page.html.quarn-fedcba9876.tmp", "");
 
     // The next start clears unfinished writes before it seeds.
     EXPECT_EQ(quarn::removeLeftoverTemporaryFiles(target), 2);
