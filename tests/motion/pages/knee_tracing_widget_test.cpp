@@ -5,10 +5,14 @@
 #include "core/app/theme_colors.h"
 #include "core/records/user_operator.h"
 #include "foundation/constants.h"
+#include "resources/resources.h"
 #include "tests/motion/synthetic_ride.h"
+#include "tests/support/focus_drawing.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -17,9 +21,11 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -528,6 +534,36 @@ TEST_F(KneeTracingWidgetTest, TheViewIsOneNamedStopThatPassesOnEveryKeyTheSequen
     for (int key : sequence) QTest::keyClick(view, static_cast<Qt::Key>(key));
     EXPECT_EQ(windows, 1);
     EXPECT_TRUE(reached.keys.empty());
+}
+
+// Under the program's style sheet the drawing shows the focus: a white frame
+// round the dark picture.
+TEST_F(KneeTracingWidgetTest, TheViewShowsTheFocusUnderTheProgramsStyleSheet) {
+    initResources();
+    QFile sheet(QStringLiteral(":/QSS/style.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    test::FocusChange change;
+    {
+        QWidget page;
+        page.setObjectName(QStringLiteral("page"));
+        page.setStyleSheet(QStringLiteral("QWidget#page { background-color: #111111; }"));
+        auto* column = new QVBoxLayout(&page);
+        auto* w = new KneeTracingWidget(&page);
+        column->addWidget(w);
+        auto* elsewhere = new QLineEdit(&page);
+        column->addWidget(elsewhere);
+        page.resize(320, 360);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        w->setKneePath('L', zigzag(30));
+        w->updateKneePath();
+        change = test::focusChange(*w->findChild<QGraphicsView*>(), *elsewhere);
+    }
+    qApp->setStyleSheet(QString());
+    EXPECT_GE(change.strong, change.halfFrame)
+        << change.changed << " pixels change, " << change.strong << " at 3:1, the strongest at " << change.strongest;
 }
 
 }  // namespace
