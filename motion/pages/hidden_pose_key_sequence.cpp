@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+#include <algorithm>
+
 namespace quarn {
 
 const std::array<int, 10>& HiddenPoseKeySequence::keys() {
@@ -9,6 +11,10 @@ const std::array<int, 10>& HiddenPoseKeySequence::keys() {
                                                  Qt::Key_Home, Qt::Key_End, Qt::Key_Home,     Qt::Key_End,
                                                  Qt::Key_Q,    Qt::Key_W};
     return sequence;
+}
+
+bool HiddenPoseKeySequence::uses(int key) {
+    return std::find(keys().begin(), keys().end(), key) != keys().end();
 }
 
 bool HiddenPoseKeySequence::press(int key) {

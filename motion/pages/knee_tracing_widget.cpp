@@ -87,12 +87,13 @@ KneeTracingWidget::KneeTracingWidget(QWidget* parent)
       tiltValue_(KZ::unsetValue),
       tiltLow_(KZ::unsetValue),
       tiltHigh_(KZ::unsetValue) {
-    scene_->installEventFilter(this);
     view_ = new QGraphicsView(this);
     view_->installEventFilter(this);
     view_->setFocusPolicy(Qt::WheelFocus);
-    setFocusPolicy(Qt::WheelFocus);
-    installEventFilter(this);
+    view_->setAccessibleName(tr("Knee Path"));
+    view_->setAccessibleDescription(tr("The path of the knee seen from the front during the capture"));
+    setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(view_);
     setObjectName(QStringLiteral("kneeTracingWidget"));
 
     view_->setBackgroundBrush(Qt::transparent);
@@ -352,16 +353,20 @@ QImage KneeTracingWidget::renderImage() {
 }
 
 bool KneeTracingWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+    if (watched != view_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plain || !HiddenPoseKeySequence::uses(key->key())) {
+        // Any other key starts the sequence over and goes on to the page unseen
+        // by the view.
+        keySequence_.reset();
+        key->ignore();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void KneeTracingWidget::keyPressEvent(QKeyEvent* event) {
-    if (!keySequence_.press(event->key()) || !hiddenPoseWindowMaker_) return;
-    if (QWidget* window = hiddenPoseWindowMaker_()) window->show();
+    if (keySequence_.press(key->key()) && hiddenPoseWindowMaker_) {
+        if (QWidget* window = hiddenPoseWindowMaker_()) window->show();
+    }
+    return true;
 }
 
 }  // namespace quarn

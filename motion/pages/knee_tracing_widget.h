@@ -5,9 +5,11 @@
 // a "Bike Frame" label whose arrow tells on which side the bike is. Hidden
 // instances render a stored path into an image for reports.
 //
-// Key presses in the widget are consumed by the detector of the sequence that
-// opens the hidden live-pose window; the window comes from a maker so that this
-// widget does not depend on it.
+// The view inside is the widget's one tab stop. It takes the plain presses of
+// the keys of the sequence that opens the hidden live-pose window, so that they
+// never scroll it, and passes every other key on to the page: Tab, Ctrl+Tab and
+// Escape leave it as they leave any control. The window comes from a maker so
+// that this widget does not depend on it.
 
 #include "foundation/vector3.h"
 #include "motion/pages/hidden_pose_key_sequence.h"
@@ -68,7 +70,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitView();

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -21,28 +26,125 @@ namespace {
 // Marks a text box that keeps Tab as a character.
 const char* const kTypesTabs = "quarnTypesTabs";
 
-class KeyboardRules : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Polish || watched->property(kTypesTabs).toBool()) return false;
-        if (auto* text = qobject_cast<QTextEdit*>(watched)) {
-            text->setTabChangesFocus(true);
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
-            plain->setTabChangesFocus(true);
-        } else if (auto* area = qobject_cast<QScrollArea*>(watched)) {
-            area->setFocusPolicy(Qt::NoFocus);
-        }
-        return false;
-    }
-};
-
 // A widget the Tab key stops at; one that hands its focus to another is none.
 bool isTabStop(const QWidget& widget) {
     return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy();
 }
+
+// The page `widget` is on: the innermost page of a tab or stack that holds it,
+// else its window.
+QWidget& pageOf(QWidget& widget) {
+    for (QWidget* up = &widget; up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<QStackedWidget*>(up->parentWidget())) return *up;
+    }
+    return *widget.window();
+}
+
+class KeyboardRules : public QObject {
+public:
+    explicit KeyboardRules(QApplication& app) : QObject(&app) {
+        connect(&app, &QApplication::focusChanged, this, &KeyboardRules::keepFocusOnPage);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+            polish(*watched);
+            break;
+        case QEvent::KeyPress:
+            return turnsTabs(*watched, static_cast<QKeyEvent&>(*event));
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal() && !event->spontaneous())
+                event->type() == QEvent::Show ? dialogOpens(*dialog) : dialogCloses(*dialog);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void polish(QObject& watched) {
+        if (watched.property(kTypesTabs).toBool()) return;
+        if (auto* text = qobject_cast<QTextEdit*>(&watched)) {
+            text->setTabChangesFocus(true);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(&watched)) {
+            plain->setTabChangesFocus(true);
+        } else if (auto* area = qobject_cast<QScrollArea*>(&watched)) {
+            area->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+
+    // Ctrl+Tab and Ctrl+PageDown turn to the next tab, Ctrl+Shift+Tab and
+    // Ctrl+PageUp to the one before, from whatever control of the tab holds the
+    // focus: a combo box would take Ctrl+Tab for a search, a text box Ctrl+PageDown.
+    static bool turnsTabs(QObject& watched, const QKeyEvent& key) {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+        const bool page = key.key() == Qt::Key_PageDown || key.key() == Qt::Key_PageUp;
+        if (!(modifiers & Qt::ControlModifier) || !(tab || page) || (page && modifiers != Qt::ControlModifier) ||
+            (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!watched.isWidgetType() || qobject_cast<QTabWidget*>(&watched)) return false;
+        QTabWidget* tabs = nullptr;
+        for (QWidget* up = static_cast<QWidget*>(&watched)->parentWidget(); up && !tabs; up = up->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(up);
+        if (!tabs) return false;
+        const bool back = page ? key.key() == Qt::Key_PageUp
+                               : key.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        QKeyEvent turn(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                       back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        QCoreApplication::sendEvent(tabs, &turn);
+        return true;
+    }
+
+    void dialogOpens(QDialog& dialog) {
+        forgetClosed();
+        for (const auto& [open, focused] : openedFrom_) {
+            if (open == &dialog) return;  // shown again while open
+        }
+        openedFrom_.emplace_back(&dialog, QApplication::focusWidget());
+    }
+
+    void dialogCloses(QDialog& dialog) {
+        forgetClosed();
+        const auto at = std::find_if(openedFrom_.begin(), openedFrom_.end(),
+                                     [&dialog](const auto& entry) { return entry.first == &dialog; });
+        if (at == openedFrom_.end()) return;
+        const QPointer<QWidget> control = at->second;
+        openedFrom_.erase(at);
+        if (!control || !control->isVisible() || !control->isEnabled() || control->window() == &dialog) return;
+        // The window gives the focus to this control again as it becomes active.
+        control->setFocus(Qt::OtherFocusReason);
+        control->window()->activateWindow();
+    }
+
+    void forgetClosed() {
+        openedFrom_.erase(std::remove_if(openedFrom_.begin(), openedFrom_.end(),
+                                         [](const auto& entry) { return entry.first.isNull(); }),
+                          openedFrom_.end());
+    }
+
+    // Qt hands the focus of a control that is shut to the next control of its
+    // window, which past the page's last control is outside the page.
+    static void keepFocusOnPage(QWidget* old, QWidget* now) {
+        if (!old || old->isEnabled()) return;
+        QWidget& page = pageOf(*old);
+        if (now && page.isAncestorOf(now)) return;
+        for (QWidget* before = old->previousInFocusChain(); before && before != old;
+             before = before->previousInFocusChain()) {
+            if (page.isAncestorOf(before) && isTabStop(*before) && before->isVisible() && before->isEnabled()) {
+                before->setFocus(Qt::BacktabFocusReason);
+                return;
+            }
+        }
+    }
+
+    // Each open modal dialog with the control that held the focus as it opened.
+    std::vector<std::pair<QPointer<QDialog>, QPointer<QWidget>>> openedFrom_;
+};
 
 // Where an item of a layout stands, in the layout's rows and columns; the
 // bottom and right edges are not part of it.
@@ -165,7 +267,7 @@ private:
 }  // namespace
 
 void installKeyboardRules(QApplication& app) {
-    app.installEventFilter(new KeyboardRules(&app));
+    app.installEventFilter(new KeyboardRules(app));
 }
 
 void keepTabsTyped(QWidget& textBox) {

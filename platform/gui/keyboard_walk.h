@@ -4,6 +4,13 @@
 // never a stop of its own, only the controls in it are. A page is walked in
 // the order its layouts show its controls: a grid row by row, left to right, a
 // box along its direction, and what a scroll area shows where the area stands.
+// Ctrl+Tab and Ctrl+PageDown turn to the next tab from any control of a tab,
+// Ctrl+Shift+Tab and Ctrl+PageUp to the one before. The focus stays where
+// the fitter works: a modal dialog or message box gives
+// it back, when it closes, to the control that held it when it opened, and a
+// control that is shut while it holds the focus (Save turning into "Saved")
+// hands it to the next control of its page, or at the page's end to the one
+// before it, never out of the page to the tabs around it.
 
 class QApplication;
 class QWidget;
@@ -11,8 +18,8 @@ class QWidget;
 namespace quarn::platform {
 
 // Applies the text box and scroll area rules to every widget as the program
-// first polishes it, dialogs too. Call once, after the application object
-// exists; the rules go with the application.
+// first polishes it, dialogs too, and the focus rules to every window. Call
+// once, after the application object exists; the rules go with the application.
 void installKeyboardRules(QApplication& app);
 
 // Leaves Tab typed into `textBox` as a character, for a text whose tabs are

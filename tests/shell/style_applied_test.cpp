@@ -10,19 +10,27 @@
 #include "shell/login_screen.h"
 #include "tests/shell/login_fixture.h"
 #include "tests/support/contrast.h"
+#include "tests/support/focus_drawing.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
 
 namespace quarn::test {
 namespace {
@@ -181,6 +189,90 @@ TEST_F(StyleAppliedTest, ChosenOptionStandsApartFromItsNeighboursAndItsTextReads
     const QSize text = metrics.size(Qt::TextSingleLine, chosen->text());
     const QRect textArea(QPoint((chosen->width() - text.width()) / 2, (chosen->height() - text.height()) / 2), text);
     EXPECT_GE(strongestContrast(chosen->grab().toImage(), textArea, chosenFace), 4.5);
+}
+
+// Every kind of control shows where the focus is, on the pages' dark ground:
+// a frame's worth of its pixels turns to a colour at 3:1 or more against what
+// they showed without the focus.
+TEST_F(StyleAppliedTest, EveryControlShowsTheFocusAtThreeToOne) {
+    UserClient ann;
+    ann.firstName = QStringLiteral("Ann");
+    ann.lastName = QStringLiteral("Smith");
+    // Empty: a text the focus selects would show it without any frame.
+    const auto field = [](QWidget& page) { return new QLineEdit(&page); };
+    const auto record = [&ann](QWidget& page, bool chosen) {
+        auto* column = new ButtonSelectionWidget(QStringLiteral("Client"), &page, true);
+        column->clearButtons();
+        auto* button = new UserClientButton(&ann, false);
+        column->insertButton(button);
+        button->setChecked(chosen);
+        return button;
+    };
+    const struct {
+        const char* control;
+        std::function<QWidget*(QWidget& page)> make;
+    } cases[] = {
+        {"home's search box",
+         [](QWidget& page) {
+             auto* search = new QLineEdit(&page);
+             search->setObjectName(QStringLiteral("searchBox"));
+             return search;
+         }},
+        {"a column's New button",
+         [](QWidget& page) {
+             auto* column = new ButtonSelectionWidget(QStringLiteral("Bike Frame"), &page, true);
+             column->clearButtons();  // puts the New button at the top of the column
+             return column->newButton();
+         }},
+        {"a record button of a column", [&record](QWidget& page) { return record(page, false); }},
+        {"the chosen record of a column", [&record](QWidget& page) { return record(page, true); }},
+        {"New Client", [](QWidget& page) { return (new ClientColumn(&page))->newButton(); }},
+        {"the client list",
+         [&ann](QWidget& page) {
+             auto* column = new ClientColumn(&page);
+             column->setClients({&ann});
+             column->setMinimumHeight(250);
+             return column->listView();
+         }},
+        {"a plain button", [](QWidget& page) { return new QPushButton(QStringLiteral("Save"), &page); }},
+        {"an option button",
+         [](QWidget& page) {
+             auto* option = new QPushButton(QStringLiteral("Full ROM"), &page);
+             option->setCheckable(true);
+             return option;
+         }},
+        {"a text field", field},
+        {"a list box",
+         [](QWidget& page) {
+             auto* list = new QComboBox(&page);
+             list->addItems({QStringLiteral("Road"), QStringLiteral("Track")});
+             return list;
+         }},
+        {"a number box", [](QWidget& page) { return new QSpinBox(&page); }},
+        {"a slider", [](QWidget& page) { return new QSlider(Qt::Horizontal, &page); }},
+        {"a check box", [](QWidget& page) { return new QCheckBox(QStringLiteral("Show ranges"), &page); }},
+        {"a text box", [](QWidget& page) { return new QTextEdit(QStringLiteral("Notes"), &page); }},
+    };
+    for (const auto& c : cases) {
+        QWidget page;
+        page.setObjectName("page");
+        page.setStyleSheet(QStringLiteral("QWidget#page { background-color: #111111; }"));
+        auto* column = new QVBoxLayout(&page);
+        QWidget* control = c.make(page);
+        QWidget* shown = control;
+        while (shown->parentWidget() != &page) shown = shown->parentWidget();
+        column->addWidget(shown);
+        QLineEdit* elsewhere = field(page);
+        column->addWidget(elsewhere);
+        page.resize(320, 420);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        const FocusChange change = focusChange(*control, *elsewhere);
+        EXPECT_GE(change.strong, change.halfFrame)
+            << c.control << ": " << change.changed << " pixels change, " << change.strong
+            << " at 3:1, the strongest at " << change.strongest;
+    }
 }
 
 }  // namespace

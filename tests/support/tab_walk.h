@@ -21,10 +21,11 @@
 namespace quarn::test {
 
 // The widgets that took the focus, from `first` on, until the focus comes back
-// to one reached before or leaves `page`; at most `limit` presses. A widget
-// that keeps the focus for several presses (a table stepping through its
-// cells) is one stop.
-inline std::vector<QWidget*> tabWalk(QWidget& page, QWidget& first, int limit = 300) {
+// to one reached before or leaves `page`; at most `limit` presses of `key`
+// (Qt::Key_Backtab walks backwards, as Shift+Tab). A widget that keeps the
+// focus for several presses (a table stepping through its cells) is one stop.
+inline std::vector<QWidget*> tabWalk(QWidget& page, QWidget& first, Qt::Key key = Qt::Key_Tab, int limit = 300) {
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
     std::vector<QWidget*> walk;
     first.setFocus(Qt::TabFocusReason);
     QWidget* focused = QApplication::focusWidget();
@@ -33,7 +34,7 @@ inline std::vector<QWidget*> tabWalk(QWidget& page, QWidget& first, int limit = 
             if (std::find(walk.begin(), walk.end(), focused) != walk.end()) break;
             walk.push_back(focused);
         }
-        QTest::keyClick(focused, Qt::Key_Tab);
+        QTest::keyClick(focused, key, modifiers);
         focused = QApplication::focusWidget();
     }
     return walk;

@@ -7,12 +7,14 @@
 #include "core/app/display_profile.h"
 #include "shell/damaged_file_notice.h"
 #include "shell/save_failed_notice.h"
+#include "shell/session_tab_widget.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/screen_reader_names.h"
 #include "tests/support/tab_walk.h"
 #include "tests/support/whole_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +299,30 @@ TEST_F(LegacyAssessmentPageTest, ADamagedTemplateIsNamedAndTheSessionStartsEmpty
     shown.saveButton->click();
     EXPECT_EQ(stored()->goals, QStringLiteral("Ride"));
     EXPECT_EQ(bytesOf(templatePath), damaged);
+}
+
+// Save shuts itself once saved: the focus stays on the page, on the control
+// before it, and Ctrl+Tab then turns to the session's next tab.
+TEST_F(LegacyAssessmentPageTest, AfterSaveTheFocusStaysOnThePage) {
+    ActivityPageMakers makers = standInPageMakers();
+    makers.assessmentLegacy = [] { return new ActivityAssessmentWidgetLegacy; };
+    SessionTabWidget tabs(makers);
+    tabs.activeSessionAvailable();
+    auto* shown = qobject_cast<ActivityAssessmentWidgetLegacy*>(tabs.widget(0));
+    ASSERT_NE(shown, nullptr);
+    tabs.resize(1280, 720);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    QTest::keyClicks(shown->goalsEdit, "Ride");
+    shown->saveButton->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), shown->saveButton);
+
+    QTest::keyClick(shown->saveButton, Qt::Key_Space);
+    ASSERT_EQ(shown->saveButton->text(), "Saved");
+    EXPECT_EQ(QApplication::focusWidget(), shown->injuriesEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentIndex(), 1);
 }
 
 }  // namespace

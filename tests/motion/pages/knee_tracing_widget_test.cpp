@@ -5,19 +5,27 @@
 #include "core/app/theme_colors.h"
 #include "core/records/user_operator.h"
 #include "foundation/constants.h"
+#include "resources/resources.h"
 #include "tests/motion/synthetic_ride.h"
+#include "tests/support/focus_drawing.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -454,14 +462,108 @@ TEST_F(KneeTracingWidgetTest, TheKeySequenceInTheViewOpensOneWindowEachTime) {
     });
     auto* view = w.findChild<QGraphicsView*>();
     ASSERT_NE(view, nullptr);
-    const auto typeSequence = [&](QWidget* target) {
-        for (int key : HiddenPoseKeySequence::keys()) QTest::keyClick(target, static_cast<Qt::Key>(key));
+    for (int round = 1; round <= 2; ++round) {
+        for (int key : HiddenPoseKeySequence::keys()) QTest::keyClick(view, static_cast<Qt::Key>(key));
+        ASSERT_EQ(opened.size(), static_cast<std::size_t>(round));
+        EXPECT_TRUE(opened.back()->isVisible());
+    }
+}
+
+// Collects the key presses, each a key with its modifiers, that reach the
+// widget it watches; a modifier's own press is no key.
+class KeyPresses : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool modifierAlone = key->key() == Qt::Key_Control || key->key() == Qt::Key_Shift ||
+                                   key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
+        if (!modifierAlone) keys.push_back(key->key() | static_cast<int>(key->modifiers()));
+        return false;
+    }
+    std::vector<int> keys;
+};
+
+TEST_F(KneeTracingWidgetTest, TheViewIsOneNamedStopThatPassesOnEveryKeyTheSequenceDoesNotUse) {
+    QWidget page;
+    KeyPresses reached;
+    page.installEventFilter(&reached);
+    auto* w = new KneeTracingWidget(&page);
+    int windows = 0;
+    std::vector<std::unique_ptr<QWidget>> opened;
+    w->setHiddenPoseWindowMaker([&] {
+        ++windows;
+        opened.push_back(std::make_unique<QWidget>());
+        return opened.back().get();
+    });
+    auto* view = w->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(w->focusProxy(), view) << "the widget and its view are one stop";
+    EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("Knee Path"));
+    EXPECT_FALSE(view->accessibleDescription().isEmpty());
+
+    const auto& sequence = HiddenPoseKeySequence::keys();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
     };
-    typeSequence(view);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0]->isVisible());
-    typeSequence(&w);
-    EXPECT_EQ(opened.size(), 2u);
+    // Tab and Shift+Tab move the focus before they could reach the page: the
+    // pose page's walks show that they leave the view.
+    const Case passedOn[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},   {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Escape, Qt::NoModifier},        {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_F9, Qt::ControlModifier},       {Qt::Key_Q, Qt::AltModifier},
+    };
+    for (const Case& c : passedOn) {
+        const int combination = c.key | static_cast<int>(c.modifiers);
+        const std::string name = QKeySequence(combination).toString().toStdString();
+        reached.keys.clear();
+        // Half the sequence, the key, the other half: the key starts it over.
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            if (i == sequence.size() / 2) QTest::keyClick(view, c.key, c.modifiers);
+            QTest::keyClick(view, static_cast<Qt::Key>(sequence[i]));
+        }
+        EXPECT_EQ(windows, 0) << name;
+        ASSERT_EQ(reached.keys.size(), 1u) << name << ": only the key goes on to the page";
+        EXPECT_EQ(reached.keys[0], combination) << name;
+    }
+    reached.keys.clear();
+    for (int key : sequence) QTest::keyClick(view, static_cast<Qt::Key>(key));
+    EXPECT_EQ(windows, 1);
+    EXPECT_TRUE(reached.keys.empty());
+}
+
+// Under the program's style sheet the drawing shows the focus: a white frame
+// round the dark picture.
+TEST_F(KneeTracingWidgetTest, TheViewShowsTheFocusUnderTheProgramsStyleSheet) {
+    initResources();
+    QFile sheet(QStringLiteral(":/QSS/style.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    test::FocusChange change;
+    {
+        QWidget page;
+        page.setObjectName(QStringLiteral("page"));
+        page.setStyleSheet(QStringLiteral("QWidget#page { background-color: #111111; }"));
+        auto* column = new QVBoxLayout(&page);
+        auto* w = new KneeTracingWidget(&page);
+        column->addWidget(w);
+        auto* elsewhere = new QLineEdit(&page);
+        column->addWidget(elsewhere);
+        page.resize(320, 360);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        w->setKneePath('L', zigzag(30));
+        w->updateKneePath();
+        change = test::focusChange(*w->findChild<QGraphicsView*>(), *elsewhere);
+    }
+    qApp->setStyleSheet(QString());
+    EXPECT_GE(change.strong, change.halfFrame)
+        << change.changed << " pixels change, " << change.strong << " at 3:1, the strongest at " << change.strongest;
 }
 
 }  // namespace

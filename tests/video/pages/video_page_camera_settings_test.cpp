@@ -6,7 +6,12 @@
 #include "tests/video/pages/video_page_fixture.h"
 #include "video/camera_settings_serializer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
 
 namespace quarn::test {
 namespace {
@@ -144,6 +149,28 @@ TEST_F(VideoPageTest, CameraOfAnotherMakerAsksBeforeStreaming) {
         EXPECT_FALSE(kit->isDeviceSetup(0));
         EXPECT_TRUE(button("Stream")->isEnabled());
     }
+}
+
+// The question answered on screen, the focus is on Stream again, where the
+// fitter pressed it.
+TEST_F(VideoPageTest, AfterTheCameraQuestionTheFocusIsBackOnStream) {
+    makePage("synthetic=Acme Cam");
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    platform::setMessageBoxAnswerer({});
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) return;
+        answer.stop();
+        box->button(QMessageBox::No)->click();
+    });
+    answer.start(5);
+    QPushButton* stream = button("Stream");
+    stream->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stream, Qt::Key_Space);
+    EXPECT_FALSE(answer.isActive()) << "the question was asked";
+    EXPECT_TRUE(QTest::qWaitFor([stream] { return QApplication::focusWidget() == stream; }));
 }
 
 TEST_F(VideoPageTest, CameraChoiceMessages) {
