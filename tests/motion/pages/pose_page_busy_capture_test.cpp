@@ -1,5 +1,5 @@
 // The pose page capturing from the program's tracker link, a simulated tracker
-// on a pseudo-terminal streaming a ride at its own frame rate, while the program
+// on a pseudo-terminal streaming a ride at 30 frames a second, while the program
 // is kept from reading: the interface thread busy for 200 ms at a time, or the
 // whole reading held up as a busy laptop holds a program. Every frame the
 // tracker sent between the first and the last one saved is either in the saved
@@ -36,7 +36,7 @@ struct StreamedRide {
     double period = 0.0;  // seconds between the time stamps of two frames the tracker sends
 };
 
-// A minute's ride, streamed at the tracker's own rate after each start.
+// A minute's ride, streamed at 30 frames a second after each start.
 StreamedRide streamedRide(Model model) {
     RideConstruction construction;
     construction.seconds = 60.0;
@@ -52,7 +52,7 @@ StreamedRide streamedRide(Model model) {
             }
         }
         protocol->framesPerStart = 600;
-        protocol->framePeriodMs = 55;
+        protocol->framePeriodMs = 33;
         streamed.sim = std::make_unique<SimulatedTracker>(std::move(protocol));
         streamed.period = KZ::norvale::frame_period_seconds;  // the driver stamps frames by their count
     } else {
@@ -167,13 +167,14 @@ TEST_F(TrackerPoseCapture, ABusyInterfaceThreadCostsTheSavedCaptureNoFrame) {
 }
 
 TEST_F(TrackerPoseCapture, ACaptureHeldUpCountsEveryFrameItsFileLacks) {
-    // Holds of 0.12 to 0.6 s, each once the capture has gone on a while, and one
-    // long enough for the tracker to send more than a read keeps.
+    // The reading held while the tracker sends 4 to 18 frames (0.12 to 0.6 s),
+    // each once the capture has gone on a while, and once while it sends more
+    // than a read keeps.
     struct Hold {
         int atFrame;
-        int ms;
+        int framesSent;
     };
-    constexpr Hold holds[] = {{20, 120}, {45, 250}, {70, 400}, {95, 600}, {110, 1200}};
+    constexpr Hold holds[] = {{20, 4}, {45, 8}, {70, 12}, {95, 18}, {110, 36}};
     constexpr int stopAtFrame = 140;
     for (Model model : {Model::norvale, Model::t7300}) {
         SCOPED_TRACE(model == Model::norvale ? "Norvale" : "7300");
@@ -185,7 +186,10 @@ TEST_F(TrackerPoseCapture, ACaptureHeldUpCountsEveryFrameItsFileLacks) {
                          [&] {
                              ++frames;
                              for (const Hold& hold : holds)
-                                 if (frames == hold.atFrame) clock->holdOtherThread(hold.ms);
+                                 if (frames == hold.atFrame) clock->holdOtherThread([&sim = *ride.sim, hold] {
+                                     const std::size_t until = sim.repliesWritten() + hold.framesSent;
+                                     EXPECT_TRUE(sim.waitForRepliesWritten(until, 10000));
+                                 });
                              if (frames == stopAtFrame) page->stopButton->click();
                          });
         page->startButton->click();  // returns when the capture has stopped

@@ -180,6 +180,16 @@ bool SimulatedTracker::waitUntilSent(int timeoutMs) const {
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pending_.empty(); });
 }
 
+std::size_t SimulatedTracker::repliesWritten() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return repliesWritten_;
+}
+
+bool SimulatedTracker::waitForRepliesWritten(std::size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return repliesWritten_ >= count; });
+}
+
 void SimulatedTracker::setSilent(bool silent) {
     std::lock_guard<std::mutex> lock(mutex_);
     silent_ = silent;
@@ -278,6 +288,7 @@ void SimulatedTracker::writeDue() {
             if (n > 0) lastWritten_ = Clock::now();
         }
         if (!bytes.empty()) return;
+        if (n >= 0) ++repliesWritten_;
         pending_.pop_front();
         changed_.notify_all();
     }

@@ -78,6 +78,10 @@ public:
     void sendGarbage(std::size_t count, std::uint32_t seed = 1, int delayMs = 0);
     // Waits until every queued reply has been written; false after the timeout.
     bool waitUntilSent(int timeoutMs = 2000) const;
+    // Replies written whole so far; each frame of a stream is one.
+    std::size_t repliesWritten() const;
+    // Waits until `count` replies have been written in all; false after the timeout.
+    bool waitForRepliesWritten(std::size_t count, int timeoutMs = 2000) const;
 
     // A silent tracker still records what it receives but answers nothing:
     // its protocol is not asked and queued replies are dropped.
@@ -127,6 +131,7 @@ private:
     mutable std::condition_variable changed_;
     std::string received_;
     std::deque<Pending> pending_;
+    std::size_t repliesWritten_ = 0;
     Clock::time_point lastDue_{};
     Clock::time_point lastReceived_{};
     Clock::time_point lastWritten_{};
