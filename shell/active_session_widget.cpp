@@ -48,6 +48,9 @@ void ActiveSessionWidget::slotActiveSessionAvailable() {
             &ActiveSessionWidget::slotEnableNonSessionTabs);
     gridLayout->addWidget(sessionTabs, 0, 0, 10, 10);
     sessionTabs->activeSessionAvailable();
+    // The page the fitter chose the session on is gone, and Qt left its focus
+    // on a pane that shows nothing: the session starts on its tab bar.
+    if (isVisible()) sessionTabs->setFocus(Qt::OtherFocusReason);
 }
 
 // The previous session's tabs go with all their pages. A new session can be

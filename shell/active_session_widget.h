@@ -43,7 +43,8 @@ signals:
 public slots:
     void slotDisableNonSessionTabs();
     void slotEnableNonSessionTabs();
-    // Replaces the session tabs with new ones for GlobalData's active session.
+    // Replaces the session tabs with new ones for GlobalData's active session;
+    // shown, they take the focus.
     void slotActiveSessionAvailable();
 
 private:

@@ -58,6 +58,7 @@ void MainTabBar::paintEvent(QPaintEvent*) {
         paintMarker(painter, index, QLine(tab.left() + 20, h, tab.right() - 20, h));
         painter.restore();
     }
+    paintFocusFrame(painter);
 }
 
 }  // namespace quarn

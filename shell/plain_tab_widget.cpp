@@ -1,5 +1,7 @@
 #include "shell/plain_tab_widget.h"
 
+#include "platform/gui/keyboard_walk.h"
+
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 
@@ -13,6 +15,10 @@ void PlainTabWidget::paintEvent(QPaintEvent*) {
     option.rect = rect();
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+bool PlainTabWidget::focusNextPrevChild(bool next) {
+    return platform::handOnFocusOfShutControl(*this) || QTabWidget::focusNextPrevChild(next);
 }
 
 }  // namespace quarn

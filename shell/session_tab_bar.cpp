@@ -61,6 +61,17 @@ void HoverTabBar::paintMarker(QPainter& painter, int index, const QLine& line) c
     painter.drawLine(line);
 }
 
+void HoverTabBar::paintFocusFrame(QPainter& painter) const {
+    if (!hasFocus() || currentIndex() < 0) return;
+    // White on the dark tabs, as the dark record buttons show the focus.
+    constexpr int width = 3;
+    painter.save();
+    painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(tabRect(currentIndex())).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    painter.restore();
+}
+
 SessionTabBar::SessionTabBar(QTabWidget* tabWidget) : HoverTabBar(tabWidget) {}
 
 QSize SessionTabBar::tabSizeHint(int index) const {
@@ -90,6 +101,7 @@ void SessionTabBar::paintEvent(QPaintEvent*) {
         paintMarker(painter, index, QLine(x, tab.top() + 20, x, tab.bottom() - 20));
         painter.restore();
     }
+    paintFocusFrame(painter);
 }
 
 }  // namespace quarn

@@ -1,6 +1,7 @@
 #pragma once
 // The painted tab bars: icons only, brighter for the current tab and lighter for
-// the tab under the pointer, with a marker line beside the current one.
+// the tab under the pointer, with a marker line beside the current one, and a
+// frame round the current tab while the bar holds the focus.
 
 #include <QColor>
 #include <QTabBar>
@@ -37,6 +38,9 @@ protected:
     void paintTabIcon(QPainter& painter, int index, const QString& family) const;
     // `line` in the tab's marker colour, when it has one.
     void paintMarker(QPainter& painter, int index, const QLine& line) const;
+    // The frame round the current tab while the bar holds the focus: the arrow
+    // keys then move it from tab to tab.
+    void paintFocusFrame(QPainter& painter) const;
 
 private:
     QTabWidget* tabWidget_;

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,26 @@ QWidget& pageOf(QWidget& widget) {
         if (qobject_cast<QStackedWidget*>(up->parentWidget())) return *up;
     }
     return *widget.window();
+}
+
+// The control of `shut`'s page that takes its focus: the next tab stop of the
+// page, or at the page's end the one before; null when the page has none. The
+// window's focus chain is read from the window on, so the page's end does not
+// wrap round to its start.
+QWidget* stopOnPageBeside(QWidget& shut) {
+    QWidget& page = pageOf(shut);
+    QWidget* window = shut.window();
+    std::vector<QWidget*> chain;
+    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+        chain.push_back(next);
+    const auto at = std::find(chain.begin(), chain.end(), &shut);
+    if (at == chain.end()) return nullptr;
+    const auto takes = [&page](const QWidget* stop) {
+        return page.isAncestorOf(stop) && isTabStop(*stop) && stop->isVisible() && stop->isEnabled();
+    };
+    if (const auto after = std::find_if(at + 1, chain.end(), takes); after != chain.end()) return *after;
+    const auto before = std::find_if(std::make_reverse_iterator(at), chain.rend(), takes);
+    return before != chain.rend() ? *before : nullptr;
 }
 
 class KeyboardRules : public QObject {
@@ -88,9 +109,13 @@ private:
             (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
             return false;
         if (!watched.isWidgetType() || qobject_cast<QTabWidget*>(&watched)) return false;
+        // Only the tabs of the window the key was pressed in: from a dialog the
+        // key must not turn the page behind it.
         QTabWidget* tabs = nullptr;
-        for (QWidget* up = static_cast<QWidget*>(&watched)->parentWidget(); up && !tabs; up = up->parentWidget())
+        for (QWidget* up = static_cast<QWidget*>(&watched); up && !up->isWindow() && !tabs;) {
+            up = up->parentWidget();
             tabs = qobject_cast<QTabWidget*>(up);
+        }
         if (!tabs) return false;
         const bool back = page ? key.key() == Qt::Key_PageUp
                                : key.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
@@ -128,18 +153,13 @@ private:
     }
 
     // Qt hands the focus of a control that is shut to the next control of its
-    // window, which past the page's last control is outside the page.
+    // window, which past the page's last control is outside the page. A holder
+    // of pages that keeps it in the page first (handOnFocusOfShutControl) leaves
+    // nothing to mend here.
     static void keepFocusOnPage(QWidget* old, QWidget* now) {
         if (!old || old->isEnabled()) return;
-        QWidget& page = pageOf(*old);
-        if (now && page.isAncestorOf(now)) return;
-        for (QWidget* before = old->previousInFocusChain(); before && before != old;
-             before = before->previousInFocusChain()) {
-            if (page.isAncestorOf(before) && isTabStop(*before) && before->isVisible() && before->isEnabled()) {
-                before->setFocus(Qt::BacktabFocusReason);
-                return;
-            }
-        }
+        if (now && pageOf(*old).isAncestorOf(now)) return;
+        if (QWidget* stop = stopOnPageBeside(*old)) stop->setFocus(Qt::BacktabFocusReason);
     }
 
     // Each open modal dialog with the control that held the focus as it opened.
@@ -268,6 +288,15 @@ private:
 
 void installKeyboardRules(QApplication& app) {
     app.installEventFilter(new KeyboardRules(app));
+}
+
+bool handOnFocusOfShutControl(QWidget& holder) {
+    QWidget* shut = holder.window()->focusWidget();
+    if (!shut || shut->isEnabled() || !holder.isAncestorOf(shut)) return false;
+    QWidget* stop = stopOnPageBeside(*shut);
+    if (!stop) return false;
+    stop->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void keepTabsTyped(QWidget& textBox) {

@@ -5,7 +5,8 @@
 // the order its layouts show its controls: a grid row by row, left to right, a
 // box along its direction, and what a scroll area shows where the area stands.
 // Ctrl+Tab and Ctrl+PageDown turn to the next tab from any control of a tab,
-// Ctrl+Shift+Tab and Ctrl+PageUp to the one before. The focus stays where
+// Ctrl+Shift+Tab and Ctrl+PageUp to the one before, in the window the key was
+// pressed in only: in a dialog they never turn the page behind it. The focus stays where
 // the fitter works: a modal dialog or message box gives
 // it back, when it closes, to the control that held it when it opened, and a
 // control that is shut while it holds the focus (Save turning into "Saved")
@@ -21,6 +22,14 @@ namespace quarn::platform {
 // first polishes it, dialogs too, and the focus rules to every window. Call
 // once, after the application object exists; the rules go with the application.
 void installKeyboardRules(QApplication& app);
+
+// For a widget that holds pages, called first in its focusNextPrevChild: when
+// the control that holds its window's focus is one of its own that is being
+// shut, gives the focus straight to the control of the shut one's page that
+// takes it, and answers true. Without it Qt hands the focus through the
+// control after the page (a tab bar), and a screen reader announces that one
+// last, after the control that holds the focus.
+bool handOnFocusOfShutControl(QWidget& holder);
 
 // Leaves Tab typed into `textBox` as a character, for a text whose tabs are
 // part of what it holds (the fitter's summary templates). Call before the box

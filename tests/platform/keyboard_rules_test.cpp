@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,74 @@ TEST(KeyboardRulesTest, AShutControlHandsTheFocusOnInsideItsPage) {
         ASSERT_EQ(QApplication::focusWidget(), control);
         control->setEnabled(false);
         EXPECT_EQ(QApplication::focusWidget(), window.*c.focused) << c.shut;
+    }
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp turn the tabs of
+// the window they are pressed in only: in a modal dialog or a box they leave
+// the tabs behind it where they were, and a dialog's own tabs still turn.
+TEST(KeyboardRulesTest, TheTabTurningKeysActInTheWindowTheyArePressedInOnly) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int turn;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, +1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {Qt::Key_PageDown, Qt::ControlModifier, +1},
+        {Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(QWidget& owner, QTabWidget*& ownTabs)> make;
+    } windows[] = {
+        {"a dialog",
+         [](QWidget& owner, QTabWidget*&) {
+             auto dialog = std::make_unique<QDialog>(&owner);
+             (new QVBoxLayout(dialog.get()))->addWidget(new QLineEdit(dialog.get()));
+             return dialog;
+         }},
+        {"a message box",
+         [](QWidget& owner, QTabWidget*&) {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Continue?"),
+                                                  QStringLiteral("Sure?"), QMessageBox::Yes | QMessageBox::No,
+                                                  &owner);
+         }},
+        {"a dialog with tabs of its own",
+         [](QWidget& owner, QTabWidget*& ownTabs) {
+             auto dialog = std::make_unique<QDialog>(&owner);
+             ownTabs = new QTabWidget(dialog.get());
+             for (const char* name : {"A", "B", "C"}) {
+                 auto* page = new QWidget;
+                 (new QVBoxLayout(page))->addWidget(new QLineEdit(page));
+                 ownTabs->addTab(page, QString::fromLatin1(name));
+             }
+             ownTabs->setCurrentIndex(1);
+             (new QVBoxLayout(dialog.get()))->addWidget(ownTabs);
+             return dialog;
+         }},
+    };
+    TabbedWindow window;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.tabs));
+    window.tabs.addTab(new QWidget, QStringLiteral("Three"));
+    window.tabs.setCurrentIndex(1);
+    for (const auto& w : windows) {
+        QTabWidget* ownTabs = nullptr;
+        const std::unique_ptr<QDialog> dialog = w.make(window.tabs, ownTabs);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog.get();
+        })) << w.what;
+        for (const auto& k : keys) {
+            const int ownBefore = ownTabs ? ownTabs->currentIndex() : -1;
+            QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+            EXPECT_EQ(window.tabs.currentIndex(), 1) << w.what << ", key " << k.key << ": the page behind turned";
+            if (ownTabs) {
+                EXPECT_EQ(ownTabs->currentIndex(), ownBefore + k.turn) << w.what << ", key " << k.key;
+            }
+        }
+        dialog->hide();
     }
 }
 

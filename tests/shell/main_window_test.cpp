@@ -9,12 +9,16 @@
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
 #include "platform/gui/message_box.h"
+#include "resources/resources.h"
 #include "shell/active_session_widget.h"
 #include "shell/activity_page_makers.h"
 #include "shell/home_screen.h"
 #include "shell/main_tab_bar.h"
 #include "shell/main_tab_widget.h"
 #include "shell/main_widget.h"
+#include "shell/session_tab_widget.h"
+#include "tests/support/focus_drawing.h"
+#include "tests/support/focus_takers.h"
 #include "tests/support/isolated_environment.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +27,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -274,6 +281,64 @@ TEST_F(MainWindowTest, MarkerLineShowsTheCurrentTabAndTheEnabledTabUnderThePoint
     emit window->activeSessionWidget()->signalDisableNonSessionTabs();
     pointAt(4);
     EXPECT_NE(markerAt(4), grey) << "a locked tab under the pointer is not marked";
+}
+
+// Tab stops at both painted tab bars: each shows it holds the focus by a
+// frame round its current tab, under the program's style sheet, a frame's
+// worth of pixels at 3:1 or more against the bar without the focus.
+TEST_F(MainWindowTest, EachTabBarShowsTheFocusAtThreeToOne) {
+    initResources();
+    QFile sheet(QStringLiteral(":/QSS/style.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    struct ProgramStyle {
+        explicit ProgramStyle(const QString& rules) { qApp->setStyleSheet(rules); }
+        ~ProgramStyle() { qApp->setStyleSheet(QString()); }
+    } style(QString::fromUtf8(sheet.readAll()));
+    window->resize(1280, 720);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate(&session);
+    QTabBar* mainBar = window->tabWidget()->mainTabBar();
+    QTabBar* sessionBar = window->activeSessionWidget()->sessionTabWidget()->tabBar();
+    const struct {
+        const char* bar;
+        QTabBar* focused;
+        QTabBar* elsewhere;
+    } cases[] = {{"the main tab bar", mainBar, sessionBar}, {"the session tab bar", sessionBar, mainBar}};
+    for (const auto& c : cases) {
+        const test::FocusChange change = test::focusChange(*c.focused, *c.elsewhere, 0);
+        const QRect tab = c.focused->tabRect(c.focused->currentIndex());
+        EXPECT_GE(change.strong, tab.width() + tab.height())
+            << c.bar << ": " << change.changed << " pixels change, " << change.strong << " at 3:1, the strongest at "
+            << change.strongest;
+    }
+}
+
+// The fitter picks a session on the home page, which the session's page then
+// hides: the focus goes to the session's tab bar, which shows it and which a
+// screen reader hears, not to a pane that shows nothing.
+TEST_F(MainWindowTest, ANewSessionOpensWithTheFocusOnItsTabBar) {
+    window->resize(1280, 720);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened == 0 ? "the first session" : "a session after another");
+        tabs()->setCurrentIndex(0);
+        auto* search = window->homeScreen()->findChild<QLineEdit*>();
+        ASSERT_NE(search, nullptr);
+        search->setFocus(Qt::TabFocusReason);
+        test::FocusTakers took;
+        activate(&session);
+        QTabBar* sessionBar = window->activeSessionWidget()->sessionTabWidget()->tabBar();
+        EXPECT_EQ(QApplication::focusWidget(), sessionBar)
+            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                  : "nothing");
+        ASSERT_FALSE(took.takers().empty());
+        EXPECT_EQ(took.takers().back(), sessionBar) << took.told().toStdString();
+        EXPECT_EQ(sessionBar->accessibleTabName(sessionBar->currentIndex()), QStringLiteral("Assessment"));
+    }
 }
 
 TEST_F(MainWindowTest, UnsavedPagesAreListedAndCancelKeepsTheSession) {

@@ -10,6 +10,7 @@
 #include "shell/session_tab_widget.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/focus_takers.h"
 #include "tests/support/screen_reader_names.h"
 #include "tests/support/tab_walk.h"
 #include "tests/support/whole_text.h"
@@ -301,8 +302,9 @@ TEST_F(LegacyAssessmentPageTest, ADamagedTemplateIsNamedAndTheSessionStartsEmpty
     EXPECT_EQ(bytesOf(templatePath), damaged);
 }
 
-// Save shuts itself once saved: the focus stays on the page, on the control
-// before it, and Ctrl+Tab then turns to the session's next tab.
+// Save shuts itself once saved: the focus goes straight to the control before
+// it on the page, without passing the tab bar (a screen reader would be told
+// of that one too, and last), and Ctrl+Tab then turns to the session's next tab.
 TEST_F(LegacyAssessmentPageTest, AfterSaveTheFocusStaysOnThePage) {
     ActivityPageMakers makers = standInPageMakers();
     makers.assessmentLegacy = [] { return new ActivityAssessmentWidgetLegacy; };
@@ -318,9 +320,15 @@ TEST_F(LegacyAssessmentPageTest, AfterSaveTheFocusStaysOnThePage) {
     shown->saveButton->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), shown->saveButton);
 
-    QTest::keyClick(shown->saveButton, Qt::Key_Space);
-    ASSERT_EQ(shown->saveButton->text(), "Saved");
-    EXPECT_EQ(QApplication::focusWidget(), shown->injuriesEdit);
+    {
+        FocusTakers took;
+        QTest::keyClick(shown->saveButton, Qt::Key_Space);
+        ASSERT_EQ(shown->saveButton->text(), "Saved");
+        EXPECT_EQ(QApplication::focusWidget(), shown->injuriesEdit);
+        ASSERT_FALSE(took.takers().empty());
+        EXPECT_EQ(took.takers().back(), shown->injuriesEdit) << took.told().toStdString();
+        EXPECT_FALSE(took.tabBarTookIt()) << took.told().toStdString();
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs.currentIndex(), 1);
 }

@@ -3,6 +3,8 @@
 
 #include "core/records/site.h"
 #include "platform/gui/camera_property_window.h"
+#include "shell/plain_tab_widget.h"
+#include "tests/support/focus_takers.h"
 #include "tests/video/pages/video_page_fixture.h"
 #include "video/camera_settings_serializer.h"
 
@@ -171,6 +173,47 @@ TEST_F(VideoPageTest, AfterTheCameraQuestionTheFocusIsBackOnStream) {
     QTest::keyClick(stream, Qt::Key_Space);
     EXPECT_FALSE(answer.isActive()) << "the question was asked";
     EXPECT_TRUE(QTest::qWaitFor([stream] { return QApplication::focusWidget() == stream; }));
+}
+
+// Yes to the question streams the camera and shuts Stream, which holds the
+// focus: as in a session, where the page is one tab of several, the focus
+// goes straight on inside the page; the tab bar never takes it on the way, so
+// a screen reader is told of the control that holds it, and of no tab bar.
+TEST_F(VideoPageTest, AfterYesToTheCameraQuestionTheFocusGoesStraightToAControlOfThePage) {
+    makePage("synthetic=Acme Cam");
+    PlainTabWidget tabs;
+    tabs.addTab(page.get(), QStringLiteral("Video"));
+    tabs.addTab(new QWidget, QStringLiteral("Report"));
+    tabs.resize(1280, 720);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    platform::setMessageBoxAnswerer({});
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) return;
+        answer.stop();
+        box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(5);
+    QPushButton* stream = button("Stream");
+    stream->setFocus(Qt::TabFocusReason);
+    FocusTakers took;
+    LoopScript script;
+    script.then([stream] { QTest::keyClick(stream, Qt::Key_Space); })
+        .then([&] { return page->state() == VideoState::Streaming && tabs.isActiveWindow(); }, [] {});
+    ASSERT_TRUE(script.run(*page));
+    EXPECT_FALSE(answer.isActive()) << "the question was asked";
+
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focused)) << focused->metaObject()->className();
+    ASSERT_FALSE(took.takers().empty());
+    EXPECT_EQ(took.takers().back(), focused) << took.told().toStdString();
+    EXPECT_FALSE(took.tabBarTookIt()) << took.told().toStdString();
+    tabs.removeTab(0);
+    page->setParent(nullptr);
 }
 
 TEST_F(VideoPageTest, CameraChoiceMessages) {
