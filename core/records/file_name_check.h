@@ -29,8 +29,9 @@ enum class FileNameProblem {
 
 // The most bytes (UTF-8) of one file or folder name.
 constexpr int kMaxFileNameBytes = 255;
-// The most bytes of a record file's whole name, ending included: its atomic
-// write needs a temporary name that is longer still.
+// The most bytes of the whole name, ending included, of a file written
+// through a temporary beside it (a record file, a report): the temporary's
+// name is longer still.
 constexpr int kMaxRecordFileNameBytes = kMaxFileNameBytes - static_cast<int>(KZ::temporary_name_extra_bytes);
 
 FileNameProblem fileNameProblem(const QString& name);

@@ -29,6 +29,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -310,6 +311,20 @@ QString ActivityReportWidget::askReportFile() {
     if (chosen.isEmpty()) return QString();
     // The desktop's dialog does not add the extension the filter names.
     if (!chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) chosen += QStringLiteral(".pdf");
+    // The merger writes the report beside the chosen file under a longer
+    // temporary name first: a name without room for it would fail the run only
+    // at its very end, after every page was made.
+    const int nameBytes = QFile::encodeName(QFileInfo(chosen).fileName()).size();
+    if (nameBytes > kMaxRecordFileNameBytes) {
+        qWarning().noquote() << "ActivityReportWidget: refused a report file name of" << nameBytes << "bytes";
+        platform::showWarning(
+            this, tr("Report name too long"),
+            tr("The report can not be saved as\n%1\n\nIts name is %2 bytes too long: a report's file name may use "
+               "at most %3 bytes, and this one has %4. Please choose a shorter name.")
+                .arg(QDir::toNativeSeparators(chosen), QString::number(nameBytes - kMaxRecordFileNameBytes),
+                     QString::number(kMaxRecordFileNameBytes), QString::number(nameBytes)));
+        return QString();
+    }
 
     // The next report starts where this one went.
     if (fitter) {

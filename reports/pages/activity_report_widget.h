@@ -97,7 +97,8 @@ private:
     // Asks what a report run needs before it starts: whether to go on without
     // the session's unsaved changes, and the PDF file (".pdf" added when the
     // name lacks it), which the operator's profile then remembers. Empty when
-    // the fitter stops.
+    // the fitter stops, or when the name leaves no room for the temporary file
+    // the report is first written to, which a warning then says.
     QString askReportFile();
     // Reads the session folder's Kro records into rows without boxes;
     // showKroRows gives each its unticked box in the Kro grid, a damaged

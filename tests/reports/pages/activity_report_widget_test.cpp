@@ -131,6 +131,14 @@ protected:
         file.write(bytes);
     }
 
+    // Puts our pdfmerge where the report run looks for it.
+    static bool useTheRealMerger() {
+        const QString merger = GlobalData::instance()->appDataFolder + QStringLiteral("Scripts/pdfmerge/pdfmerge");
+        QDir().mkpath(QFileInfo(merger).absolutePath());
+        QFile::remove(merger);
+        return QFile::link(QStringLiteral(QUARN_PDFMERGE), merger);
+    }
+
     static constexpr int reportTab = 4;
     std::vector<platform::MessageBoxRequest> asked;
     std::unique_ptr<SessionTabWidget> tabs;
@@ -514,10 +522,7 @@ TEST_F(ActivityReportWidgetTest, CreateReportMakesThePdfOfTheTickedParts) {
     GlobalData* global = GlobalData::instance();
     const QString savedResources = global->reportResourcesFolder;
     global->reportResourcesFolder = QStringLiteral(QUARN_SEED_STAGE "/Resources/ReportResources/");
-    const QString merger = global->appDataFolder + QStringLiteral("Scripts/pdfmerge/pdfmerge");
-    QDir().mkpath(QFileInfo(merger).absolutePath());
-    QFile::remove(merger);
-    ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PDFMERGE), merger));
+    ASSERT_TRUE(useTheRealMerger());
 
     activeFrame.setFrameClass(0);  // a road bike: its measurement page
     storeKro(QStringLiteral("Kro One"), "one.kro");
@@ -584,6 +589,68 @@ TEST_F(ActivityReportWidgetTest, CreateReportMakesThePdfOfTheTickedParts) {
     // The snapshot, scaled to 640 pixels wide, is among the report's pictures.
     const QString pictures = QString::fromUtf8(test::runTool(QStringLiteral("pdfimages"), {"-list", report}).output);
     EXPECT_TRUE(pictures.contains(QRegularExpression(QStringLiteral("\\s640\\s+480\\s")))) << pictures.toStdString();
+}
+
+// The merger first writes the report beside the chosen file under a name 21
+// bytes longer, and no file name may pass 255 bytes: a report's name of up to
+// 234 bytes is made, a longer one refused before any page is made, saying by
+// how much. Bytes, not characters, count.
+TEST_F(ActivityReportWidgetTest, AReportNameWithoutRoomForItsTemporaryIsRefusedBeforeAnyPageIsMade) {
+    struct Case {
+        const char* what;
+        QString typed;  // the file dialog's answer, without its folder
+        int bytes;      // of the report's file name, ".pdf" added
+    };
+    const QString twoByte(QChar(0x00FC));
+    const QString threeByte(QChar(0x20AC));
+    const Case cases[] = {
+        {"234 bytes in 119 characters", twoByte.repeated(115) + QStringLiteral(".pdf"), 234},
+        {"235 bytes", QString(231, QLatin1Char('a')) + QStringLiteral(".pdf"), 235},
+        {"235 bytes in 119 characters", threeByte + twoByte.repeated(114) + QStringLiteral(".pdf"), 235},
+        {"247 bytes once .pdf is added", QString(243, QLatin1Char('a')), 247},
+    };
+    constexpr int most = 234;
+    fitter.reportTemplateLocation = path(QStringLiteral("templates"));
+    ASSERT_TRUE(QDir().mkpath(fitter.reportTemplateLocation));
+    QFile cover(fitter.reportTemplateLocation + QStringLiteral("/cover_page.html"));
+    ASSERT_TRUE(cover.open(QIODevice::WriteOnly));
+    cover.write("<html><body><p>Cover</p></body></html>\n");
+    cover.close();
+    ASSERT_TRUE(useTheRealMerger());
+    const QString firstPage = GlobalData::instance()->appDataFolder + QStringLiteral("report_0.html");
+    const QDir reports(path(QStringLiteral("reports")));
+    openTabs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = c.typed.endsWith(QStringLiteral(".pdf")) ? c.typed : c.typed + QStringLiteral(".pdf");
+        ASSERT_EQ(QFile::encodeName(name).size(), c.bytes);
+        ASSERT_TRUE(QDir(reports.path()).removeRecursively() && reports.mkpath(QStringLiteral(".")));
+        QFile::remove(firstPage);
+        asked.clear();
+        platform::setSaveFileAnswerer([&](const platform::SaveFileRequest&) { return reports.filePath(c.typed); });
+        test::OpenedWindows windows;
+        click(QStringLiteral("Create Report"));
+        platform::setSaveFileAnswerer({});
+
+        const QStringList left = reports.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (c.bytes <= most) {
+            EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].text.toStdString());
+            EXPECT_EQ(left, QStringList{name});
+            EXPECT_EQ(test::pdfPageCount(reports.filePath(name)), 1);
+            continue;
+        }
+        EXPECT_EQ(windows.opened(), 0) << "the progress window";
+        EXPECT_FALSE(QFile::exists(firstPage)) << "a page was made";
+        EXPECT_EQ(left, QStringList());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Report name too long"));
+        EXPECT_EQ(asked[0].text,
+                  QStringLiteral("The report can not be saved as\n%1\n\nIts name is %2 bytes too long: "
+                                 "a report's file name may use at most 234 bytes, and this one has %3. "
+                                 "Please choose a shorter name.")
+                      .arg(reports.filePath(name), QString::number(c.bytes - most), QString::number(c.bytes)));
+    }
 }
 
 TEST_F(ActivityReportWidgetTest, OpenSessionFolderHandsTheFolderToTheDesktop) {
