@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <utility>
@@ -28,6 +29,17 @@ std::optional<DamagedRow> DamagedRow::read(KZ::serializable_base& record) {
 QString DamagedRow::name() const {
     const QFileInfo file(toQString(failure_.file()));
     return file.dir().dirName() + QLatin1Char('/') + file.fileName();
+}
+
+QString DamagedRow::fittedName(const QFontMetrics& metrics, int width) const {
+    const QFileInfo file(toQString(failure_.file()));
+    const QString slashFile = QLatin1Char('/') + file.fileName();
+    const int folderRoom = width - metrics.horizontalAdvance(slashFile);
+    // Qt's shortening gives nothing where even the ellipsis has no room, but
+    // gives a folder of one letter whole even where it does not fit.
+    const QString folder = metrics.elidedText(file.dir().dirName(), Qt::ElideRight, folderRoom);
+    if (!folder.isEmpty() && metrics.horizontalAdvance(folder) <= folderRoom) return folder + slashFile;
+    return metrics.elidedText(file.fileName(), Qt::ElideRight, width);
 }
 
 QString DamagedRow::damageText() const {

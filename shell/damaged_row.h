@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QFontMetrics;
 class QWidget;
 
 namespace KZ {
@@ -36,6 +37,10 @@ public:
 
     // "<folder>/<file>": which of many "info.session" files, say, is damaged.
     QString name() const;
+    // The name shortened to `width` in `metrics`: the folder gives way first, so
+    // the file's own name stays whole; only when even that does not fit is it
+    // shortened too.
+    QString fittedName(const QFontMetrics& metrics, int width) const;
     // "Damaged: <reason>".
     QString damageText() const;
     // Both on one line: "<folder>/<file>, damaged: <reason>".

@@ -2,6 +2,7 @@
 // Contrast of what a widget shows, as screen-reading guidelines measure it.
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 
@@ -30,6 +31,19 @@ inline double strongestContrast(const QImage& image, const QRect& area, const QC
         }
     }
     return strongest;
+}
+
+// The colour most pixels of `area` show: the ground that text in it stands on.
+inline QColor groundOf(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(ground)) ground = it.key();
+    }
+    return QColor::fromRgb(ground);
 }
 
 }  // namespace quarn::test

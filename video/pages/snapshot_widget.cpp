@@ -4,6 +4,7 @@
 #include "video/pages/snapshot_edit_dialog.h"
 #include "video/snapshot.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -44,6 +45,7 @@ SnapshotWidget::SnapshotWidget(Snapshot* snapshot, const QString& sessionFolder,
 void SnapshotWidget::showDamage() {
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* notice = new QLabel(damage->damageText(), button);
+    notice->setObjectName(QStringLiteral("damageNotice"));  // the style sheet draws it dark on the light face
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
     notice->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,12 +71,15 @@ void SnapshotWidget::resizeEvent(QResizeEvent* event) {
 }
 
 // The icon takes 90 % of the thumbnail, its sides taken crosswise; the caption
-// is shortened to the thumbnail's width.
+// is shortened to the thumbnail's width, a damaged snapshot's keeping the name
+// of its file before its folder.
 void SnapshotWidget::fitIcon() {
     button->setIconSize(QSize(static_cast<int>(0.9 * height()), static_cast<int>(0.9 * width())));
     const QMargins margins = layout->contentsMargins();
     const int room = width() - margins.left() - margins.right();
-    captionLabel->setText(captionLabel->fontMetrics().elidedText(shownCaption(), Qt::ElideRight, room));
+    const QFontMetrics metrics = captionLabel->fontMetrics();
+    captionLabel->setText(damage ? damage->fittedName(metrics, room)
+                                 : metrics.elidedText(snapshot->caption(), Qt::ElideRight, room));
 }
 
 }  // namespace quarn

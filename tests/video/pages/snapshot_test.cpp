@@ -5,8 +5,11 @@
 #include "core/app/display_profile.h"
 #include "platform/camera_kit.h"
 #include "tests/shell/dialogs_fixture.h"
+#include "tests/support/contrast.h"
+#include "tests/support/program_style_sheet.h"
 #include "tests/support/screen_reader_names.h"
 #include "tests/support/tab_walk.h"
+#include "tests/support/whole_text.h"
 #include "video/pages/activity_video_widget.h"
 #include "video/pages/snapshot_edit_dialog.h"
 #include "video/pages/snapshot_strip.h"
@@ -293,6 +296,60 @@ TEST_F(SnapshotTest, ASnapshotWhosePictureDoesNotReadIsShownDamagedAndNeverOpens
     EXPECT_EQ(captionDialogsOpenedBy([good] { QTest::mouseClick(good->imageButton(), Qt::LeftButton); }), 1);
     EXPECT_EQ(filesIn(folder), files);
     EXPECT_TRUE(boxes.empty());
+}
+
+// Drawn as the fitter sees it, under the program's style sheet, a damaged
+// snapshot's notice reads at 4.5:1 or more on its button, and the caption under
+// it keeps the file's own name: the folder is shortened first, the file's name
+// only when even it alone does not fit.
+TEST_F(SnapshotTest, ADamagedSnapshotsNoticeReadsOnItsButtonAndItsCaptionKeepsTheFileName) {
+    const test::ProgramStyleSheet programLook;
+    const QString longFile = QStringLiteral("Knie links - Zoom auf die Fussstellung beim Treten.png");
+    const struct {
+        QString folder;
+        QString file;
+        QString begins;  // what the caption shown begins and ends with
+        QString ends;
+    } cases[] = {
+        {QStringLiteral("Afternoon_after_raising_the_saddle_by_five_millimetres"), QStringLiteral("Cut.png"),
+         QStringLiteral("A"), QStringLiteral("/Cut.png")},
+        {QStringLiteral("Morning"), longFile, QStringLiteral("Knie"), QString()},
+        // A folder of one letter gives way all the same.
+        {QStringLiteral("M"), longFile, QStringLiteral("Knie"), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString name = c.folder + QLatin1Char('/') + c.file;
+        SCOPED_TRACE(name.toStdString());
+        const QString damagedFolder = path(QStringLiteral("ann@example.com/Alpha_Road_2020/") + c.folder);
+        ASSERT_TRUE(QDir().mkpath(damagedFolder));
+        QFile file(damagedFolder + QLatin1Char('/') + c.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("not a picture"), 13);
+        file.close();
+        SnapshotStrip strip;
+        strip.loadSnapshots(damagedFolder);
+        strip.resize(200, 720);
+        strip.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        SnapshotWidget* thumbnail = thumbnailCaptioned(strip, name);
+        ASSERT_NE(thumbnail, nullptr);
+
+        QPushButton* button = thumbnail->imageButton();
+        const auto* notice = button->findChild<QLabel*>();
+        ASSERT_NE(notice, nullptr);
+        button->clearFocus();  // the focus frame is drawn inside the notice's corners: judged without it
+        const QImage drawn = button->grab().toImage();
+        const QColor ground = test::groundOf(drawn, notice->geometry());
+        EXPECT_GE(test::strongestContrast(drawn, notice->geometry(), ground), 4.5)
+            << "on " << ground.name().toStdString();
+
+        const auto* caption = thumbnail->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(caption->text().startsWith(c.begins)) << caption->text().toStdString();
+        EXPECT_TRUE(caption->text().endsWith(c.ends)) << caption->text().toStdString();
+        EXPECT_TRUE(test::showsWholeText(*caption)) << test::wholeTextReport(*caption);
+        EXPECT_TRUE(test::horizontallyInsideItsParents(*caption)) << test::wholeTextReport(*caption);
+        EXPECT_EQ(caption->accessibleName(), name);
+    }
 }
 
 TEST_F(SnapshotTest, ASnapshotKeepsTheNameOfItsFile) {
