@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <QDate>
 
+#include <iostream>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +39,7 @@ protected:
 };
 
 TEST_F(LegacyAssessmentProgramTest, EvaluationAndGoalAreSavedAndShownAfterARestart) {
+    ASSERT_TRUE(reader->hearFocus());
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
     std::optional<QString> mainWindow = logInAlone();
@@ -62,9 +65,15 @@ TEST_F(LegacyAssessmentProgramTest, EvaluationAndGoalAreSavedAndShownAfterAResta
     ASSERT_TRUE(clickOn(named("text", "Goals"))) << screen();
     typeInto(*mainWindow, {"Climb better"});
     ASSERT_TRUE(until([&] { return editText("Goals") == "Climb better"; }, stepMs)) << screen();
+    const std::size_t toldBeforeSave = reader->focusTold().size();
     ASSERT_TRUE(clickOn([](const Accessible& w) { return w.role == "push button" && w.name == "Save" && w.enabled; }))
         << screen();
     ASSERT_TRUE(reader->waitFor(named("push button", "Saved"), stepMs)) << screen();
+    // Save shuts itself: the focus goes on to a control of the page, which a
+    // screen reader is told of last.
+    const ::testing::AssertionResult toldAfterSave = toldOfTheFocusLast(toldBeforeSave);
+    EXPECT_TRUE(toldAfterSave);
+    std::cout << "After Save, " << toldAfterSave.message() << std::endl;
 
     const QString saved = dataRoot() + session + "info.assessment";
     const auto stored = [&] {

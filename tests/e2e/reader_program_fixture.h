@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -133,6 +134,28 @@ protected:
         chosen.push_back(button->place);
         click(*button);
         return true;
+    }
+
+    // Whether the last control the program told the screen reader of taking
+    // the focus, of those told from the `since`th on, is the one that holds it,
+    // and no tab bar was told of on the way; the controls told of, in order.
+    ::testing::AssertionResult toldOfTheFocusLast(std::size_t since) {
+        std::vector<Accessible> told;
+        const bool last = until(
+            [&] {
+                told = reader->focusTold();
+                return told.size() > since && told.back().focused;
+            },
+            stepMs);
+        QStringList heard;
+        bool tabBar = false;
+        for (std::size_t i = since; i < told.size(); ++i) {
+            heard << told[i].role + " \"" + told[i].name + "\"" + (told[i].focused ? " (holds it)" : "");
+            tabBar = tabBar || told[i].role == "page tab list";
+        }
+        ::testing::AssertionResult result =
+            last && !tabBar ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        return result << "told of " << heard.join(", then ").toStdString();
     }
 
     // What the screen reader sees, one widget a line, for failure messages.

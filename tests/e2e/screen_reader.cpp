@@ -2,6 +2,7 @@
 
 #include "tests/e2e/desktop_driver.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -167,6 +168,57 @@ std::vector<Accessible> ScreenReader::read() {
     std::vector<Accessible> found;
     for (const Node& application : applications()) readNode(application, 0, found);
     return found;
+}
+
+void FocusEvents::heard(const QDBusMessage& event) {
+    told_.push_back({event.service(), event.path()});
+}
+
+bool ScreenReader::hearFocus() {
+    // Programs send what a reader registered for; the registry tells them.
+    const QDBusMessage reply = replyOf(bus.asyncCall(
+        call(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+             QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
+             {QStringLiteral("focus:"), QStringList(), QString()}),
+        callTimeoutMs));
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"),
+                       &focusEvents, SLOT(heard(QDBusMessage)));
+}
+
+std::vector<Accessible> ScreenReader::focusTold() {
+    // The bus hands its signals over through this thread's events.
+    QCoreApplication::processEvents();
+    std::vector<Accessible> told;
+    for (const FocusEvents::Told& event : focusEvents.told()) told.push_back(describe({event.service, event.path}));
+    return told;
+}
+
+Accessible ScreenReader::describe(const Node& node) {
+    Accessible control;
+    control.service = node.service;
+    control.path = node.path;
+    QList<quint32> states;
+    const QDBusArgument stateWords =
+        firstArgument(bus.asyncCall(call(node.service, node.path, accessibleInterface, QStringLiteral("GetState")),
+                                    callTimeoutMs));
+    if (stateWords.currentType() == QDBusArgument::ArrayType) stateWords >> states;
+    control.enabled = !states.isEmpty() && (states.first() & enabledState);
+    control.focused = !states.isEmpty() && (states.first() & focusedState);
+    control.role = replyOf(bus.asyncCall(call(node.service, node.path, accessibleInterface, QStringLiteral("GetRoleName")),
+                                         callTimeoutMs))
+                       .arguments()
+                       .value(0)
+                       .toString();
+    control.name = replyOf(bus.asyncCall(call(node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                              QStringLiteral("Get"), {accessibleInterface, QStringLiteral("Name")}),
+                                         callTimeoutMs))
+                       .arguments()
+                       .value(0)
+                       .value<QDBusVariant>()
+                       .variant()
+                       .toString();
+    return control;
 }
 
 void ScreenReader::readNode(const Node& node, int depth, std::vector<Accessible>& found) {

@@ -5,6 +5,8 @@
 // and click where it stands, and read texts the program shows.
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -58,6 +60,25 @@ struct Accessible {
     QString path;
 };
 
+// The controls that told the screen reader they took the focus, in order, as
+// the program sent them.
+class FocusEvents : public QObject {
+    Q_OBJECT
+
+public:
+    struct Told {
+        QString service;
+        QString path;
+    };
+    const std::vector<Told>& told() const { return told_; }
+
+public slots:
+    void heard(const QDBusMessage& event);
+
+private:
+    std::vector<Told> told_;
+};
+
 class ScreenReader {
 public:
     explicit ScreenReader(const QString& accessibilityAddress);
@@ -89,6 +110,16 @@ public:
     // siblings (the value beside a row's title); empty when there is none.
     QString nameAfter(const QString& name);
 
+    // Asks every program to tell this reader of each control that takes the
+    // focus, as a screen reader does; a program started before learns of it
+    // as it goes, one started after as it starts. Whether the bus' registry
+    // took the request.
+    bool hearFocus();
+    // The controls that took the focus since hearFocus(), in the order the
+    // program told of them, each as it is now (focused or not); one gone since
+    // has no role.
+    std::vector<Accessible> focusTold();
+
 private:
     struct Node {
         QString service;
@@ -97,8 +128,11 @@ private:
     void readNode(const Node& node, int depth, std::vector<Accessible>& found);
     std::vector<Node> applications();
 
+    Accessible describe(const Node& node);
+
     QString connectionName;
     QDBusConnection bus;
+    FocusEvents focusEvents;
 };
 
 // A widget of this role and name ("push button", "Save").

@@ -149,6 +149,7 @@ protected:
 };
 
 TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart) {
+    ASSERT_TRUE(reader->hearFocus());
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(setAdministratorPassword());
     std::optional<QString> mainWindow = openVideoTab();
@@ -156,7 +157,14 @@ TEST_F(VideoProgramTest, RecordingIsSavedWithASnapshotAndPlaysAgainAfterARestart
     processorUse("idle_tab", 3000);
 
     ASSERT_TRUE(clickOn(named("push button", "Add camera feed"))) << screen();
+    const std::size_t toldBeforeStream = reader->focusTold().size();
     ASSERT_TRUE(stream()) << screen() << log().toStdString();
+    // Stream, pressed, is shut once the question is answered and the cameras
+    // stream: the focus goes on to a control of the page, which a screen reader
+    // is told of last.
+    const ::testing::AssertionResult toldAfterStream = toldOfTheFocusLast(toldBeforeStream);
+    EXPECT_TRUE(toldAfterStream);
+    std::cout << "After Yes to \"Continue?\", " << toldAfterStream.message() << std::endl;
     processorUse("streaming_both", 3000);
 
     ASSERT_TRUE(clickOn(named("push button", "Record")));

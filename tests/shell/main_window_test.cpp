@@ -9,7 +9,6 @@
 #include "core/records/user_operator.h"
 #include "platform/clock.h"
 #include "platform/gui/message_box.h"
-#include "resources/resources.h"
 #include "shell/active_session_widget.h"
 #include "shell/activity_page_makers.h"
 #include "shell/home_screen.h"
@@ -20,6 +19,7 @@
 #include "tests/support/focus_drawing.h"
 #include "tests/support/focus_takers.h"
 #include "tests/support/isolated_environment.h"
+#include "tests/support/program_style_sheet.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -287,13 +287,7 @@ TEST_F(MainWindowTest, MarkerLineShowsTheCurrentTabAndTheEnabledTabUnderThePoint
 // frame round its current tab, under the program's style sheet, a frame's
 // worth of pixels at 3:1 or more against the bar without the focus.
 TEST_F(MainWindowTest, EachTabBarShowsTheFocusAtThreeToOne) {
-    initResources();
-    QFile sheet(QStringLiteral(":/QSS/style.qss"));
-    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    struct ProgramStyle {
-        explicit ProgramStyle(const QString& rules) { qApp->setStyleSheet(rules); }
-        ~ProgramStyle() { qApp->setStyleSheet(QString()); }
-    } style(QString::fromUtf8(sheet.readAll()));
+    const test::ProgramStyleSheet style;
     window->resize(1280, 720);
     window->show();
     window->activateWindow();

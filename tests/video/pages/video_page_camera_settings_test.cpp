@@ -153,21 +153,27 @@ TEST_F(VideoPageTest, CameraOfAnotherMakerAsksBeforeStreaming) {
     }
 }
 
+// Lets the program's boxes show and clicks `choice` in the first as soon as
+// it holds the keyboard, as the fitter would; `answer` stops then.
+void answerOnScreen(QTimer& answer, QMessageBox::StandardButton choice) {
+    platform::setMessageBoxAnswerer({});
+    QObject::connect(&answer, &QTimer::timeout, [&answer, choice] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) return;
+        answer.stop();
+        box->button(choice)->click();
+    });
+    answer.start(5);
+}
+
 // The question answered on screen, the focus is on Stream again, where the
 // fitter pressed it.
 TEST_F(VideoPageTest, AfterTheCameraQuestionTheFocusIsBackOnStream) {
     makePage("synthetic=Acme Cam");
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    platform::setMessageBoxAnswerer({});
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isActiveWindow()) return;
-        answer.stop();
-        box->button(QMessageBox::No)->click();
-    });
-    answer.start(5);
+    answerOnScreen(answer, QMessageBox::No);
     QPushButton* stream = button("Stream");
     stream->setFocus(Qt::TabFocusReason);
     QTest::keyClick(stream, Qt::Key_Space);
@@ -188,15 +194,8 @@ TEST_F(VideoPageTest, AfterYesToTheCameraQuestionTheFocusGoesStraightToAControlO
     tabs.show();
     tabs.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
-    platform::setMessageBoxAnswerer({});
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isActiveWindow()) return;
-        answer.stop();
-        box->button(QMessageBox::Yes)->click();
-    });
-    answer.start(5);
+    answerOnScreen(answer, QMessageBox::Yes);
     QPushButton* stream = button("Stream");
     stream->setFocus(Qt::TabFocusReason);
     FocusTakers took;
