@@ -55,10 +55,10 @@ void MainTabBar::paintEvent(QPaintEvent*) {
 
         paintTabIcon(painter, index, iconFamily(index));
         const int h = tab.bottom() - tab.top() - 4;
+        paintFocusFrame(painter, index);
         paintMarker(painter, index, QLine(tab.left() + 20, h, tab.right() - 20, h));
         painter.restore();
     }
-    paintFocusFrame(painter);
 }
 
 }  // namespace quarn

@@ -61,14 +61,14 @@ void HoverTabBar::paintMarker(QPainter& painter, int index, const QLine& line) c
     painter.drawLine(line);
 }
 
-void HoverTabBar::paintFocusFrame(QPainter& painter) const {
-    if (!hasFocus() || currentIndex() < 0) return;
+void HoverTabBar::paintFocusFrame(QPainter& painter, int index) const {
+    if (!hasFocus() || index != currentIndex()) return;
     // White on the dark tabs, as the dark record buttons show the focus.
     constexpr int width = 3;
     painter.save();
     painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(tabRect(currentIndex())).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    painter.drawRect(QRectF(tabRect(index)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
     painter.restore();
 }
 
@@ -98,10 +98,10 @@ void SessionTabBar::paintEvent(QPaintEvent*) {
                      index < static_cast<int>(families.size()) ? families[static_cast<std::size_t>(index)] : QString());
         const QRect tab = tabRect(index);
         const int x = tab.right() - tab.left() - 1;
+        paintFocusFrame(painter, index);
         paintMarker(painter, index, QLine(x, tab.top() + 20, x, tab.bottom() - 20));
         painter.restore();
     }
-    paintFocusFrame(painter);
 }
 
 }  // namespace quarn

@@ -38,9 +38,10 @@ protected:
     void paintTabIcon(QPainter& painter, int index, const QString& family) const;
     // `line` in the tab's marker colour, when it has one.
     void paintMarker(QPainter& painter, int index, const QLine& line) const;
-    // The frame round the current tab while the bar holds the focus: the arrow
-    // keys then move it from tab to tab.
-    void paintFocusFrame(QPainter& painter) const;
+    // The frame round tab `index` when it is the current one and the bar holds
+    // the focus: the arrow keys then move it from tab to tab. Painted before the
+    // marker, which stays whole over it.
+    void paintFocusFrame(QPainter& painter, int index) const;
 
 private:
     QTabWidget* tabWidget_;
