@@ -63,9 +63,7 @@ QWidget* stopOnPageBeside(QWidget& shut) {
 
 class KeyboardRules : public QObject {
 public:
-    explicit KeyboardRules(QApplication& app) : QObject(&app) {
-        connect(&app, &QApplication::focusChanged, this, &KeyboardRules::keepFocusOnPage);
-    }
+    explicit KeyboardRules(QApplication& app) : QObject(&app) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -150,16 +148,6 @@ private:
         openedFrom_.erase(std::remove_if(openedFrom_.begin(), openedFrom_.end(),
                                          [](const auto& entry) { return entry.first.isNull(); }),
                           openedFrom_.end());
-    }
-
-    // Qt hands the focus of a control that is shut to the next control of its
-    // window, which past the page's last control is outside the page. A holder
-    // of pages that keeps it in the page first (handOnFocusOfShutControl) leaves
-    // nothing to mend here.
-    static void keepFocusOnPage(QWidget* old, QWidget* now) {
-        if (!old || old->isEnabled()) return;
-        if (now && pageOf(*old).isAncestorOf(now)) return;
-        if (QWidget* stop = stopOnPageBeside(*old)) stop->setFocus(Qt::BacktabFocusReason);
     }
 
     // Each open modal dialog with the control that held the focus as it opened.

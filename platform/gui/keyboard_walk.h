@@ -6,12 +6,12 @@
 // box along its direction, and what a scroll area shows where the area stands.
 // Ctrl+Tab and Ctrl+PageDown turn to the next tab from any control of a tab,
 // Ctrl+Shift+Tab and Ctrl+PageUp to the one before, in the window the key was
-// pressed in only: in a dialog they never turn the page behind it. The focus stays where
-// the fitter works: a modal dialog or message box gives
-// it back, when it closes, to the control that held it when it opened, and a
-// control that is shut while it holds the focus (Save turning into "Saved")
-// hands it to the next control of its page, or at the page's end to the one
-// before it, never out of the page to the tabs around it.
+// pressed in only: in a dialog they never turn the page behind it. The focus
+// stays where the fitter works: a modal dialog or message box gives it back,
+// when it closes, to the control that held it when it opened, and a control
+// that is shut while it holds the focus (Save turning into "Saved") hands it
+// to the next control of its page, or at the page's end to the one before it,
+// never out of the page to the tabs around it.
 
 class QApplication;
 class QWidget;
@@ -25,10 +25,10 @@ void installKeyboardRules(QApplication& app);
 
 // For a widget that holds pages, called first in its focusNextPrevChild: when
 // the control that holds its window's focus is one of its own that is being
-// shut, gives the focus straight to the control of the shut one's page that
-// takes it, and answers true. Without it Qt hands the focus through the
-// control after the page (a tab bar), and a screen reader announces that one
-// last, after the control that holds the focus.
+// shut, gives the focus straight to the next control of the shut one's page,
+// or at the page's end to the one before, and answers true. Qt alone would
+// hand it to the window's next control, past the page's end a tab bar, which
+// a screen reader would then be told of.
 bool handOnFocusOfShutControl(QWidget& holder);
 
 // Leaves Tab typed into `textBox` as a character, for a text whose tabs are

@@ -2,7 +2,9 @@
 // the control that opened it, and a control shut while it holds the focus
 // hands it on inside its own tab page.
 
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
+#include "tests/support/focus_takers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -19,6 +21,14 @@
 #include <memory>
 
 namespace {
+
+// Tabs that keep a shut control's focus on its page, as the program's do.
+class PageKeepingTabs : public QTabWidget {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return quarn::platform::handOnFocusOfShutControl(*this) || QTabWidget::focusNextPrevChild(next);
+    }
+};
 
 // A window of tabs whose first page holds three buttons, its second one.
 struct TabbedWindow {
@@ -37,7 +47,7 @@ struct TabbedWindow {
         tabs.show();
         tabs.activateWindow();
     }
-    QTabWidget tabs;
+    PageKeepingTabs tabs;
     QPushButton* first = nullptr;
     QPushButton* middle = nullptr;
     QPushButton* last = nullptr;
@@ -58,8 +68,10 @@ TEST(KeyboardRulesTest, AShutControlHandsTheFocusOnInsideItsPage) {
         QPushButton* control = window.*c.control;
         control->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), control);
+        quarn::test::FocusTakers took;
         control->setEnabled(false);
         EXPECT_EQ(QApplication::focusWidget(), window.*c.focused) << c.shut;
+        EXPECT_FALSE(took.tabBarTookIt()) << c.shut << ": " << took.told().toStdString();
     }
 }
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,6 +155,46 @@ TEST_F(LeftoverFilesTest, ASaveOfSeveralFilesKilledPartWayIsFinishedAtTheNextSta
         EXPECT_EQ(contentOf(two), c.two);
         const QStringList left = QDir(QFileInfo(one).absolutePath()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(left.size(), c.two == "<missing>" ? 1 : 2) << left.join(' ').toStdString();
+    }
+}
+
+// A marker cut short at the end of any of its fields, as a write killed there
+// leaves it, was written before any step: the next start changes neither file
+// of the pair and removes the marker and the temporaries.
+TEST_F(LeftoverFilesTest, AMarkerCutAtTheEndOfAnyFieldChangesNoFile) {
+    const QString one = root() + "a@b/Fit/Ride1.avi";
+    const QString two = root() + "a@b/Fit/Ride2.avi";
+    std::vector<KZ::commit_step> steps(2);
+    steps[0].target = KZ::string8(one.toStdString());
+    steps[1].target = KZ::string8(two.toStdString());
+    for (int cut = 0;; ++cut) {
+        QDir(root()).removeRecursively();
+        for (const auto& [path, content] : {std::pair{one, "old one"}, std::pair{two, "old two"}}) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ASSERT_TRUE(KZ::stage_bytes(steps[0].target, "new one", steps[0].temporary));
+        ASSERT_TRUE(KZ::stage_bytes(steps[1].target, "new two", steps[1].temporary));
+        KZ::string8 marker;
+        ASSERT_TRUE(KZ::write_commit_marker(steps, marker));
+        const QByteArray whole = contentOf(QFile::decodeName(QByteArray::fromStdString(marker)));
+        // The ends of the fields but the last, which ends the marker whole.
+        std::vector<int> ends;
+        for (int at = 0; at + 1 < whole.size(); ++at)
+            if (whole[at] == '\0') ends.push_back(at + 1);
+        ASSERT_GE(ends.size(), 5u);
+        if (cut == static_cast<int>(ends.size())) break;
+        SCOPED_TRACE("cut after " + std::to_string(ends[static_cast<std::size_t>(cut)]) + " of " +
+                     std::to_string(whole.size()) + " bytes");
+        std::filesystem::resize_file(marker.c_str(), static_cast<std::uintmax_t>(ends[static_cast<std::size_t>(cut)]));
+
+        quarn::removeLeftoverTemporaryFiles(root());
+        EXPECT_EQ(contentOf(one), "old one");
+        EXPECT_EQ(contentOf(two), "old two");
+        EXPECT_EQ(QDir(root() + "a@b/Fit").entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"Ride1.avi", "Ride2.avi"}));
     }
 }
 
