@@ -75,9 +75,11 @@ public:
     }
 
     // Starts a screen of `size` ("1024x768x24"); Xvfb picks a free display
-    // number and writes it to its standard output. Whether it started.
+    // number and writes it to its standard output. The screen never resets
+    // when its last client leaves, so the program connecting while a short
+    // client (xdotool) polls is not dropped in a reset. Whether it started.
     bool start(const QString& size) {
-        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size});
+        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", size});
         if (!server.waitForStarted(10000)) return false;
         QElapsedTimer waited;
         waited.start();
