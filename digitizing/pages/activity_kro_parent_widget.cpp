@@ -3,6 +3,7 @@
 #include "digitizing/pages/kro_grid_drawing.h"
 #include "digitizing/pages/probe_menu_dialog.h"
 #include "platform/clock.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 
 #include <QAbstractButton>
@@ -176,12 +177,18 @@ int ActivityKroParentWidget::execMenu(bool retryOnly) {
 }
 
 void ActivityKroParentWidget::disableButtonsForCapture() {
-    setButtonsEnabled(captureDisabledButtons, false);
     setButtonsEnabled(captureEnabledButtons, true);
+    // The focus goes from the button that started the capture straight to
+    // Stop, not from one shut button to the next, so the next Space stops.
+    for (QAbstractButton* button : captureDisabledButtons->buttons()) {
+        if (platform::passFocus(*button, *stopButton)) captureStarter_ = button;
+    }
+    setButtonsEnabled(captureDisabledButtons, false);
 }
 
 void ActivityKroParentWidget::enableButtonsAfterCapture() {
     setButtonsEnabled(captureDisabledButtons, true);
+    if (captureStarter_) platform::passFocus(*stopButton, *captureStarter_);
     setButtonsEnabled(captureEnabledButtons, false);
 }
 

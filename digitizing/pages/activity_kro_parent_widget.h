@@ -19,6 +19,7 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
 class QPushButton;
@@ -57,7 +58,8 @@ public:
     // The menu without Accept: Redo or Skip.
     int execProbeRetryMenu();
 
-    // Action buttons off and Stop on while an item is captured, and back.
+    // Action buttons off and Stop on while an item is captured, and back; the
+    // focus on the button that started the capture goes to Stop and back.
     void disableButtonsForCapture();
     void enableButtonsAfterCapture();
 
@@ -108,6 +110,8 @@ private:
 
     KroProbe& probe_;
     QPointer<ProbeMenuDialog> openMenu_;
+    // The action button that last handed the focus to Stop.
+    QAbstractButton* captureStarter_ = nullptr;
     bool probeActive_ = false;
     QString lostStatus_;
 };

@@ -20,6 +20,7 @@
 #include "motion/pose_dynamics.h"
 #include "platform/clock.h"
 #include "platform/gui/control_names.h"
+#include "platform/gui/keyboard_walk.h"
 #include "platform/gui/message_box.h"
 #include "shell/damaged_file_notice.h"
 #include "shell/invalid_file_name_box.h"
@@ -238,6 +239,7 @@ void ActivityPoseWidget::slotStartButtonClicked() {
     capturing_ = true;
     emit signalCaptureActive();
     stopButton->setEnabled(true);
+    platform::passFocus(*startButton, *stopButton);
     for (QPushButton* refused :
          {startButton, saveButton, resetButton, loadFirstColumnButton, loadSecondColumnButton, loadThirdColumnButton}) {
         refused->setEnabled(false);
@@ -313,10 +315,14 @@ void ActivityPoseWidget::endCaptureOnPage() {
     emit signalCaptureInactive();
     disconnect(&controller_, &ActivityPoseController::signalNewMotionDataAvailable, this,
                &ActivityPoseWidget::slotNewMotionDataAvailable);
-    stopButton->setEnabled(false);
-    // Inside the capture (Stop clicked) the rest waits until the controller has
-    // returned, so no click can replace the capture it still holds.
-    if (!capturing_) setIdleButtons();
+    // Inside the capture (Stop clicked) the buttons wait until the controller
+    // has returned, so no click can replace the capture it still holds; till
+    // then Stop keeps the focus, which then goes straight to Start.
+    if (!capturing_) {
+        setIdleButtons();
+        platform::passFocus(*stopButton, *startButton);
+        stopButton->setEnabled(false);
+    }
     poseDrawing->showDefaultPose(live_->viewedSide);
     poseDrawing->setCrankCircle(unsetCircle());
     poseDrawing->setSpindlePoint(KZ::unsetValue, KZ::unsetValue, KZ::unsetValue);

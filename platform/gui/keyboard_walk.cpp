@@ -287,6 +287,12 @@ bool handOnFocusOfShutControl(QWidget& holder) {
     return true;
 }
 
+bool passFocus(QWidget& from, QWidget& to) {
+    if (from.window()->focusWidget() != &from || !to.isEnabled()) return false;
+    to.setFocus(Qt::OtherFocusReason);
+    return from.window()->focusWidget() == &to;
+}
+
 void keepTabsTyped(QWidget& textBox) {
     textBox.setProperty(kTypesTabs, true);
 }

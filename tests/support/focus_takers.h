@@ -4,6 +4,7 @@
 // the focus only passes through on its way (a tab bar) is announced as well,
 // and Qt may announce it after the one the focus ends on.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QObject>
 #include <QPointer>
@@ -37,7 +38,10 @@ public:
         QStringList names;
         for (const QPointer<QWidget>& taker : takers_) {
             if (!taker) continue;
-            const QString name = taker->accessibleName();
+            const auto* button = qobject_cast<const QAbstractButton*>(taker.data());
+            const QString name = !taker->accessibleName().isEmpty() ? taker->accessibleName()
+                                 : button                           ? button->text()
+                                                                    : QString();
             names << (name.isEmpty() ? QString::fromLatin1(taker->metaObject()->className()) : name);
         }
         return names.join(QStringLiteral(", then "));

@@ -6,9 +6,11 @@
 #include "digitizing/pages/kro_grid_drawing.h"
 #include "digitizing/pages/kro_selection_window.h"
 #include "shell/save_dialog.h"
+#include "shell/session_tab_widget.h"
 #include "tests/digitizing/pages/kro_page_fixture.h"
 #include "tests/shell/login_fixture.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/focus_takers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tab_walk.h"
 
@@ -169,6 +171,59 @@ TEST_F(KroPage, StopDuringThePartEndsTheRunAfterIt) {
     EXPECT_EQ(status(), QStringLiteral("Wheels not Kroned"));
     EXPECT_EQ(points(BikePoints::steerer).size(), 5u);
     EXPECT_TRUE(page->startButton->isEnabled());
+}
+
+// Start and "Kro all checked parts" hand the focus straight to Stop, never to
+// the buttons shut with them or past them to a text box or a check box, so the
+// fitter's next Space stops the run; Stop gives it back as the run ends.
+TEST_F(KroPage, TheButtonThatStartsARunHandsTheFocusToStopAndStopHandsItBack) {
+    page.reset();
+    ActivityPageMakers makers = standInPageMakers();
+    makers.kro = [this] { return new ActivityKroWidget(probe); };
+    SessionTabWidget tabs(makers);
+    tabs.activeSessionAvailable();
+    constexpr int kroTab = 1;
+    auto* kro = qobject_cast<ActivityKroWidget*>(tabs.widget(kroTab));
+    ASSERT_NE(kro, nullptr);
+    tabs.setCurrentIndex(kroTab);
+    tabs.resize(1280, 720);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    const auto textsAndTicks = [kro] {
+        QStringList shown;
+        for (const QLineEdit* text : kro->findChildren<QLineEdit*>()) shown << text->text();
+        for (const QCheckBox* box : kro->findChildren<QCheckBox*>()) shown << QString::number(box->isChecked());
+        return shown;
+    };
+    const QStringList before = textsAndTicks();
+    answer = QMessageBox::Yes;  // the second run replaces what the first accepted
+    QWidget* const stop = kro->stopButton;
+    for (QPushButton* starter : {kro->startButton, kro->allPartsButton}) {
+        SCOPED_TRACE(starter->text().toStdString());
+        accepted(5);                              // the bolt on the top cap
+        probe.runs.push_back({{}, false, true});  // the seat post: stopped while it waits
+        probe.menuAnswers.push_back({0, true});
+        std::vector<QWidget*> focusAtRuns;
+        probe.onRun = [&focusAtRuns] { focusAtRuns.push_back(QApplication::focusWidget()); };
+        // The fitter stops with the key that started the run.
+        probe.pressStop = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+        starter->setFocus(Qt::TabFocusReason);
+
+        FocusTakers took;
+        QTest::keyClick(starter, Qt::Key_Space);
+
+        EXPECT_EQ(focusAtRuns, (std::vector<QWidget*>{stop, stop})) << took.told().toStdString();
+        EXPECT_EQ(kro->drawing->statusText(), QStringLiteral("Bike Plane not Kroned"))
+            << "the Space did not reach Stop";
+        EXPECT_EQ(QApplication::focusWidget(), starter);
+        for (const QPointer<QWidget>& taker : took.takers()) {
+            if (taker && kro->isAncestorOf(taker)) {
+                EXPECT_TRUE(taker == stop || taker == starter) << took.told().toStdString();
+            }
+        }
+        EXPECT_EQ(textsAndTicks(), before);
+    }
 }
 
 TEST_F(KroPage, AFailedItemEmptiesTheListsItsPartNames) {

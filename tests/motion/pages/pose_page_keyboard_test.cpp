@@ -6,6 +6,7 @@
 #include "motion/pages/knee_tracing_widget.h"
 #include "shell/session_tab_widget.h"
 #include "tests/motion/pages/pose_page_fixture.h"
+#include "tests/support/focus_takers.h"
 #include "tests/support/tab_walk.h"
 
 #include <QAbstractButton>
@@ -110,6 +111,37 @@ TEST_F(PosePageKeyboard, TheTabSwitchingKeysLeaveThePageFromEveryControl) {
             EXPECT_EQ(tabs.currentIndex(), c.tab) << keys << " from " << nameOf(stop);
         }
     }
+}
+
+// Start Capture hands the focus straight to Stop Capture, so the next Space
+// stops the capture; Stop Capture keeps it until the capture has ended and
+// then hands it straight back, never to another control of the page.
+TEST_F(PosePageKeyboard, StartCaptureAndStopCaptureHandTheFocusToEachOther) {
+    makePage();
+    page->resize(1280, 720);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto ride = syntheticRide(RideConstruction{});
+    script(*ride);
+    std::vector<QWidget*> focusAtFrames;
+    onEachCaptureFrame(controller, [&focusAtFrames](int frame) {
+        if (frame != 10) return;
+        focusAtFrames.push_back(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        focusAtFrames.push_back(QApplication::focusWidget());  // the capture has not returned yet
+    });
+    page->startButton->setFocus(Qt::TabFocusReason);
+
+    FocusTakers took;
+    QTest::keyClick(page->startButton, Qt::Key_Space);
+
+    EXPECT_EQ(page->liveMotion().frameCount(), 9) << "the Space did not reach Stop Capture";
+    EXPECT_EQ(focusAtFrames, (std::vector<QWidget*>{page->stopButton, page->stopButton})) << took.told().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), page->startButton);
+    const std::vector<QWidget*> expected = {page->stopButton, page->startButton};
+    EXPECT_TRUE(std::equal(took.takers().begin(), took.takers().end(), expected.begin(), expected.end()))
+        << took.told().toStdString();
 }
 
 }  // namespace
