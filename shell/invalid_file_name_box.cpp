@@ -52,6 +52,22 @@ void showInvalidFileNameBox(QWidget* parent, const QString& name) {
                      invalidFileNameText(fileNameProblem(name)));
 }
 
+bool refuseTitleWithoutRoom(QWidget* parent, const QString& title, const QString& ending) {
+    // The title itself is not logged, as it can be of any length.
+    const int titleBytes = title.toUtf8().size();
+    const int mostTitleBytes = kMaxRecordFileNameBytes - ending.toUtf8().size();
+    if (titleBytes <= mostTitleBytes) return false;
+    qWarning().noquote() << "Save under a title: refused a title of" << titleBytes << "bytes; with" << ending
+                         << "at most" << mostTitleBytes << "bytes fit in a file name";
+    showDialogNotice(parent, QCoreApplication::translate("InvalidFileNameBox", "Title Too Long"),
+                     QCoreApplication::translate("InvalidFileNameBox",
+                                                 "This title is too long for a file name. Please shorten it to at "
+                                                 "most %1 bytes (it has %2).")
+                         .arg(mostTitleBytes)
+                         .arg(titleBytes));
+    return true;
+}
+
 void showFileWriteErrorBox(QWidget* parent, const KZ::file_result& failure) {
     const QString reason = toQString(failure.text());
     qDebug().noquote() << "File Write Error:" << reason;

@@ -18,6 +18,11 @@ void showDialogNotice(QWidget* parent, const QString& title, const QString& text
 // captions and the dialogs all refuse a name with this box.
 void showInvalidFileNameBox(QWidget* parent, const QString& name);
 
+// "Title Too Long" when a file named `title` followed by `ending` leaves no
+// room in its name for the temporary its save writes first: says how many
+// bytes the title may use. Whether the title was refused.
+bool refuseTitleWithoutRoom(QWidget* parent, const QString& title, const QString& ending);
+
 // "File Write Error": a record could not be written or its folder not made or
 // moved. The failure (the file and the reason) follows the box's usual text on
 // a line of its own, and goes to the log as well.

@@ -48,20 +48,8 @@ void SaveDialog::slotOkClicked() {
         showDialogNotice(nullptr, QString(), tr("Please enter a title"));
         return;
     }
-    // The whole file name must fit, with the temporary name of its atomic write;
-    // the title itself is not logged, as it can be of any length.
-    const int titleBytes = text.toUtf8().size();
-    const int mostTitleBytes = kMaxRecordFileNameBytes - fileNameEnding_.toUtf8().size();
-    if (titleBytes > mostTitleBytes) {
-        qWarning().noquote() << "SaveDialog: refused a title of" << titleBytes << "bytes; with" << fileNameEnding_
-                             << "at most" << mostTitleBytes << "bytes fit in a file name";
-        showDialogNotice(nullptr, tr("Title Too Long"),
-                         tr("This title is too long for a file name. Please shorten it to at most %1 bytes (it has "
-                            "%2).")
-                             .arg(mostTitleBytes)
-                             .arg(titleBytes));
-        return;
-    }
+    // The whole file name must fit, with the temporary name of its atomic write.
+    if (refuseTitleWithoutRoom(nullptr, text, fileNameEnding_)) return;
     // The one name check, so a title can never make a file name that leaves
     // the session's folder.
     if (!isValidFileName(text)) {

@@ -18,8 +18,6 @@ namespace quarn {
 
 namespace {
 
-const QString kSnapshotExtension = QStringLiteral(".png");
-
 KZ::string8 fileSystemPath(const QString& path) {
     return KZ::string8(QFile::encodeName(path).toStdString());
 }

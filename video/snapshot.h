@@ -11,6 +11,9 @@
 
 namespace quarn {
 
+// The ending a snapshot's file name is given.
+inline const QString kSnapshotExtension = QStringLiteral(".png");
+
 class Snapshot {
 public:
     // An empty snapshot: no picture, no caption, no file.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include <utility>
@@ -11,6 +12,31 @@ namespace {
 MessageBoxAnswerer& answerer() {
     static MessageBoxAnswerer instance;
     return instance;
+}
+
+// A box wraps its text only where a line may break, and grows no wider than a
+// part of the screen: a long file name, a path or a name without blanks, would
+// run past its edge. A zero-width space, which does not show, lets the line
+// break after each "/" and within every run of characters that has no place to
+// break. Rich text is left as it is, since its tags hold "/" too.
+QString breakableText(const QString& text) {
+    if (Qt::mightBeRichText(text)) return text;
+    constexpr int longestRun = 20;
+    constexpr QChar breakHere(0x200B);
+    QString breakable;
+    breakable.reserve(text.size() + text.size() / longestRun);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int run = 0;
+    for (int start = 0, end = characters.toNextBoundary(); end != -1; start = end, end = characters.toNextBoundary()) {
+        const QStringRef character = text.midRef(start, end - start);
+        breakable += character;
+        run = character.at(0).isSpace() ? 0 : run + 1;
+        if (character == QLatin1String("/") || run == longestRun) {
+            breakable += breakHere;
+            run = 0;
+        }
+    }
+    return breakable;
 }
 }  // namespace
 
@@ -36,7 +62,7 @@ int showMessageBox(const MessageBoxRequest& request) {
     if (answerer()) return answerer()(request);
     // A parent makes the box open centred over that window instead of the screen.
     QWidget* parent = request.parent ? request.parent : QApplication::activeWindow();
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QMessageBox box(request.icon, request.title, breakableText(request.text), request.buttons, parent);
     box.setAccessibleName(messageBoxName(request));
     if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
     for (const auto& [button, text] : request.buttonTexts) {

@@ -317,11 +317,12 @@ QString ActivityReportWidget::askReportFile() {
     const int nameBytes = QFile::encodeName(QFileInfo(chosen).fileName()).size();
     if (nameBytes > kMaxRecordFileNameBytes) {
         qWarning().noquote() << "ActivityReportWidget: refused a report file name of" << nameBytes << "bytes";
+        const int over = nameBytes - kMaxRecordFileNameBytes;
         platform::showWarning(
             this, tr("Report name too long"),
-            tr("The report can not be saved as\n%1\n\nIts name is %2 bytes too long: a report's file name may use "
-               "at most %3 bytes, and this one has %4. Please choose a shorter name.")
-                .arg(QDir::toNativeSeparators(chosen), QString::number(nameBytes - kMaxRecordFileNameBytes),
+            tr("The report can not be saved as\n%1\n\nIts name is %2 too long: a report's file name may use at most "
+               "%3 bytes, and this one has %4. Please choose a shorter name.")
+                .arg(QDir::toNativeSeparators(chosen), over == 1 ? tr("1 byte") : tr("%1 bytes").arg(over),
                      QString::number(kMaxRecordFileNameBytes), QString::number(nameBytes)));
         return QString();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
     QRect shownAt;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString heardAs;  // the name a screen reader reads out
+    QString shownText;  // what the box's text label holds
+    int textNeeds = 0;  // the width the label's text needs at the least, and has
+    int textHas = 0;
 
 private:
     void look() {
@@ -34,6 +38,11 @@ private:
         icon = box->icon();
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box))
             heardAs = accessible->text(QAccessible::Name);
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shownText = label->text();
+            textNeeds = label->minimumSizeHint().width();
+            textHas = label->width();
+        }
         box->accept();
     }
 };
@@ -77,6 +86,41 @@ TEST(MessageBoxTest, ABoxIsNamedByItsTitleOrElseItsFirstLine) {
         BoxWatcher watcher;
         quarn::platform::showWarning(&window, c.title, c.text);
         EXPECT_EQ(watcher.heardAs, c.name) << c.text.toStdString();
+    }
+}
+
+// A long name without blanks wraps inside the box, so all of it, its ending
+// too, can be read: the places it may break do not split a character, and a
+// rich text keeps its tags.
+TEST(MessageBoxTest, ALongNameWithoutBlanksWrapsInsideTheBox) {
+    QWidget window;
+    window.show();
+    const QChar breakHere(0x200B);
+    const struct {
+        const char* what;
+        QString text;
+        bool breaks;
+    } cases[] = {
+        {"a report's path",
+         "The report can not be saved as\n/home/fitter/Reports/" + QString(231, QLatin1Char('a')) +
+             ".pdf\n\nIts name is 1 byte too long.",
+         true},
+        {"accented and astral characters",
+         QString::fromUtf8("e\xCC\x81").repeated(45) + QString::fromUtf8("\xF0\x9D\x94\xB8").repeated(45), true},
+        {"rich text", "<b>Could not open</b> the file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxWatcher watcher;
+        quarn::platform::showWarning(&window, "Report name too long", c.text);
+        EXPECT_LE(watcher.textNeeds, watcher.textHas);
+        EXPECT_EQ(watcher.shownText.contains(breakHere), c.breaks);
+        EXPECT_EQ(QString(watcher.shownText).remove(breakHere), c.text);
+        for (int at = watcher.shownText.indexOf(breakHere); at != -1;
+             at = watcher.shownText.indexOf(breakHere, at + 1)) {
+            const QChar next = at + 1 < watcher.shownText.size() ? watcher.shownText.at(at + 1) : QChar();
+            EXPECT_FALSE(next.isMark() || next.isLowSurrogate()) << "a break at " << at;
+        }
     }
 }
 

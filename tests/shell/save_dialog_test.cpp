@@ -104,7 +104,7 @@ TEST_F(SaveDialogTest, RefusesATitleWhoseWholeFileNameWouldNotFitWithItsOwnMessa
                                                 "most %1 bytes (it has %2).")
                                      .arg(most)
                                      .arg(c.title.toUtf8().size()));
-        EXPECT_TRUE(log.hasLineWith({"SaveDialog: refused a title of", QString::number(c.title.toUtf8().size())}));
+        EXPECT_TRUE(log.hasLineWith({"refused a title of", QString::number(c.title.toUtf8().size())}));
         EXPECT_FALSE(log.contains(c.title)) << "the title itself is not logged";
     }
 }

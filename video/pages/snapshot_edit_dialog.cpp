@@ -72,6 +72,10 @@ void SnapshotEditDialog::slotSaveButtonClicked() {
         platform::showPlainMessage(tr("Please caption the photo before saving"));
         return;
     }
+    // A file named after the caption is written through a temporary beside it,
+    // whose name must fit too: for a new snapshot, and for a renamed one, as
+    // every later edit of it saves the same way.
+    if (refuseTitleWithoutRoom(this, caption, kSnapshotExtension)) return;
     // The one name check, so no caption makes a file outside the session folder.
     if (!isValidFileName(caption)) {
         showInvalidFileNameBox(this, caption);

@@ -600,14 +600,15 @@ TEST_F(ActivityReportWidgetTest, AReportNameWithoutRoomForItsTemporaryIsRefusedB
         const char* what;
         QString typed;  // the file dialog's answer, without its folder
         int bytes;      // of the report's file name, ".pdf" added
+        const char* over = "";  // how the refusal counts the bytes too many
     };
     const QString twoByte(QChar(0x00FC));
     const QString threeByte(QChar(0x20AC));
     const Case cases[] = {
         {"234 bytes in 119 characters", twoByte.repeated(115) + QStringLiteral(".pdf"), 234},
-        {"235 bytes", QString(231, QLatin1Char('a')) + QStringLiteral(".pdf"), 235},
-        {"235 bytes in 119 characters", threeByte + twoByte.repeated(114) + QStringLiteral(".pdf"), 235},
-        {"247 bytes once .pdf is added", QString(243, QLatin1Char('a')), 247},
+        {"235 bytes", QString(231, QLatin1Char('a')) + QStringLiteral(".pdf"), 235, "1 byte"},
+        {"235 bytes in 119 characters", threeByte + twoByte.repeated(114) + QStringLiteral(".pdf"), 235, "1 byte"},
+        {"247 bytes once .pdf is added", QString(243, QLatin1Char('a')), 247, "13 bytes"},
     };
     constexpr int most = 234;
     fitter.reportTemplateLocation = path(QStringLiteral("templates"));
@@ -645,11 +646,10 @@ TEST_F(ActivityReportWidgetTest, AReportNameWithoutRoomForItsTemporaryIsRefusedB
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].icon, QMessageBox::Warning);
         EXPECT_EQ(asked[0].title, QStringLiteral("Report name too long"));
-        EXPECT_EQ(asked[0].text,
-                  QStringLiteral("The report can not be saved as\n%1\n\nIts name is %2 bytes too long: "
-                                 "a report's file name may use at most 234 bytes, and this one has %3. "
-                                 "Please choose a shorter name.")
-                      .arg(reports.filePath(name), QString::number(c.bytes - most), QString::number(c.bytes)));
+        EXPECT_EQ(asked[0].text, QStringLiteral("The report can not be saved as\n%1\n\nIts name is %2 too long: "
+                                                "a report's file name may use at most 234 bytes, and this one has %3. "
+                                                "Please choose a shorter name.")
+                                     .arg(reports.filePath(name), QLatin1String(c.over), QString::number(c.bytes)));
     }
 }
 

@@ -150,6 +150,56 @@ TEST_F(SnapshotTest, ACaptionMustNameAFileInsideTheSessionFolder) {
     }
 }
 
+// A caption names a file that is written through a temporary beside it, so
+// the caption is refused before anything is written unless both names fit:
+// 230 bytes, ".png" and the temporary's part fill a file name. A snapshot
+// renamed under such a caption could never be edited again.
+TEST_F(SnapshotTest, ACaptionIsSavedOnlyWhenItsFileNameHasRoomForItsTemporary) {
+    const QString twoByte(QChar(0x00FC));
+    const struct {
+        const char* what;
+        QString caption;
+        bool saved;
+    } cases[] = {
+        {"230 bytes", QString(230, QLatin1Char('k')), true},
+        {"230 bytes in 115 characters", twoByte.repeated(115), true},
+        {"231 bytes", QString(231, QLatin1Char('k')), false},
+        {"231 bytes in 116 characters", QString(QChar(0x20AC)) + twoByte.repeated(114), false},
+        {"251 bytes", QString(251, QLatin1Char('k')), false},
+    };
+    for (const auto& c : cases) {
+        for (const bool renamed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (renamed ? ", a rename" : ", a new snapshot"));
+            ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+            boxes.clear();
+            Snapshot snapshot(filled(QSize(40, 30), Qt::red));
+            if (renamed) {
+                ASSERT_TRUE(snapshot.save(folder, QStringLiteral("Knee")));
+            }
+            const QStringList before = filesIn(folder);
+            const QByteArray kept = bytesOf(in(QStringLiteral("Knee.png")));
+            SnapshotEditDialog dialog(&snapshot, folder);
+
+            saveAs(&dialog, c.caption);
+
+            if (c.saved) {
+                EXPECT_TRUE(boxes.empty());
+                EXPECT_EQ(dialog.result(), QDialog::Accepted);
+                EXPECT_EQ(filesIn(folder), QStringList{c.caption + QStringLiteral(".png")});
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Title Too Long"));
+            EXPECT_EQ(boxes[0].text, QStringLiteral("This title is too long for a file name. Please shorten it to "
+                                                    "at most 230 bytes (it has %1).")
+                                         .arg(c.caption.toUtf8().size()));
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(filesIn(folder), before);
+            EXPECT_EQ(bytesOf(in(QStringLiteral("Knee.png"))), kept);
+        }
+    }
+}
+
 // The dialog says whether it captions a new snapshot or edits one, and Tab
 // reads its bottom row left to right: Cancel, the caption, Save.
 TEST_F(SnapshotTest, TheDialogIsNamedForItsJobAndTabReadsItsRowInOrder) {
