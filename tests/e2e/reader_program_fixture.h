@@ -139,12 +139,17 @@ protected:
     // Whether the last control the program told the screen reader of taking
     // the focus, of those told from the `since`th on, is the one that holds it,
     // and no tab bar was told of on the way; the controls told of, in order.
+    // Judged once the events have stopped coming: the program answers the
+    // reader's questions about each control told of only after it has sent
+    // what it told before them, so a look that finds no event beyond the last
+    // look's answers has heard all the program had to tell.
     ::testing::AssertionResult toldOfTheFocusLast(std::size_t since) {
         std::vector<Accessible> told;
         const bool last = until(
             [&] {
+                const std::size_t heardBefore = told.size();
                 told = reader->focusTold();
-                return told.size() > since && told.back().focused;
+                return told.size() > since && told.size() == heardBefore && told.back().focused;
             },
             stepMs);
         QStringList heard;

@@ -132,11 +132,15 @@ TEST(KeyboardRulesTest, TheTabTurningKeysActInTheWindowTheyArePressedInOnly) {
             return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog.get();
         })) << w.what;
         for (const auto& k : keys) {
-            const int ownBefore = ownTabs ? ownTabs->currentIndex() : -1;
+            // Each key from the same pages, so a key that turns back cannot
+            // hide the turn of the key before it.
+            window.tabs.setCurrentIndex(1);
+            if (ownTabs) ownTabs->setCurrentIndex(1);
+            ASSERT_EQ(QApplication::focusWidget()->window(), dialog.get()) << w.what;
             QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
             EXPECT_EQ(window.tabs.currentIndex(), 1) << w.what << ", key " << k.key << ": the page behind turned";
             if (ownTabs) {
-                EXPECT_EQ(ownTabs->currentIndex(), ownBefore + k.turn) << w.what << ", key " << k.key;
+                EXPECT_EQ(ownTabs->currentIndex(), 1 + k.turn) << w.what << ", key " << k.key;
             }
         }
         dialog->hide();
