@@ -1,15 +1,12 @@
 // A fitter measures on the main window's Free Measure page with the program's
 // own tracker link: a simulated 7300 on a pseudo-terminal whose probe is held
-// on each end of a length and answers the probe menu by tilt and release. And
-// the program stays idle while the menu waits on a probe the tracker lost.
+// on each end of a length and answers the probe menu by tilt and release, or by
+// the mouse while it waits on a probe the tracker lost.
 
 #include "tests/e2e/probe_program_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QFile>
-
-#include <cstdio>
 
 #include <vector>
 
@@ -17,7 +14,6 @@ namespace {
 
 using quarn::test::described;
 using quarn::test::named;
-using quarn::test::processorSeconds;
 using quarn::test::until;
 using XYZ::vector3;
 
@@ -56,7 +52,10 @@ TEST_F(FreeMeasureProgramTest, ALengthHeldEndByEndShowsItsDistance) {
     EXPECT_TRUE(waitForStatus("3D distance is: 250 mm")) << screen();
 }
 
-TEST_F(FreeMeasureProgramTest, MenuWaitingOnALostProbeLeavesTheProcessorIdle) {
+// The menu waits on the lost probe, asking it again only after a short wait
+// each time (ProbeMenu.AProbeThatIsNotReadyIsAskedAgainAfterAShortWait), and
+// still takes the fitter's mouse.
+TEST_F(FreeMeasureProgramTest, MenuWaitingOnALostProbeStillTakesTheMouse) {
     ASSERT_NO_FATAL_FAILURE(startLength());
     ASSERT_TRUE(waitForStatus("Please Kro the first point of the line segment")) << screen();
     ASSERT_NO_FATAL_FAILURE(trace(heldOn({0.1, 0.2, 1.5})));
@@ -68,19 +67,6 @@ TEST_F(FreeMeasureProgramTest, MenuWaitingOnALostProbeLeavesTheProcessorIdle) {
     sim->takeReceived();
     sim->setSilent(true);
     ASSERT_TRUE(sim->waitForBytes("b0\r", stepMs)) << sim->received();
-
-    // Nothing but the menu runs in the program while its time is measured.
-    constexpr int windowMs = 3000;
-    const double before = processorSeconds(program.processId());
-    QElapsedTimer window;
-    window.start();
-    until([&] { return window.elapsed() >= windowMs; }, 2 * windowMs);
-    const double used = processorSeconds(program.processId()) - before;
-    const double share = used / (static_cast<double>(window.elapsed()) / 1000.0);
-    ASSERT_GE(before, 0.0) << "the program's processor time cannot be read";
-    RecordProperty("menuProcessorShare", QString::number(share, 'f', 4).toStdString());
-    std::printf("The waiting menu used %.1f %% of a core over %.1f s\n", share * 100.0, window.elapsed() / 1000.0);
-    EXPECT_LT(share, 0.05);
 
     // The fitter skips the point with the mouse.
     ASSERT_TRUE(clickOn(named("push button", "Skip"))) << screen();

@@ -1,14 +1,18 @@
 // Times the fits on the measurement path: the circle fit runs hundreds of times
-// per capture, the rigid fit once per tracked body per frame.
+// per capture, the rigid fit once per tracked body per frame; and how soon the
+// fits and the decomposition under them turn down input they cannot use (a NaN,
+// too few or collinear points), which they should do without iterating.
 #include "foundation/curves.h"
 #include "foundation/point_set.h"
 #include "foundation/rigid_transform.h"
+#include "foundation/svd.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <random>
 
@@ -95,6 +99,47 @@ void RigidFit8Points(benchmark::State& state) {
     }
 }
 BENCHMARK(RigidFit8Points)->Unit(benchmark::kMicrosecond);
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+void CircleFitRefusesUnusablePoints(benchmark::State& state) {
+    const XYZ::pointSet sets[] = {
+        {{0, 0, 0}, {1, 0, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, nan, nan}},
+        {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},
+    };
+    for (auto _ : state) {
+        for (const XYZ::pointSet& points : sets) {
+            XYZ::circle fitted({0, 0, 0}, {0, 0, 1}, 1);
+            fitted.fit(points);
+            benchmark::DoNotOptimize(fitted);
+        }
+    }
+}
+BENCHMARK(CircleFitRefusesUnusablePoints)->Unit(benchmark::kMicrosecond);
+
+void RigidFitRefusesANan(benchmark::State& state) {
+    const XYZ::pointSet body{{0, 0, 0}, {0.05, 0, 0}, {0, 0.08, 0}, {0, 0, 0.03}};
+    XYZ::pointSet target = body;
+    target[3].y = nan;
+    for (auto _ : state) {
+        XYZ::rigidTransform fitted;
+        fitted.fitPoints(body, target);
+        benchmark::DoNotOptimize(fitted);
+    }
+}
+BENCHMARK(RigidFitRefusesANan)->Unit(benchmark::kMicrosecond);
+
+void SvdRefusesANan(benchmark::State& state) {
+    KZ::ref_matrix a(3, 3);
+    for (std::size_t i = 0; i < 3; ++i) a(i, i) = 1;
+    a(1, 1) = nan;
+    for (auto _ : state) {
+        const KZ::svd_decomposition svd(a);
+        benchmark::DoNotOptimize(svd.result());
+    }
+}
+BENCHMARK(SvdRefusesANan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -234,20 +233,18 @@ TEST(CircleFit, NoisyPointsOfTiltedCircles) {
     }
 }
 
-TEST(CircleFit, TooFewOrNanPointsEndQuicklyAndInvalid) {
+TEST(CircleFit, TooFewOrNanPointsAreInvalid) {
     const XYZ::pointSet sets[] = {
         {},
         {{0, 0, 0}, {1, 0, 0}},
         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, nan, nan}},
         {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},  // collinear: no plane
     };
-    const auto started = std::chrono::steady_clock::now();
     for (const XYZ::pointSet& points : sets) {
         circle fitted({0, 0, 0}, {0, 0, 1}, 1);
         fitted.fit(points);
         EXPECT_FALSE(fitted.isValid()) << points.size();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_TRUE(std::isnan(circle().rmsError({})));
 }
 

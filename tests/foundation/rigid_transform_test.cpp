@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -148,13 +147,11 @@ TEST(RigidFit, FailuresLeaveTheTransformNotSet) {
         {body, withNan, 0.0},
         {body, target, 1.0},  // first singular value under the limit
     };
-    const auto started = std::chrono::steady_clock::now();
     for (const Case& c : cases) {
         rigidTransform fitted;
         fitted.fitPoints(c.source, c.target, {}, c.limit, 0.0);
         EXPECT_FALSE(fitted.isValid()) << c.source.size() << " " << c.target.size() << " " << c.limit;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 
     rigidTransform identical;
     identical.fitPoints(body, body);

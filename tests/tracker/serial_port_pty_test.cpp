@@ -58,9 +58,10 @@ protected:
         return tio;
     }
 
-    // Polls bytes_waiting until it reaches `count` or a second has passed.
+    // Polls bytes_waiting until it reaches `count`, or 20 seconds have passed
+    // and they never came.
     int waitForBytes(int count) {
-        KZ::tracker3d_deadline deadline(1.0);
+        KZ::tracker3d_deadline deadline(20.0);
         int waiting = port.bytes_waiting();
         while (waiting >= 0 && waiting < count && !deadline.passed()) {
             KZ::wait_seconds(0.002);
@@ -111,7 +112,7 @@ TEST_F(SerialPortPty, ReadTakesWhatHasArrivedEvenInPieces) {
     const std::string reply = "model: 7300\rversion: 1.2\r";
     sim.sendChunked(reply, 5, 15);
     std::string got;
-    KZ::tracker3d_deadline deadline(2.0);
+    KZ::tracker3d_deadline deadline(20.0);  // only ends a reply that never comes
     while (got.size() < reply.size() && !deadline.passed()) {
         const int n = port.read(sizeof buffer, buffer, 1);
         if (n > 0) got.append(buffer, static_cast<std::size_t>(n));

@@ -24,9 +24,10 @@ protected:
         ASSERT_EQ(port.open(1), KZ::serial_ok);
     }
 
-    // The next result of read_line other than "no line yet", or 0 after two seconds.
+    // The next result of read_line other than "no line yet", or 0 when none
+    // came in 20 seconds.
     int nextResult(std::string& line) {
-        const KZ::tracker3d_deadline deadline(2.0);
+        const KZ::tracker3d_deadline deadline(20.0);
         while (!deadline.passed()) {
             const int result = reader.read_line(line);
             if (result != 0) return result;
@@ -50,7 +51,7 @@ TEST_F(T7300LineReader, AssemblesLinesThatArriveInPieces) {
     EXPECT_EQ(lines, (std::vector<std::string>{"*1 0.0 0.0 0.0 1000 0.000", "", "__ 1"}));
     ASSERT_TRUE(sim.waitUntilSent());
     // "partial" has no line feed yet: all of it is taken in, and no line comes of it.
-    const KZ::tracker3d_deadline deadline(2.0);
+    const KZ::tracker3d_deadline deadline(20.0);  // only ends a wait for bytes that never come
     int result = 0;
     while (result == 0 && reader.unread() < 7 && !deadline.passed()) {
         KZ::wait_seconds(0.001);

@@ -1,7 +1,8 @@
 // The pose page capturing from the program's tracker link, a simulated tracker
 // on a pseudo-terminal streaming a ride at 30 frames a second, while the program
-// is kept from reading: the interface thread busy for 200 ms at a time, or the
-// whole reading held up as a busy laptop holds a program. Every frame the
+// is kept from reading: the interface thread held while the tracker sends a
+// few frames at a time, or the whole reading held up as a busy laptop holds a
+// program. Every frame the
 // tracker sent between the first and the last one saved is either in the saved
 // file or in the lost-frames note.
 
@@ -16,10 +17,14 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace quarn::test {
 namespace {
@@ -85,6 +90,17 @@ int framesLacking(const Motion& saved, double period) {
     return lacking;
 }
 
+// The program's tracker link, counting the frames the capture has read from it.
+class CountedTrackerSource : public TrackerFrameSource {
+public:
+    using TrackerFrameSource::TrackerFrameSource;
+    void readMarkerFrame(KZ::status& result, MarkerFrame& frame, double seconds) override {
+        TrackerFrameSource::readMarkerFrame(result, frame, seconds);
+        if (result.is_okay()) ++framesRead;
+    }
+    std::atomic<int> framesRead{0};
+};
+
 class TrackerPoseCapture : public PosePageTest {
 protected:
     void SetUp() override {
@@ -105,7 +121,7 @@ protected:
         KZ::status opened;
         front->open(opened);
         ASSERT_TRUE(opened.is_okay());
-        source = std::make_unique<TrackerFrameSource>(*front);
+        source = std::make_unique<CountedTrackerSource>(*front);
         trackerController = std::make_unique<ActivityPoseController>(*source, trackerFlag);
         fitter.slidingWindowStrokeCount = 60;  // the live capture keeps all its frames
         page = std::make_unique<ActivityPoseWidget>(*trackerController);
@@ -135,29 +151,43 @@ protected:
     std::unique_ptr<HoldingClock> clock;
     std::unique_ptr<ScopedSerialPorts> ports;
     std::unique_ptr<tracker_Quarn> front;
-    std::unique_ptr<TrackerFrameSource> source;
+    std::unique_ptr<CountedTrackerSource> source;
     CaptureFlag trackerFlag;
     std::unique_ptr<ActivityPoseController> trackerController;
 };
 
+// Each hold keeps the interface thread until the capture has read 6 more
+// frames (200 ms of the tracker's), so a slow machine makes a hold longer, not
+// different; a capture read on the interface thread reads nothing during one,
+// and the hold ends on its safety bound, failed.
 TEST_F(TrackerPoseCapture, ABusyInterfaceThreadCostsTheSavedCaptureNoFrame) {
     constexpr int captureFrames = 300;  // 10 s at 30 frames a second
+    constexpr int framesPerHold = 6;
+    constexpr auto hungAfter = std::chrono::seconds(10);
     StreamedRide ride = streamedRide(Model::t7300);
     openPage(ride);
 
-    int busyBlocks = 0;
+    std::vector<int> readDuringHolds;
+    bool stopped = false;
     QTimer load;
     QObject::connect(&load, &QTimer::timeout, [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (std::chrono::steady_clock::now() < end) {
-        }
-        ++busyBlocks;
-        if (page->liveMotion().frameCount() >= captureFrames) page->stopButton->click();
+        if (stopped) return;
+        const int before = source->framesRead;
+        const auto hung = std::chrono::steady_clock::now() + hungAfter;
+        while (source->framesRead < before + framesPerHold && std::chrono::steady_clock::now() < hung)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        readDuringHolds.push_back(source->framesRead - before);
+        stopped = readDuringHolds.back() < framesPerHold || page->liveMotion().frameCount() >= captureFrames;
+        if (stopped) page->stopButton->click();
     });
     load.start(20);
     page->startButton->click();  // returns when the capture has stopped
     load.stop();
-    EXPECT_GE(busyBlocks, 10);
+    EXPECT_GE(readDuringHolds.size(), 10u);
+    EXPECT_EQ(std::count_if(readDuringHolds.begin(), readDuringHolds.end(),
+                            [](int read) { return read < framesPerHold; }),
+              0)
+        << "holds the capture read less than " << framesPerHold << " frames in";
     EXPECT_EQ(trackerController->lostFrames(), 0);
     EXPECT_FALSE(page->lostFramesLabel->isVisible());
 

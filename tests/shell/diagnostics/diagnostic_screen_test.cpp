@@ -288,7 +288,7 @@ TEST_F(DiagnosticScreenTest, ATrackerThatGoesAwayTurnsTheLampRed) {
         ASSERT_EQ(page->statusColor(), QColor(Qt::darkGreen));
         quarn::test::LogCapture log;
         sim->vanish();  // unplugged while nobody talks to it: the page's own check finds out
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->statusColor() == QColor(Qt::red); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->statusColor() == QColor(Qt::red); }, 30000));
         EXPECT_EQ(label("statusLabel"), "Tracker Connection lost ...");
         EXPECT_TRUE(label("channelLabel").startsWith("Please ensure that the USB is plugged in"));
         EXPECT_TRUE(button("Open Connection")->isEnabled());

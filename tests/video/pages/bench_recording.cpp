@@ -2,7 +2,8 @@
 // a core the whole program takes while the page idles, streams and records,
 // and its resident memory after 10 seconds of recording and at the end of a
 // long one (QUARN_BENCH_RECORD_SECONDS, 120 by default); and the memory that
-// many recordings in a row leave behind. A run that only checks the benchmark
+// many recordings in a row leave behind; and the rate a recording keeps while
+// the interface thread is busy. A run that only checks the benchmark
 // still works (QUARN_BENCHMARK_QUICK set, as CI does) gives each phase a tenth
 // of its time.
 //
@@ -14,8 +15,10 @@
 #include "platform/camera_kit.h"
 #include "platform/gui/message_box.h"
 #include "platform/parallel_work.h"
+#include "platform/synthetic_camera.h"
 #include "platform/video_module.h"
 #include "tests/support/gui_benchmark.h"
+#include "tests/support/recorded_video.h"
 #include "video/pages/activity_video_widget.h"
 
 #include <benchmark/benchmark.h>
@@ -29,11 +32,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -194,6 +200,63 @@ void BM_RecordingRoundsGiveMemoryBack(benchmark::State& state) {
     QFile::remove(QDir::tempPath() + QStringLiteral("/VideoTwo.avi"));
 }
 BENCHMARK(BM_RecordingRoundsGiveMemoryBack)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The interface thread kept busy three times for half a second while two
+// cameras record (the holds keep their length in the quick run: shorter ones
+// say nothing of a rate). Reported from each file: the rate it was written
+// for, and by the cameras' own frame numbers the frames a second it holds and
+// its widest gap between frames, in milliseconds of camera time.
+void BM_RecordingRateWhileTheInterfaceIsBusy(benchmark::State& state) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/");
+    GlobalData::instance()->appDataFolder = folder;
+    for (auto _ : state) {
+        ActivityVideoWidget page(std::make_unique<platform::CameraKit>(
+            [] { return platform::parseCameraList("synthetic=Logitech Cam One:synthetic=Logitech Cam Two"); }));
+        page.resize(1280, 720);
+        page.show();
+        const auto busy = [] {
+            const auto end = Clock::now() + std::chrono::milliseconds(500);
+            while (Clock::now() < end) {
+            }
+        };
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (page.state() == VideoState::Streaming) {
+                button(page, "Record")->click();
+            } else if (page.state() == VideoState::Recording && page.totalFrames() > 0) {
+                for (int i = 0; i < 3; ++i) busy();
+                button(page, "Stop")->click();
+                tick.stop();
+                page.stopLoop();
+            }
+        });
+        QTimer::singleShot(0, &page, [&] {
+            button(page, "Add camera feed")->click();
+            button(page, "Stream")->click();
+            tick.start(5);
+        });
+        page.mainLoop();
+    }
+    const std::pair<const char*, std::uint32_t> files[] = {{"VideoOne.avi", 0}, {"VideoTwo.avi", 1}};
+    for (const auto& [name, index] : files) {
+        const quarn::test::Recording r = quarn::test::readRecording((folder + name).toStdString(), index);
+        if (r.numbers.size() < 2) {
+            state.SkipWithError("a file holds fewer than two frames");
+            break;
+        }
+        long widest = 0;
+        for (std::size_t i = 1; i < r.numbers.size(); ++i) widest = std::max(widest, r.numbers[i] - r.numbers[i - 1]);
+        const double perFrame = 1.0 / platform::kSyntheticFramesPerSecond;
+        const std::string camera = index == 0 ? "one_" : "two_";
+        state.counters[camera + "written_for_frames_per_second"] = r.rate;
+        state.counters[camera + "frames_per_second"] =
+            (r.numbers.size() - 1) / ((r.numbers.back() - r.numbers.front()) * perFrame);
+        state.counters[camera + "widest_gap_ms"] = 1000 * widest * perFrame;
+    }
+    QFile::remove(folder + QStringLiteral("VideoOne.avi"));
+    QFile::remove(folder + QStringLiteral("VideoTwo.avi"));
+}
+BENCHMARK(BM_RecordingRateWhileTheInterfaceIsBusy)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,10 +7,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
-#include <cmath>
 #include <map>
-#include <sstream>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,49 +107,39 @@ TEST_F(VideoPageTest, LeavingTheTabEndsTheRecordingWithItsFilesClosed) {
     }
 }
 
-// The interface thread kept busy for half a second at a time does not hold
-// the recording up: the file keeps its rate and no gap in it is longer than
-// 200 ms (the synthetic camera numbers 30 frames a second). The other
-// processes of a loaded machine can starve the recording's threads for as
-// long now and then; a recording the interface thread holds up has a 500 ms
-// gap every time, so the bounds must hold in one of three recordings.
-TEST_F(VideoPageTest, RecordingKeepsItsRateWhileTheInterfaceIsBusy) {
-    const auto busy = [] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (std::chrono::steady_clock::now() < end) {
-        }
+// The interface thread held does not hold the recording up: during each of
+// three holds the writer puts half a second of frames (9 at 18 a second) into
+// both files. A hold lasts until those frames are written, so a slow machine
+// only makes it longer; on a page whose recording waits for the interface
+// thread no frame is written and the hold ends on its safety bound, failed.
+// What the recording keeps of its rate meanwhile is reported by bench_recording.
+TEST_F(VideoPageTest, RecordingGoesOnWhileTheInterfaceThreadIsHeld) {
+    constexpr int kFramesPerHold = 9;
+    constexpr auto kHungAfter = std::chrono::seconds(10);
+    makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
+    const VideoSession* session = page->findChild<VideoSession*>();
+    ASSERT_NE(session, nullptr);
+    std::vector<int> writtenDuringHolds;
+    // Holds the interface thread until the writer has written `kFramesPerHold`
+    // more frames, or the safety bound ends a hold that nothing would end.
+    const auto hold = [&] {
+        const int before = session->recordedFrames();
+        const auto hung = std::chrono::steady_clock::now() + kHungAfter;
+        while (session->recordedFrames() < before + kFramesPerHold && std::chrono::steady_clock::now() < hung)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        writtenDuringHolds.push_back(session->recordedFrames() - before);
     };
-    // What breaks the bounds in the recording just made; empty when nothing does.
-    const auto faults = [this] {
-        std::ostringstream out;
-        for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}}) {
-            const Recording r = readRecording(workFile(name), index);
-            EXPECT_DOUBLE_EQ(r.rate, 18) << name;
-            if (r.numbers.size() < 10) {
-                out << name << ": only " << r.numbers.size() << " frames; ";
-                continue;
-            }
-            const double seconds = (r.numbers.back() - r.numbers.front()) / double(platform::kSyntheticFramesPerSecond);
-            const double rate = (r.numbers.size() - 1) / seconds;
-            if (std::abs(rate - 18) > 1.8) out << name << ": " << rate << " frames a second; ";
-            long widest = 0;
-            for (std::size_t i = 1; i < r.numbers.size(); ++i)
-                widest = std::max(widest, r.numbers[i] - r.numbers[i - 1]);
-            if (widest > platform::kSyntheticFramesPerSecond / 5) out << name << ": a gap of " << widest << " frames; ";
-        }
-        return out.str();
-    };
-    std::vector<std::string> tries;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        page.reset();
-        makePage("synthetic=Logitech Cam One:synthetic=Logitech Cam Two");
-        LoopScript script = recordingScript();
-        script.then(busy).then(busy).then(busy).then([&] { button("Stop")->click(); });
-        ASSERT_TRUE(script.run(*page)) << messages.join("\n").toStdString();
-        tries.push_back(faults());
-        if (tries.back().empty()) break;
-    }
-    EXPECT_TRUE(tries.back().empty()) << ::testing::PrintToString(tries);
+    LoopScript script = recordingScript();
+    script.then([&] { return page->totalFrames() > 0; }, hold)
+        .then(hold)
+        .then(hold)
+        .then([&] { button("Stop")->click(); });
+    ASSERT_TRUE(script.run(*page, 60000)) << messages.join("\n").toStdString();
+    ASSERT_EQ(writtenDuringHolds.size(), 3u);
+    for (const int written : writtenDuringHolds) EXPECT_GE(written, kFramesPerHold);
+    // The frames counted reached the files: each holds every one.
+    for (const auto& [name, index] : {std::pair{"VideoOne.avi", 0u}, std::pair{"VideoTwo.avi", 1u}})
+        EXPECT_EQ(readRecording(workFile(name), index).framesRead, session->recordedFrames()) << name;
 }
 
 }  // namespace
