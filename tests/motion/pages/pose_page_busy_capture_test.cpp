@@ -2,9 +2,8 @@
 // on a pseudo-terminal streaming a ride at 30 frames a second, while the program
 // is kept from reading: the interface thread held while the tracker sends a
 // few frames at a time, or the whole reading held up as a busy laptop holds a
-// program. Every frame the
-// tracker sent between the first and the last one saved is either in the saved
-// file or in the lost-frames note.
+// program. Every frame the tracker sent between the first and the last one
+// saved is either in the saved file or in the lost-frames note.
 
 #include "motion/tracker_frame_source.h"
 #include "tests/motion/pages/pose_page_fixture.h"
@@ -175,7 +174,7 @@ TEST_F(TrackerPoseCapture, ABusyInterfaceThreadCostsTheSavedCaptureNoFrame) {
         const int before = source->framesRead;
         const auto hung = std::chrono::steady_clock::now() + hungAfter;
         while (source->framesRead < before + framesPerHold && std::chrono::steady_clock::now() < hung)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();  // busy, as a page at work keeps it
         readDuringHolds.push_back(source->framesRead - before);
         stopped = readDuringHolds.back() < framesPerHold || page->liveMotion().frameCount() >= captureFrames;
         if (stopped) page->stopButton->click();

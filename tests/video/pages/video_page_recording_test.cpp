@@ -126,7 +126,7 @@ TEST_F(VideoPageTest, RecordingGoesOnWhileTheInterfaceThreadIsHeld) {
         const int before = session->recordedFrames();
         const auto hung = std::chrono::steady_clock::now() + kHungAfter;
         while (session->recordedFrames() < before + kFramesPerHold && std::chrono::steady_clock::now() < hung)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();  // busy, as a page at work keeps it
         writtenDuringHolds.push_back(session->recordedFrames() - before);
     };
     LoopScript script = recordingScript();
