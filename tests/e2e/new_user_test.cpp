@@ -24,8 +24,6 @@ using quarn::test::typeInto;
 using quarn::test::until;
 using quarn::test::XWindows;
 
-constexpr int stepMs = 10000;  // one step of the user; the sanitizer build answers slowly
-
 // The keys that reach and press each New button of the home screen, as a
 // keyboard user would: Tab moves the focus along the screen, Space presses the
 // button. The main window opens with the focus on its tab bar, whose next stop

@@ -19,6 +19,11 @@ namespace quarn::test {
 class ProgramTest : public IsolatedTest {
 protected:
     static constexpr int waitMs = 60000;  // the sanitizer build starts slowly
+    // The longest wait for one step of the fitter to show (a dialog closing, a
+    // page opening). Only a program that never takes the step reaches it: a
+    // loaded machine, on which the sanitizer build may take many seconds to
+    // build a session's pages, makes a step slower and never a failure.
+    static constexpr int stepMs = 120000;
 
     void SetUp() override {
         IsolatedTest::SetUp();

@@ -36,8 +36,6 @@ inline double processorSeconds(qint64 pid) {
 
 class ReaderProgramTest : public ProgramTest {
 protected:
-    static constexpr int stepMs = 30000;  // one step of the fitter; the sanitizer build answers slowly
-
     void SetUp() override {
         ProgramTest::SetUp();
         if (IsSkipped()) return;
